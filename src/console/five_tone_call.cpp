@@ -1,0 +1,44 @@
+// The five-tone call: the tone plan from the effective code, the stream that plays it, and
+// the lamps while it is keyed.
+#include "console/tmain.h"
+#include "runtime/utf8.h"
+#include "signal/synthesizers.h"
+
+namespace marrekstal {
+
+void Tmain::fuenfton_senden() {
+    if (!AudioOut1_ || AudioOut1_->Running()) {
+        return;
+    }
+    const std::string code = effektiver_code();
+    if (utf8_length(code) != 5) {
+        return;
+    }
+    setWindowEnabled(false);
+    state_.ziffern = tone_indices(code);
+    build_tone_plan(state_.ziffern, tone_set_of(settings_.tonsystem), state_.tonfolge);
+    if (!AudioOut1_->Start()) {
+        ports_.messages.report("Audio Out failed because: \r" + AudioOut1_->ErrorText());
+        if (!AudioOut1_->OpenedAtLastStart()) {
+            // No event of the stream will come to carry the sequence on: back to idle, the
+            // whole serial alarm included, so the panel is never left without input.
+            state_.ziele_gewaehlt = 0;
+            ruhezustand();
+        }
+    }
+}
+
+bool Tmain::AudioOut1FillBuffer(std::int16_t* buffer, int& size) {
+    return fill_five_tone(buffer, size / 2, AudioOut1_->BuffersFilled(), state_.tonfolge,
+                          tone_set_of(settings_.tonsystem), AudioOut1_->FrameRate());
+}
+
+void Tmain::AudioOut1Start() {
+    panel_.setLamp("sendenan", "sendenaus", true);
+    panel_.setLamp("empfang_an", "empfang_aus", true);
+    panel_.setLamp("empfang_an_400", "empfang_aus_400", true);
+}
+
+void Tmain::AudioOut1Stop() { warte_timer_->setEnabled(true); }
+
+}  // namespace marrekstal

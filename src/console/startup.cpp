@@ -1,0 +1,144 @@
+// Start-up, the power-on reset, the return to idle and stopping the outputs.
+#include <string>
+
+#include "console/tmain.h"
+#include "runtime/utf8.h"
+#include "signal/synthesizers.h"
+
+namespace marrekstal {
+
+Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)) {
+    // The sine tables are built once, before any fill request needs them.
+    SineTables::instance();
+
+    AudioOut1_ = std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("AudioOut1"));
+    AudioOut1_->setFillHandler([this](std::int16_t* b, int& size) { return AudioOut1FillBuffer(b, size); });
+    AudioOut1_->setOnStart([this] { AudioOut1Start(); });
+    AudioOut1_->setOnStop([this] { AudioOut1Stop(); });
+
+    Doppelton_Out_ =
+        std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("Doppelton_Out"));
+
+    warte_timer_ = ports_.loop.createTimer("warte_timer", 600);
+    doppelton_timer_ = ports_.loop.createTimer("doppelton_timer", 5000);
+    weckruf_timer_ = ports_.loop.createTimer("weckruf_timer", 5000);
+    zielalarm_timer_ = ports_.loop.createTimer("zielalarm_timer", 100);
+    durchsagetimer_ = ports_.loop.createTimer("durchsagetimer", 500);
+}
+
+Tmain::~Tmain() = default;
+
+void Tmain::FormCreate() {
+    state_.version = "2.7";
+    try {
+        grundstellung();
+    } catch (...) {
+        // The caption is set before the error reaches the top-level handler.
+        panel_.setCaption("main", "Marrekstal Simulator - v" + state_.version);
+        throw;
+    }
+    panel_.setCaption("main", "Marrekstal Simulator - v" + state_.version);
+}
+
+void Tmain::FormClose() {
+    if (AudioOut1_) {
+        AudioOut1_->StopNow();
+        AudioOut1_.reset();
+    }
+}
+
+void Tmain::grundstellung() {
+    state_.bayern = 0;
+    state_.ziele_gewaehlt = 0;
+    state_.ziel_sendung_laeuft = 0;
+    state_.schluessel_gesperrt = 0;
+    state_.ohne_weckruf = 0;
+
+    // A load stopped by a bad entry still leaves the console idle and usable; the error then
+    // goes on to the caller.
+    std::exception_ptr load_error;
+    try {
+        einstellungen_laden();
+    } catch (...) {
+        load_error = std::current_exception();
+    }
+
+    for (std::size_t p = 1; p < kDoubleTonePrograms.size(); ++p) {
+        state_.doppelton_f1[p] = kDoubleTonePrograms[p].f1;
+        state_.doppelton_f2[p] = kDoubleTonePrograms[p].f2;
+    }
+    state_.doppelton_programm = 0;
+    state_.funktionstaste = {"f", "p", "w", "a", "e"};
+    ruhezustand();
+    ausgabe_stoppen();
+
+    if (load_error) {
+        std::rethrow_exception(load_error);
+    }
+}
+
+// The disabled window takes no input but keeps its look: the keys paint from their own flags.
+void Tmain::setWindowEnabled(bool enabled) { panel_.setEnabled("main", enabled); }
+
+void Tmain::ruhezustand() {
+    if (state_.ziele_gewaehlt > 0) {
+        // Between the targets of a serial alarm: lamps, Alarm keys and the window stay.
+        state_.ziel_sendung_laeuft = 0;
+        panel_.setCaption("alarmnummer", "");
+        panel_.setCaption("doppelton_label", "");
+        weckruf_timer_->setEnabled(false);
+        for (int i = 0; i < 5; ++i) {
+            panel_.setDown(functionKey(i), false);
+        }
+        return;
+    }
+
+    setWindowEnabled(true);
+    state_.ziel_sendung_laeuft = 0;
+    panel_.setCaption("alarmnummer", "");
+    panel_.setCaption("doppelton_label", "");
+    panel_.setLamp("alarmfreigabean", "alarmfreigabeaus", false);
+    panel_.setLamp("sendenan", "sendenaus", false);
+    panel_.setLamp("empfang_an", "empfang_aus", false);
+    for (const char* key : {"eGo", "eGo2"}) {
+        panel_.setEnabled(key, false);
+        panel_.setDown(key, false);
+    }
+    panel_.setLamp("empfang_an_400", "empfang_aus_400", false);
+    panel_.setLamp("alarmfreigabean_400", "alarmfreigabeaus_400", false);
+    weckruf_timer_->setEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        panel_.setDown(functionKey(i), false);
+        panel_.setEnabled(functionKey(i), false);
+    }
+    for (int n = 1; n <= 50; ++n) {
+        const std::string key = "zielbutton_" + std::to_string(n);
+        panel_.setTextColour(key, colours::black);
+        panel_.setBold(key, false);
+    }
+}
+
+void Tmain::ausgabe_stoppen() {
+    if (AudioOut1_) {
+        AudioOut1_->StopFeeding();
+    }
+    Doppelton_Out_->StopFeeding();
+    warte_timer_->setEnabled(false);
+    doppelton_timer_->setEnabled(false);
+}
+
+std::string Tmain::effektiver_code() const {
+    const std::string& display = panel_.at("alarmnummer").caption;
+    if (state_.ziele_gewaehlt > 0) {
+        return display;
+    }
+    if (settings_.eingabe_laenge == 3) {
+        return settings_.kennung + display;
+    }
+    if (settings_.eingabe_laenge == 5) {
+        return display;
+    }
+    return "";
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,127 @@
+// The console itself, the main window object `main`: the console state, the panel, the two
+// output streams and the five timers, and every operation of the device. No toolkit: the
+// window, the sound card and the clock come in through the ports.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "config/ini_file.h"
+#include "panel/panel.h"
+#include "runtime/scheduler.h"
+#include "signal/clip_player.h"
+#include "signal/output_stream.h"
+#include "signal/tone_plan.h"
+
+namespace marrekstal {
+
+// The record of the console's variables, in the order the device declares them.
+struct ConsoleState {
+    std::array<std::int32_t, kToneSlots> tonfolge{};
+    std::array<std::int32_t, 5> ziffern{};
+    std::array<std::string, 5> funktionstaste{};
+    std::int32_t bayern = 0;
+    std::int32_t schluessel_gesperrt = 0;
+    std::int32_t zieleditor = 0;
+    std::int32_t variante_100 = 0;
+    std::array<std::int32_t, 9> doppelton_f1{};
+    std::array<std::int32_t, 9> doppelton_f2{};
+    std::int32_t doppelton_programm = 0;
+    std::int32_t ziel_sendung_laeuft = 0;
+    std::int32_t ohne_weckruf = 0;
+    std::int32_t durchsage = 0;
+    std::array<std::string, 51> ziel_code{};  // 1..50
+    std::array<std::int32_t, 51> ziel_art{};  // 1..50
+    std::int32_t ziele_gewaehlt = 0;
+    std::string version;
+};
+
+// The five program-wide settings; only the settings loader writes them.
+struct ProgramSettings {
+    std::string update_aktiv;
+    std::string tonsystem;
+    std::string warteschleife;
+    std::int32_t eingabe_laenge = 0;
+    std::string kennung;
+};
+
+// What the console asks of the window around it beyond the panel model.
+class ConsoleHost {
+public:
+    virtual ~ConsoleHost() = default;
+    virtual void showSettingsDialog() {}
+    virtual void showInfoDialog() {}
+    virtual void showTargetEditor(int /*ziel_nummer*/) {}
+    virtual void closeWindow() {}
+};
+
+struct ConsolePorts {
+    Scheduler& loop;
+    SoundDeviceFactory& sound;
+    ErrorSink& messages;             // the operations' own message boxes
+    std::string settings_path;       // kavtal.ini beside the program
+    ClipPlayer* clips = nullptr;
+    ConsoleHost* host = nullptr;
+};
+
+class Tmain {
+public:
+    static constexpr const char* kApplicationTitle = "Marrekstal Simulator";
+
+    // Creates the window's controls, streams and timers in their state at creation. The
+    // creation handler FormCreate is a separate step, so that its errors reach the caller's
+    // dispatch point with the object whole.
+    explicit Tmain(ConsolePorts ports);
+    ~Tmain();
+
+    // Start-up and console state.
+    void FormCreate();
+    void FormClose();
+    void grundstellung();
+    void ruhezustand();
+    void ausgabe_stoppen();
+    std::string effektiver_code() const;
+
+    // Settings applied to the console.
+    void einstellungen_laden();
+
+    // The five-tone call.
+    void fuenfton_senden();
+    bool AudioOut1FillBuffer(std::int16_t* buffer, int& size);
+    void AudioOut1Start();
+    void AudioOut1Stop();
+
+    ConsoleState& state() { return state_; }
+    const ConsoleState& state() const { return state_; }
+    ProgramSettings& settings() { return settings_; }
+    const ProgramSettings& settings() const { return settings_; }
+    Panel& panel() { return panel_; }
+    const Panel& panel() const { return panel_; }
+    OutputStream* audioOut1() { return AudioOut1_.get(); }
+    OutputStream& doppeltonOut() { return *Doppelton_Out_; }
+    Timer& warteTimer() { return *warte_timer_; }
+    Timer& doppeltonTimer() { return *doppelton_timer_; }
+    Timer& weckrufTimer() { return *weckruf_timer_; }
+    Timer& zielalarmTimer() { return *zielalarm_timer_; }
+    Timer& durchsageTimer() { return *durchsagetimer_; }
+
+private:
+    void setWindowEnabled(bool enabled);
+    std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }
+
+    ConsolePorts ports_;
+    ConsoleState state_;
+    ProgramSettings settings_;
+    Panel panel_;
+    std::unique_ptr<OutputStream> AudioOut1_;
+    std::unique_ptr<OutputStream> Doppelton_Out_;
+    std::unique_ptr<Timer> warte_timer_;
+    std::unique_ptr<Timer> doppelton_timer_;
+    std::unique_ptr<Timer> weckruf_timer_;
+    std::unique_ptr<Timer> zielalarm_timer_;
+    std::unique_ptr<Timer> durchsagetimer_;
+};
+
+}  // namespace marrekstal

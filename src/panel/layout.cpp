@@ -1,0 +1,249 @@
+// The front panel of the R 7400 as it is created: every control with its place, look and
+// state. The order of the table is the stacking order (later lies above earlier).
+#include <string>
+
+#include "panel/panel.h"
+
+namespace marrekstal {
+
+namespace {
+
+constexpr int kKey = 50;
+constexpr int column_left(int c) { return 24 + 56 * c; }
+constexpr int row_top(int r) { return 88 + 56 * r; }
+
+const Font kDefault{"MS Sans Serif", 11, false};
+const Font kCaption{"MS Sans Serif", 13, true};
+const Font kKeyLetter{"MS Sans Serif", 19, true};
+const Font kDisplay{"Courier New", 33, true};
+
+struct Builder {
+    Panel& panel;
+    void (*add)(Panel&, Control);
+
+    Control base(const std::string& name, ControlKind kind, const std::string& parent, int left,
+                 int top, int width, int height) const {
+        Control c;
+        c.name = name;
+        c.kind = kind;
+        c.parent = parent;
+        c.left = left;
+        c.top = top;
+        c.width = width;
+        c.height = height;
+        c.font = kDefault;
+        return c;
+    }
+
+    void line(const std::string& name, const std::string& parent, int left, int top, int width,
+              int height, bool visible = true) const {
+        Control c = base(name, ControlKind::Plate, parent, left, top, width, height);
+        c.face = colours::grey;
+        c.visible = visible;
+        add(panel, c);
+    }
+
+    void caption_plate(const std::string& name, const std::string& parent, int left, int top,
+                       int width, const std::string& text, bool visible = true) const {
+        Control c = base(name, ControlKind::Plate, parent, left, top, width, 25);
+        c.caption = text;
+        c.font = kCaption;
+        c.text = colours::grey;
+        c.face = colours::silver;
+        c.visible = visible;
+        add(panel, c);
+    }
+
+    void label(const std::string& name, const std::string& parent, int left, int top,
+               const std::string& text) const {
+        // Labels size themselves to their text; the view measures it.
+        Control c = base(name, ControlKind::Label, parent, left, top, 0, 0);
+        c.caption = text;
+        c.font = kCaption;
+        c.text = colours::grey;
+        c.face = colours::silver;
+        add(panel, c);
+    }
+
+    void lamp(const std::string& name, const std::string& parent, int left, const std::string& picture,
+              bool visible) const {
+        Control c = base(name, ControlKind::Lamp, parent, left, 32, 39, 39);
+        c.picture = picture;
+        c.visible = visible;
+        add(panel, c);
+    }
+
+    void cover(const std::string& name, const std::string& parent, int left, int top) const {
+        Control c = base(name, ControlKind::Plate, parent, left, top, kKey, kKey);
+        c.face = colours::button_face;
+        c.bevel = Bevel::Raised;
+        c.visible = false;
+        add(panel, c);
+    }
+
+    void push_key(const std::string& name, int column, int row, const std::string& text) const {
+        Control c = base(name, ControlKind::PushKey, "Panel1", column_left(column), row_top(row),
+                         kKey, kKey);
+        c.caption = text;
+        c.font = kKeyLetter;
+        c.text = colours::window_text;
+        c.face = colours::button_face;
+        add(panel, c);
+    }
+
+    void target_key(int number, const std::string& parent, int column, int row, bool visible,
+                    Colour text, bool tab_stop) const {
+        Control c = base("zielbutton_" + std::to_string(number), ControlKind::ColourKey, parent,
+                         column_left(column), row_top(row), kKey, kKey);
+        c.caption = "EEEEE";
+        c.text = text;
+        c.face = colours::button_face;
+        c.visible = visible;
+        c.tab_stop = tab_stop;
+        add(panel, c);
+    }
+
+    void latching_key(const std::string& name, int column, const std::string& text, Colour face,
+                      Colour caption_colour, const Font& font, bool grouped) const {
+        Control c = base(name, ControlKind::LatchingKey, "Panel1", column_left(column), row_top(3),
+                         kKey, kKey);
+        c.caption = text;
+        c.face = face;
+        c.text = caption_colour;
+        c.font = font;
+        c.enabled = false;
+        c.grouped = grouped;
+        c.group_index = 0;
+        c.allow_all_up = grouped;
+        add(panel, c);
+    }
+};
+
+
+}  // namespace
+
+void build_layout(Panel& panel) {
+    const Builder b{panel, [](Panel& p, Control c) { p.add(std::move(c)); }};
+
+    Control window = b.base("main", ControlKind::Window, "", 0, 0, 1200, 369);
+    window.caption = "";
+    window.face = colours::silver;
+    panel.add(window);
+
+    for (const char* name : {"Panel1", "Panel13"}) {
+        Control p = b.base(name, ControlKind::Panel, "main", name == std::string("Panel1") ? 0 : 599,
+                           0, 601, 369);
+        p.bevel = Bevel::RaisedOuterLoweredInner;
+        p.face = colours::silver;
+        panel.add(p);
+
+        const std::string parent = name;
+        if (parent == "Panel1") {
+            // Lines first: the caption plates lie above them and interrupt them.
+            b.line("Panel3", parent, 26, 24, 551, 1);
+            b.line("Panel5", parent, 26, 343, 551, 1);
+            b.line("Panel2", parent, 26, 348, 551, 1);
+            b.line("Panel4", parent, 26, 353, 551, 1);
+            b.caption_plate("Panel7", parent, 41, 336, 177, "Marrekstal Simulator");
+            b.caption_plate("Panel8", parent, 385, 336, 177, "Alarmgeber R 7400/300");
+            // The "Sirenenauslösung" bracket over the function keys.
+            b.line("Panel9", parent, 248, 237, 273, 1, false);
+            b.line("Panel11", parent, 248, 237, 1, 15, false);
+            b.line("Panel12", parent, 520, 237, 1, 15, false);
+            b.caption_plate("Panel10", parent, 314, 225, 139, "Sirenenauslösung", false);
+
+            b.label("Label2", parent, 32, 43, "Kontrolle");
+            b.lamp("alarmfreigabean", parent, 104, "freigabe_an", false);
+            b.lamp("alarmfreigabeaus", parent, 104, "freigabe_aus", true);
+            b.lamp("empfang_an", parent, 144, "empfang_an", true);
+            b.lamp("empfang_aus", parent, 144, "empfang_aus", true);
+            b.lamp("anaus", parent, 184, "power", true);
+            b.lamp("sendenan", parent, 224, "senden_an", false);
+            b.lamp("sendenaus", parent, 224, "senden_aus", true);
+            b.label("Label1", parent, 345, 32, "Alarmprogramm");
+
+            Control frame = b.base("Panel6", ControlKind::Plate, parent, 312, 56, 177, 41);
+            frame.face = colours::grey;
+            frame.bevel = Bevel::Sunken;
+            panel.add(frame);
+            Control code = b.base("alarmnummer", ControlKind::Label, "Panel6", 8, 0, 100, 37);
+            code.caption = "12345";
+            code.font = kDisplay;
+            code.text = colours::black;
+            code.face = colours::grey;
+            panel.add(code);
+            Control letter = b.base("doppelton_label", ControlKind::Label, "Panel6", 144, -1, 20, 37);
+            letter.caption = "F";
+            letter.font = kDisplay;
+            letter.text = colours::black;
+            letter.face = colours::grey;
+            panel.add(letter);
+
+            Control key_switch =
+                b.base("schluessel_button", ControlKind::GlyphKey, parent, 528, 32, kKey, kKey);
+            key_switch.picture = "sch2";
+            key_switch.face = colours::button_face;
+            panel.add(key_switch);
+            b.cover("deckel_schluessel", parent, 528, 32);
+
+            const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+            for (int i = 0; i < 9; ++i) {
+                b.push_key("Button" + std::to_string(i + 1), i % 3, i / 3, digits[i]);
+            }
+            b.push_key("Button10", 1, 3, "0");
+            b.push_key("Button11", 2, 3, "L");
+
+            Control speak = b.base("sprechtaste_button", ControlKind::ColourKey, parent, 528, 88,
+                                   kKey, kKey);
+            speak.caption = "S";
+            speak.font = kKeyLetter;
+            speak.text = colours::button_text;
+            speak.face = colours::button_face;
+            panel.add(speak);
+
+            for (int row = 1; row <= 2; ++row) {
+                for (int column = 0; column < 10; ++column) {
+                    const int number = (row - 1) * 10 + column + 1;
+                    const bool under_keypad = column < 4;
+                    b.target_key(number, parent, column, row, !under_keypad,
+                                 under_keypad ? colours::button_text : colours::black, under_keypad);
+                }
+            }
+
+            const char* letters = "fpwae";
+            const char* captions[] = {"F", "P", "W", "A", "E"};
+            for (int i = 0; i < 5; ++i) {
+                b.latching_key(std::string("button_") + letters[i], 4 + i, captions[i], colours::blue,
+                               colours::white, kKeyLetter, true);
+            }
+            b.latching_key("eGo", 0, "Alarm", colours::red, colours::window_text, kCaption, false);
+            b.latching_key("eGo2", 9, "Alarm", colours::red, colours::window_text, kCaption, false);
+            for (int i = 0; i < 5; ++i) {
+                b.cover(std::string("deckel_") + letters[i], parent, column_left(4 + i), row_top(3));
+            }
+            b.cover("blinddeckel1", parent, 192, 256);
+            b.cover("blinddeckel2", parent, 80, 256);
+        } else {
+            b.line("Panel14", parent, 23, 24, 554, 1);
+            b.line("Panel15", parent, 23, 343, 554, 1);
+            b.line("Panel16", parent, 23, 348, 554, 1);
+            b.line("Panel17", parent, 23, 353, 554, 1);
+            b.caption_plate("Panel18", parent, 38, 336, 177, "Marrekstal Simulator");
+            b.caption_plate("Panel19", parent, 385, 336, 177, "Alarmgeber R 7400/400");
+            b.label("Label3", parent, 64, 43, "Kontrolle");
+            b.lamp("alarmfreigabean_400", parent, 136, "freigabe_an", false);
+            b.lamp("alarmfreigabeaus_400", parent, 136, "freigabe_aus", true);
+            b.lamp("empfang_an_400", parent, 176, "empfang_an", true);
+            b.lamp("empfang_aus_400", parent, 176, "empfang_aus", true);
+            b.lamp("anaus_400", parent, 216, "power", true);
+            for (int row = 1; row <= 3; ++row) {
+                for (int column = 0; column < 10; ++column) {
+                    b.target_key(20 + (row - 1) * 10 + column + 1, parent, column, row, true,
+                                 colours::black, true);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,22 @@
+// An error that no console operation handles: it carries the German text that the
+// operator sees in a message box, and the dispatch point hands it to the error sink.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace marrekstal {
+
+class ConsoleError : public std::runtime_error {
+public:
+    explicit ConsoleError(const std::string& text) : std::runtime_error(text) {}
+};
+
+// Where unhandled errors end up: a message box in the program, a list in tests.
+class ErrorSink {
+public:
+    virtual ~ErrorSink() = default;
+    virtual void report(const std::string& text) = 0;
+};
+
+}  // namespace marrekstal

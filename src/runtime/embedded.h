@@ -1,0 +1,21 @@
+// Files built into the program (the sound clips): a table of names and bytes.
+// The table is generated at build time from resources/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace marrekstal {
+
+struct EmbeddedFile {
+    const char* name;
+    const unsigned char* data;
+    std::size_t size;
+};
+
+extern const EmbeddedFile embedded_clips[];
+extern const std::size_t embedded_clips_count;
+
+}  // namespace marrekstal

@@ -1,0 +1,151 @@
+#include "runtime/virtual_scheduler.h"
+
+#include <utility>
+
+namespace marrekstal {
+
+// One pending tick per timer that is on; a generation number makes ticks of an earlier
+// count stale when the timer is switched off or restarted.
+class VirtualScheduler::VirtualTimer : public Timer {
+public:
+    VirtualTimer(VirtualScheduler& loop, std::string name, int interval_ms)
+        : loop_(loop), name_(std::move(name)), interval_(interval_ms) {}
+
+    void setInterval(int ms) override {
+        if (ms == interval_) {
+            return;
+        }
+        interval_ = ms;
+        if (enabled_) {
+            arm(loop_.now());
+        }
+    }
+    int interval() const override { return interval_; }
+
+    void setEnabled(bool on) override {
+        if (on == enabled_) {
+            return;
+        }
+        enabled_ = on;
+        ++generation_;
+        if (on) {
+            arm(loop_.now());
+        }
+    }
+    bool enabled() const override { return enabled_; }
+
+private:
+    void arm(Ticks from) {
+        ++generation_;
+        scheduleAt(from + ms_to_ticks(interval_ > 0 ? interval_ : 1));
+    }
+
+    void scheduleAt(Ticks due) {
+        const std::uint64_t generation = generation_;
+        loop_.push(due, name_, [this, generation, due, guard = std::weak_ptr<int>(token_)] {
+            if (guard.expired() || generation != generation_ || !enabled_) {
+                return;
+            }
+            // Ticks missed while the loop was blocked are not queued up.
+            Ticks next = due + ms_to_ticks(interval_ > 0 ? interval_ : 1);
+            while (next <= loop_.now()) {
+                next += ms_to_ticks(interval_ > 0 ? interval_ : 1);
+            }
+            scheduleAt(next);
+            if (tick_) {
+                loop_.dispatch(tick_);
+            }
+        });
+    }
+
+    VirtualScheduler& loop_;
+    std::string name_;
+    int interval_;
+    bool enabled_ = false;
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<int> token_ = std::make_shared<int>(0);
+};
+
+VirtualScheduler::VirtualScheduler() = default;
+VirtualScheduler::~VirtualScheduler() = default;
+
+std::unique_ptr<Timer> VirtualScheduler::createTimer(std::string name, int interval_ms) {
+    return std::make_unique<VirtualTimer>(*this, std::move(name), interval_ms);
+}
+
+void VirtualScheduler::post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(posted_mutex_);
+    posted_.emplace_back("posted", std::move(task));
+}
+
+void VirtualScheduler::sleep(int ms) { now_ += ms_to_ticks(ms); }
+
+void VirtualScheduler::callAt(Ticks due, std::string name, std::function<void()> task) {
+    push(due, std::move(name), std::move(task));
+}
+
+void VirtualScheduler::push(Ticks due, std::string name, std::function<void()> task) {
+    takePosted();
+    events_.push(Event{due < now_ ? now_ : due, next_order_++, std::move(name), std::move(task)});
+}
+
+void VirtualScheduler::takePosted() {
+    std::vector<std::pair<std::string, std::function<void()>>> posted;
+    {
+        std::lock_guard<std::mutex> lock(posted_mutex_);
+        posted.swap(posted_);
+    }
+    for (auto& [name, task] : posted) {
+        events_.push(Event{now_, next_order_++, std::move(name), std::move(task)});
+    }
+}
+
+bool VirtualScheduler::step() {
+    takePosted();
+    if (events_.empty()) {
+        return false;
+    }
+    Event event = events_.top();
+    events_.pop();
+    if (event.due > now_) {
+        now_ = event.due;
+    }
+    if (recording_) {
+        records_.push_back(Record{now_, event.name});
+    }
+    dispatch(event.task);
+    return true;
+}
+
+void VirtualScheduler::runUntil(Ticks until) {
+    for (;;) {
+        takePosted();
+        if (events_.empty() || events_.top().due > until) {
+            break;
+        }
+        step();
+    }
+    if (until > now_) {
+        now_ = until;
+    }
+}
+
+bool VirtualScheduler::runWhile(const std::function<bool()>& keep_going, Ticks limit) {
+    for (;;) {
+        if (!keep_going()) {
+            return true;
+        }
+        takePosted();
+        if (events_.empty() || events_.top().due > limit) {
+            return false;
+        }
+        step();
+    }
+}
+
+bool VirtualScheduler::idle() const {
+    std::lock_guard<std::mutex> lock(posted_mutex_);
+    return events_.empty() && posted_.empty();
+}
+
+}  // namespace marrekstal

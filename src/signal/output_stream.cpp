@@ -1,0 +1,178 @@
+#include "signal/output_stream.h"
+
+#include <span>
+#include <utility>
+
+namespace marrekstal {
+
+namespace {
+
+// The sound system's descriptions are cut to 255 characters, on a character boundary.
+std::string cut_to_255_characters(const std::string& text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) {
+            if (characters == 255) {
+                return text.substr(0, i);
+            }
+            ++characters;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+OutputStream::OutputStream(Scheduler& loop, std::unique_ptr<SoundDevice> device)
+    : loop_(loop), device_(std::move(device)) {}
+
+OutputStream::~OutputStream() {
+    // Notices still on their way belong to a released stream and are dropped.
+    alive_.reset();
+    if (device_open_) {
+        device_->reset();
+        device_->close();
+    }
+    device_->setNoticeHandler(nullptr);
+}
+
+void OutputStream::setError(const std::string& text) { error_text_ = cut_to_255_characters(text); }
+
+bool OutputStream::Start() {
+    opened_at_last_start_ = false;
+    if (device_open_) {
+        setError(kAlreadyOpen);
+        return false;
+    }
+
+    const std::uint64_t generation = ++generation_;
+    device_->setNoticeHandler(
+        [this, generation, &loop = loop_, alive = std::weak_ptr<int>(alive_)](DeviceNotice n) {
+            loop.post([this, generation, n, alive] {
+                if (!alive.expired()) {
+                    handleNotice(n, generation);
+                }
+            });
+        });
+    std::string error;
+    if (!device_->open(error)) {
+        setError(error);
+        return false;
+    }
+    device_open_ = true;
+    opened_at_last_start_ = true;
+
+    buffers_filled_ = 0;
+    feeding_ = true;
+    running_ = true;
+    queue_head_ = 0;
+    queued_ = 0;
+
+    if (!fillBuffer(0)) {
+        closeDevice();
+        setError(kNoFilledBuffer);
+        return false;
+    }
+    for (int i = 1; i < kNumBuffers; ++i) {
+        fillBuffer(i);
+    }
+    for (int i = 0; i < kNumBuffers; ++i) {
+        if (!device_->queue(std::span<const std::int16_t>(buffers_[i]), error)) {
+            if (i == 0) {
+                closeDevice();
+                setError(error);
+                return false;
+            }
+            setError(error);
+            feeding_ = false;
+            break;
+        }
+        pushQueued(i);
+    }
+    return true;
+}
+
+void OutputStream::StopFeeding() {
+    if (device_open_) {
+        feeding_ = false;
+    }
+}
+
+void OutputStream::StopNow() {
+    if (!device_open_) {
+        return;
+    }
+    running_ = false;
+    feeding_ = false;
+    device_->reset();
+    queued_ = 0;
+    closeDevice();
+}
+
+bool OutputStream::fillBuffer(int index) {
+    int size = kBufferSize;
+    const bool filled = fill_ ? fill_(buffers_[index].data(), size) : false;
+    if (filled) {
+        ++buffers_filled_;
+    }
+    return filled;
+}
+
+void OutputStream::pushQueued(int index) {
+    queue_order_[(queue_head_ + queued_) % kNumBuffers] = index;
+    ++queued_;
+}
+
+void OutputStream::closeDevice() {
+    feeding_ = false;
+    running_ = false;
+    device_open_ = false;
+    device_->close();
+}
+
+void OutputStream::handleNotice(DeviceNotice notice, std::uint64_t generation) {
+    switch (notice) {
+        case DeviceNotice::Opened:
+            if (on_start_) {
+                on_start_();
+            }
+            break;
+        case DeviceNotice::Closed:
+            if (on_stop_) {
+                on_stop_();
+            }
+            break;
+        case DeviceNotice::BufferDone:
+            if (generation == generation_ && device_open_) {
+                bufferDone();
+            }
+            break;
+    }
+}
+
+void OutputStream::bufferDone() {
+    if (queued_ == 0) {
+        return;
+    }
+    // The device plays in the order it was given the buffers.
+    const int finished = queue_order_[queue_head_];
+    queue_head_ = (queue_head_ + 1) % kNumBuffers;
+    --queued_;
+    if (feeding_ && fillBuffer(finished)) {
+        std::string error;
+        if (device_->queue(std::span<const std::int16_t>(buffers_[finished]), error)) {
+            pushQueued(finished);
+        } else {
+            setError(error);
+            feeding_ = false;
+        }
+    }
+    // A buffer answered false is not queued and never heard; the next finished buffer asks
+    // for the same position again. With nothing left to play, the stream closes.
+    if (queued_ == 0) {
+        closeDevice();
+    }
+}
+
+}  // namespace marrekstal

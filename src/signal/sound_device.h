@@ -1,0 +1,45 @@
+// The sound card as a port: one mono 16-bit output at 22050 Hz that plays the buffers handed
+// to it in order and reports what it did (opened, buffer played, closed) as notices.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace marrekstal {
+
+enum class DeviceNotice { Opened, BufferDone, Closed };
+
+class SoundDevice {
+public:
+    static constexpr int kFrameRate = 22050;
+
+    virtual ~SoundDevice() = default;
+
+    // Receives the device's notices, in the device's order. Called on the device's own thread
+    // (the audio thread, or the console thread for a virtual device); it must only post.
+    using NoticeHandler = std::function<void(DeviceNotice)>;
+    virtual void setNoticeHandler(NoticeHandler handler) = 0;
+
+    // Opens the output; an Opened notice follows. On refusal: false and the sound system's text.
+    // Console thread, as are the three below.
+    virtual bool open(std::string& error) = 0;
+    // Hands one buffer over (the device copies it); a BufferDone notice follows once it has
+    // played. On refusal: false and the sound system's text.
+    virtual bool queue(std::span<const std::int16_t> samples, std::string& error) = 0;
+    // Drops every buffer not yet played, at once; no BufferDone follows for them.
+    virtual void reset() = 0;
+    // Closes the output; a Closed notice follows.
+    virtual void close() = 0;
+};
+
+// Makes the devices the console's streams play through (SDL2 in the program, virtual in tests).
+class SoundDeviceFactory {
+public:
+    virtual ~SoundDeviceFactory() = default;
+    virtual std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) = 0;
+};
+
+}  // namespace marrekstal

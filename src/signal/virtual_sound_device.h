@@ -1,0 +1,86 @@
+// A sound card in virtual time, for tests and the render tool: a buffer handed over plays
+// right after the one before it (4096 samples last 185.76 ms), and every sample that
+// actually played is recorded with the time it started.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/virtual_scheduler.h"
+#include "signal/sound_device.h"
+
+namespace marrekstal {
+
+// What reached the speaker: runs of samples, each with its start time and rate.
+struct PlayedRun {
+    Ticks start;
+    int rate;
+    std::vector<std::int16_t> samples;
+    Ticks end() const { return start + samples_to_ticks(static_cast<std::int64_t>(samples.size()), rate); }
+};
+
+class VirtualSoundDevice : public SoundDevice {
+public:
+    explicit VirtualSoundDevice(VirtualScheduler& loop) : loop_(loop) {}
+    ~VirtualSoundDevice() override;
+
+    void setNoticeHandler(NoticeHandler handler) override { handler_ = std::move(handler); }
+    bool open(std::string& error) override;
+    bool queue(std::span<const std::int16_t> samples, std::string& error) override;
+    void reset() override;
+    void close() override;
+
+    // Failures to rehearse: the next open is refused, or the queue refuses its k-th buffer
+    // (counted from 0 since the last open).
+    void failNextOpen(std::string text) { open_failure_ = std::move(text); }
+    void failQueueAt(int index, std::string text) {
+        queue_failure_index_ = index;
+        queue_failure_ = std::move(text);
+    }
+
+    bool isOpen() const { return open_; }
+    int opens() const { return opens_; }
+    // Every run of samples that played, with its start time, since the device was made.
+    const std::vector<PlayedRun>& played() const { return played_; }
+    // All samples that played, joined in order of time.
+    std::vector<std::int16_t> playedSamples() const;
+
+private:
+    void notify(DeviceNotice notice);
+
+    VirtualScheduler& loop_;
+    NoticeHandler handler_;
+    bool open_ = false;
+    int opens_ = 0;
+    int queued_since_open_ = 0;
+    Ticks cursor_ = 0;  // when the last buffer handed over ends
+    std::optional<std::string> open_failure_;
+    int queue_failure_index_ = -1;
+    std::string queue_failure_;
+    std::vector<PlayedRun> played_;
+    std::shared_ptr<int> pending_ = std::make_shared<int>(0);  // reset() makes done notices stale
+};
+
+}  // namespace marrekstal
+
+namespace marrekstal {
+
+// Makes virtual devices and keeps track of them, so that a test or the render tool can read
+// what each stream played.
+class VirtualSoundDeviceFactory : public SoundDeviceFactory {
+public:
+    explicit VirtualSoundDeviceFactory(VirtualScheduler& loop) : loop_(loop) {}
+    std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) override;
+    // The device made for the stream of that name (null before it was made). The stream owns
+    // the device; the pointer lives as long as the stream.
+    VirtualSoundDevice* device(const std::string& stream_name) const;
+
+private:
+    VirtualScheduler& loop_;
+    std::vector<std::pair<std::string, VirtualSoundDevice*>> devices_;
+};
+
+}  // namespace marrekstal
