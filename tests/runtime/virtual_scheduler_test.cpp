@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/virtual_scheduler.h"
+
+namespace marrekstal {
+namespace {
+
+struct Log : ErrorSink {
+    std::vector<std::string> errors;
+    void report(const std::string& text) override { errors.push_back(text); }
+};
+
+TEST(VirtualScheduler, RunsEventsInOrderOfTimeAndFifoWhenDueTogether) {
+    VirtualScheduler loop;
+    std::vector<std::string> order;
+    loop.callAt(ms_to_ticks(20), "b", [&] { order.push_back("b@20"); });
+    loop.callAt(ms_to_ticks(10), "a", [&] { order.push_back("a@10"); });
+    loop.callAt(ms_to_ticks(20), "c", [&] { order.push_back("c@20"); });
+    loop.post([&] { order.push_back("posted@0"); });
+    loop.runFor(100);
+    EXPECT_EQ(order, (std::vector<std::string>{"posted@0", "a@10", "b@20", "c@20"}));
+    EXPECT_EQ(loop.now(), ms_to_ticks(100));
+}
+
+TEST(VirtualScheduler, EventScheduledIntoThePastRunsNowAfterThoseAlreadyDue) {
+    VirtualScheduler loop;
+    std::vector<std::string> order;
+    loop.callAt(ms_to_ticks(50), "first", [&] {
+        order.push_back("first");
+        loop.callAt(0, "past", [&] { order.push_back("past@" + std::to_string(loop.now())); });
+    });
+    loop.callAt(ms_to_ticks(50), "second", [&] { order.push_back("second"); });
+    loop.runFor(60);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second",
+                                               "past@" + std::to_string(ms_to_ticks(50))}));
+}
+
+TEST(VirtualScheduler, TimerTicksAtItsIntervalUntilSwitchedOff) {
+    VirtualScheduler loop;
+    auto timer = loop.createTimer("t", 600);
+    std::vector<Ticks> ticks;
+    timer->onTick([&] {
+        ticks.push_back(loop.now());
+        if (ticks.size() == 3) timer->setEnabled(false);
+    });
+    timer->setEnabled(true);
+    loop.runFor(5000);
+    EXPECT_EQ(ticks, (std::vector<Ticks>{ms_to_ticks(600), ms_to_ticks(1200), ms_to_ticks(1800)}));
+}
+
+TEST(VirtualScheduler, SwitchingOnARunningTimerOrSettingItsIntervalChangesNothing) {
+    VirtualScheduler loop;
+    auto timer = loop.createTimer("t", 600);
+    std::vector<Ticks> ticks;
+    timer->onTick([&] { ticks.push_back(loop.now()); });
+    timer->setEnabled(true);
+    loop.runFor(400);
+    timer->setEnabled(true);
+    timer->setInterval(600);
+    loop.runFor(300);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0], ms_to_ticks(600));
+}
+
+TEST(VirtualScheduler, AnotherIntervalWhileOnRestartsTheCount) {
+    VirtualScheduler loop;
+    auto timer = loop.createTimer("t", 5000);
+    std::vector<Ticks> ticks;
+    timer->onTick([&] { ticks.push_back(loop.now()); });
+    timer->setEnabled(true);
+    loop.runFor(1000);
+    timer->setInterval(3000);
+    loop.runFor(3500);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0], ms_to_ticks(4000));
+}
+
+TEST(VirtualScheduler, OffAndOnAgainStartsAFreshCount) {
+    VirtualScheduler loop;
+    auto timer = loop.createTimer("t", 100);
+    std::vector<Ticks> ticks;
+    timer->onTick([&] { ticks.push_back(loop.now()); });
+    timer->setEnabled(true);
+    loop.runFor(50);
+    timer->setEnabled(false);
+    timer->setEnabled(true);
+    loop.runFor(120);
+    EXPECT_EQ(ticks, (std::vector<Ticks>{ms_to_ticks(150)}));
+}
+
+TEST(VirtualScheduler, HandlerMayRescheduleItsOwnTimer) {
+    VirtualScheduler loop;
+    auto timer = loop.createTimer("t", 100);
+    std::vector<Ticks> ticks;
+    timer->onTick([&] {
+        ticks.push_back(loop.now());
+        timer->setInterval(ticks.size() == 1 ? 300 : 100);
+    });
+    timer->setEnabled(true);
+    loop.runFor(450);
+    EXPECT_EQ(ticks, (std::vector<Ticks>{ms_to_ticks(100), ms_to_ticks(400)}));
+}
+
+TEST(VirtualScheduler, SleepBlocksAndMissedTicksComeAtMostOnce) {
+    VirtualScheduler loop;
+    auto timer = loop.createTimer("t", 100);
+    std::vector<Ticks> ticks;
+    timer->onTick([&] { ticks.push_back(loop.now()); });
+    timer->setEnabled(true);
+    std::vector<Ticks> during;
+    loop.callAt(ms_to_ticks(50), "blocker", [&] {
+        loop.sleep(600);  // ticks at 100..600 fall due meanwhile
+        during = ticks;
+    });
+    loop.runFor(800);
+    EXPECT_TRUE(during.empty());
+    // One late tick right after the sleep, then the ordinary cadence.
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0], ms_to_ticks(650));
+    EXPECT_EQ(ticks[1], ms_to_ticks(700));
+}
+
+TEST(VirtualScheduler, ErrorOfAHandlerGoesToTheSinkAndTheLoopGoesOn) {
+    VirtualScheduler loop;
+    Log log;
+    loop.setErrorSink(&log);
+    bool later = false;
+    loop.post([] { throw ConsoleError("'x' ist kein gültiger Integerwert"); });
+    loop.callAt(ms_to_ticks(1), "later", [&] { later = true; });
+    loop.runFor(10);
+    EXPECT_EQ(log.errors, (std::vector<std::string>{"'x' ist kein gültiger Integerwert"}));
+    EXPECT_TRUE(later);
+}
+
+TEST(VirtualScheduler, DestroyedTimerNeverTicks) {
+    VirtualScheduler loop;
+    int ticks = 0;
+    {
+        auto timer = loop.createTimer("t", 10);
+        timer->onTick([&] { ++ticks; });
+        timer->setEnabled(true);
+    }
+    loop.runFor(100);
+    EXPECT_EQ(ticks, 0);
+}
+
+}  // namespace
+}  // namespace marrekstal

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "signal/tone_plan.h"
+
+namespace marrekstal {
+namespace {
+
+struct IndexCase {
+    const char* code;
+    std::array<std::int32_t, 5> indices;
+};
+
+TEST(TonePlan, RepeatRuleAndNonDigits) {
+    const IndexCase cases[] = {
+        {"12345", {1, 2, 3, 4, 5}},  {"11111", {1, 10, 1, 10, 1}}, {"11211", {1, 10, 2, 1, 10}},
+        {"00000", {0, 10, 0, 10, 0}}, {"A0000", {0, 10, 0, 10, 0}}, {"ä1234", {0, 1, 2, 3, 4}},
+        {"99x99", {9, 10, 0, 9, 10}},
+    };
+    for (const IndexCase& c : cases) {
+        EXPECT_EQ(tone_indices(c.code), c.indices) << c.code;
+    }
+}
+
+TEST(TonePlan, SlotsOfBothToneSets) {
+    std::array<std::int32_t, kToneSlots> plan{};
+    build_tone_plan(tone_indices("12345"), ToneSet::Zvei, plan);
+    const std::array<std::int32_t, 5> zvei = {1060, 1160, 1270, 1400, 1530};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(plan[i], zvei[i]);
+        EXPECT_EQ(plan[13 + i], zvei[i]);
+    }
+    for (int slot : {5, 12, 18, 100}) {
+        EXPECT_EQ(plan[slot], 500);
+    }
+    build_tone_plan(tone_indices("11111"), ToneSet::Ccir, plan);
+    EXPECT_EQ((std::array<std::int32_t, 5>{plan[0], plan[1], plan[2], plan[3], plan[4]}),
+              (std::array<std::int32_t, 5>{1124, 2110, 1124, 2110, 1124}));
+}
+
+TEST(TonePlan, SlotLengthsAndToneSetChoice) {
+    EXPECT_EQ(slot_length(ToneSet::Zvei, 22050), 1544);  // 1543.5, halves to even
+    EXPECT_EQ(slot_length(ToneSet::Ccir, 22050), 2205);
+    EXPECT_EQ(tone_set_of("1"), ToneSet::Ccir);
+    for (const char* other : {"0", "", "2", "1 "}) {
+        EXPECT_EQ(tone_set_of(other), ToneSet::Zvei) << '"' << other << '"';
+    }
+}
+
+}  // namespace
+}  // namespace marrekstal
