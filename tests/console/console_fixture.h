@@ -1,0 +1,85 @@
+// A console in virtual time with its settings file in a temporary folder: the fixture the
+// console tests share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/tmain.h"
+#include "runtime/virtual_scheduler.h"
+#include "signal/virtual_sound_device.h"
+
+namespace marrekstal::testing {
+
+struct RecordedMessages : ErrorSink {
+    std::vector<std::string> texts;
+    void report(const std::string& text) override { texts.push_back(text); }
+};
+
+struct RecordedClips : ClipPlayer {
+    struct Played {
+        Ticks at;
+        std::size_t bytes;
+        const std::uint8_t* data;
+    };
+    VirtualScheduler* loop = nullptr;
+    std::vector<Played> played;
+    bool play(std::span<const std::uint8_t> image) override {
+        played.push_back({loop->now(), image.size(), image.data()});
+        return true;
+    }
+};
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    ConsoleTest() {
+        directory = std::filesystem::temp_directory_path() /
+                    ("marrekstal-console-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter()++));
+        std::filesystem::create_directories(directory);
+        loop.setErrorSink(&errors);
+        clips.loop = &loop;
+    }
+    ~ConsoleTest() override { std::filesystem::remove_all(directory); }
+
+    // Writes kavtal.ini (LF line ends; the text is taken as bytes).
+    void settingsFile(const std::string& text) {
+        std::ofstream(directory / "kavtal.ini", std::ios::binary) << text;
+    }
+
+    // Makes the console and runs its creation handler, as the program's main block does.
+    Tmain& start() {
+        console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages,
+                                                       (directory / "kavtal.ini").string(),
+                                                       &clips, nullptr});
+        loop.dispatch([&] { console->FormCreate(); });
+        return *console;
+    }
+
+    // Runs a handler as the window's dispatch point would.
+    void operate(const std::function<void()>& handler) { loop.dispatch(handler); }
+
+    VirtualSoundDevice& device(const char* stream) { return *sound.device(stream); }
+    const Control& control(const std::string& name) const { return console->panel().at(name); }
+    bool shown(const std::string& name) const { return control(name).visible; }
+    bool windowEnabled() const { return control("main").enabled; }
+
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+
+    std::filesystem::path directory;
+    VirtualScheduler loop;
+    RecordedMessages errors;    // unhandled errors (the top-level handler)
+    RecordedMessages messages;  // the operations' own message boxes
+    RecordedClips clips;
+    VirtualSoundDeviceFactory sound{loop};
+    std::unique_ptr<Tmain> console;
+};
+
+}  // namespace marrekstal::testing

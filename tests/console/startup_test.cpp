@@ -1,0 +1,173 @@
+#include "console/console_fixture.h"
+
+#include "signal/synthesizers.h"
+
+namespace marrekstal::testing {
+namespace {
+
+class StartupTest : public ConsoleTest {};
+
+TEST_F(StartupTest, WithoutSettingsFileTheConsoleComesUpIdleWithItsDefaults) {
+    Tmain& main = start();
+    EXPECT_EQ(main.state().version, "2.7");
+    EXPECT_EQ(control("main").caption, "Marrekstal Simulator - v2.7");
+    EXPECT_EQ(main.settings().eingabe_laenge, 5);
+    EXPECT_EQ(main.settings().tonsystem, "0");
+    EXPECT_EQ(main.settings().update_aktiv, "0");
+    EXPECT_EQ(control("alarmnummer").caption, "");
+    EXPECT_EQ(control("doppelton_label").caption, "");
+    for (const char* lit : {"alarmfreigabean", "sendenan", "empfang_an", "empfang_an_400",
+                            "alarmfreigabean_400"}) {
+        EXPECT_FALSE(shown(lit)) << lit;
+    }
+    for (const char* key : {"eGo", "eGo2", "button_f", "button_p", "button_w", "button_a", "button_e"}) {
+        EXPECT_FALSE(control(key).enabled) << key;
+        EXPECT_FALSE(control(key).down) << key;
+    }
+    EXPECT_TRUE(windowEnabled());
+    EXPECT_EQ(main.state().doppelton_f1[1], 675);
+    EXPECT_EQ(main.state().doppelton_f2[8], 1860);
+    EXPECT_EQ(main.state().doppelton_f1[0], 0);
+    EXPECT_TRUE(errors.texts.empty());
+    EXPECT_FALSE(std::filesystem::exists(directory / "kavtal.ini")) << "reading never creates it";
+}
+
+TEST_F(StartupTest, RuhezustandShortFormKeepsLampsKeysAndWindow) {
+    Tmain& main = start();
+    main.panel().setLamp("sendenan", "sendenaus", true);
+    main.panel().setEnabled("eGo", true);
+    main.panel().setDown("eGo", true);
+    main.panel().setEnabled("main", false);
+    main.panel().setDown("button_f", true);
+    main.panel().setCaption("alarmnummer", "12345");
+    main.state().ziele_gewaehlt = 3;
+    main.state().ziel_sendung_laeuft = 1;
+    main.ruhezustand();
+    EXPECT_TRUE(shown("sendenan"));
+    EXPECT_TRUE(control("eGo").down);
+    EXPECT_FALSE(windowEnabled());
+    EXPECT_FALSE(control("button_f").down);
+    EXPECT_EQ(control("alarmnummer").caption, "");
+    EXPECT_EQ(main.state().ziel_sendung_laeuft, 0);
+
+    main.state().ziele_gewaehlt = 0;
+    main.ruhezustand();
+    EXPECT_FALSE(shown("sendenan"));
+    EXPECT_FALSE(control("eGo").down);
+    EXPECT_FALSE(control("eGo").enabled);
+    EXPECT_TRUE(windowEnabled());
+}
+
+TEST_F(StartupTest, GrundstellungDeselectsTargetKeys) {
+    Tmain& main = start();
+    main.panel().setTextColour("zielbutton_7", colours::red);
+    main.panel().setBold("zielbutton_7", true);
+    main.state().ziele_gewaehlt = 1;
+    main.grundstellung();
+    EXPECT_TRUE(control("zielbutton_7").text.isBlack());
+    EXPECT_FALSE(control("zielbutton_7").font.bold);
+    EXPECT_EQ(main.state().ziele_gewaehlt, 0);
+}
+
+// The call as the sound card gets it, for both tone sets, through the real console.
+TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
+    struct Case {
+        const char* ccir;
+        std::size_t samples;
+        std::int16_t second_sample;
+    };
+    for (const Case& c : {Case{"0", 28672, 4760}, Case{"1", 40960, 5037}}) {
+        SCOPED_TRACE(c.ccir);
+        Tmain& main = start();
+        main.settings().tonsystem = c.ccir;
+        const Ticks released = loop.now();
+        main.panel().setCaption("alarmnummer", "12345");
+        operate([&] { main.fuenfton_senden(); });
+        EXPECT_FALSE(windowEnabled());
+        EXPECT_TRUE(main.audioOut1()->Running());
+        loop.runUntil(loop.now());
+        EXPECT_TRUE(shown("sendenan"));
+        EXPECT_TRUE(shown("empfang_an"));
+        EXPECT_TRUE(shown("empfang_an_400"));
+
+        loop.runWhile([&] { return !main.warteTimer().enabled(); }, loop.now() + ms_to_ticks(5000));
+        EXPECT_EQ(loop.now() - released, samples_to_ticks(static_cast<std::int64_t>(c.samples), 22050));
+        const auto played = device("AudioOut1").playedSamples();
+        ASSERT_EQ(played.size(), c.samples);
+        EXPECT_EQ(played[0], 0);
+        EXPECT_EQ(played[1], c.second_sample);
+        EXPECT_FALSE(windowEnabled()) << "disabled until the full idle state";
+        console.reset();
+    }
+}
+
+TEST_F(StartupTest, CallIsIgnoredWhileRunningOrWhenTheCodeIsIncomplete) {
+    Tmain& main = start();
+    main.panel().setCaption("alarmnummer", "1234");
+    operate([&] { main.fuenfton_senden(); });
+    EXPECT_FALSE(main.audioOut1()->Running());
+    EXPECT_TRUE(windowEnabled());
+
+    main.panel().setCaption("alarmnummer", "12345");
+    operate([&] { main.fuenfton_senden(); });
+    loop.runFor(100);
+    main.panel().setCaption("alarmnummer", "99999");
+    operate([&] { main.fuenfton_senden(); });
+    EXPECT_EQ(main.state().tonfolge[0], 1060) << "the plan is not rebuilt while the call runs";
+    loop.runFor(3000);
+    EXPECT_EQ(device("AudioOut1").opens(), 1);
+}
+
+TEST_F(StartupTest, DeviceThatCannotOpenShowsTheMessageAndReturnsToIdle) {
+    Tmain& main = start();
+    device("AudioOut1").failNextOpen("Zugriff auf das Audiogerät verweigert");
+    main.panel().setCaption("alarmnummer", "12345");
+    operate([&] { main.fuenfton_senden(); });
+    EXPECT_EQ(messages.texts,
+              (std::vector<std::string>{"Audio Out failed because: \rZugriff auf das Audiogerät verweigert"}));
+    EXPECT_TRUE(windowEnabled());
+    EXPECT_EQ(control("alarmnummer").caption, "");
+    loop.runFor(5000);
+    EXPECT_FALSE(main.warteTimer().enabled());
+}
+
+TEST_F(StartupTest, GrundstellungDuringACallLetsTheCallPlayOutIntoTheWait) {
+    Tmain& main = start();
+    main.panel().setCaption("alarmnummer", "12345");
+    operate([&] { main.fuenfton_senden(); });
+    loop.runFor(400);
+    operate([&] { main.grundstellung(); });
+    EXPECT_TRUE(windowEnabled());
+    EXPECT_FALSE(shown("sendenan"));
+    EXPECT_TRUE(main.audioOut1()->Running());
+    loop.runWhile([&] { return !main.warteTimer().enabled(); }, loop.now() + ms_to_ticks(3000));
+    EXPECT_TRUE(main.warteTimer().enabled());
+    // Feeding stopped at 400 ms, when buffers 2 to 5 were queued: they play out, no more.
+    EXPECT_EQ(device("AudioOut1").playedSamples().size(), 6u * 4096);
+}
+
+TEST_F(StartupTest, ToneSetThatIsNeitherOfTheTwoSendsAsZvei) {
+    Tmain& main = start();
+    main.settings().tonsystem = "";
+    main.panel().setCaption("alarmnummer", "12345");
+    operate([&] { main.fuenfton_senden(); });
+    loop.runFor(3000);
+    const auto played = device("AudioOut1").playedSamples();
+    ASSERT_EQ(played.size(), 28672u);
+    EXPECT_EQ(played[1], 4760);
+}
+
+TEST_F(StartupTest, FormCloseStopsTheCallAndDropsItsNotices) {
+    Tmain& main = start();
+    main.panel().setCaption("alarmnummer", "12345");
+    operate([&] { main.fuenfton_senden(); });
+    loop.runFor(200);
+    main.FormClose();
+    EXPECT_EQ(main.audioOut1(), nullptr);
+    loop.runFor(3000);
+    EXPECT_FALSE(main.warteTimer().enabled());
+    EXPECT_LT(device("Doppelton_Out").playedSamples().size(), 1u);
+}
+
+}  // namespace
+}  // namespace marrekstal::testing
