@@ -1,18 +1,232 @@
-// Placeholder reader until the full profile-file handling lands: every key reads as missing.
 #include "config/ini_file.h"
 
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+
+#include "config/windows1252.h"
 #include "runtime/console_error.h"
+#include "runtime/whole_file.h"
 
 namespace marrekstal {
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+namespace {
 
-std::string IniFile::ReadString(std::string_view, std::string_view, std::string_view fallback) const {
-    return std::string(fallback);
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_quote(char c) { return c == '"' || c == '\''; }
+bool is_line_break(char c) { return c == '\r' || c == '\n'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
-void IniFile::WriteString(std::string_view, std::string_view, std::string_view) {
-    throw ConsoleError("nach " + path_ + " kann nicht geschrieben werden");
+// What a reader takes from the text after the "=".
+std::string_view value_as_read(std::string_view raw) {
+    std::string_view value = trimmed(raw);
+    if (value.size() >= 2 && is_quote(value.front()) && value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value.substr(0, IniFile::kMaxValueLength);
+}
+
+// The text to put after the "=" so that the reader gets `value` back.
+std::string value_as_written(std::string_view value) {
+    std::string bytes = utf8_to_windows1252_lossy(value);
+    for (char& c : bytes) {
+        if (is_line_break(c)) {
+            c = ' ';
+        }
+    }
+    const bool needs_quotes =
+        !bytes.empty() &&
+        (is_blank(bytes.front()) || is_blank(bytes.back()) ||
+         (bytes.size() >= 2 && is_quote(bytes.front()) && bytes.back() == bytes.front()));
+    return needs_quotes ? '"' + bytes + '"' : bytes;
+}
+
+bool has_any(std::string_view text, std::string_view characters) {
+    return text.find_first_of(characters) != std::string_view::npos;
+}
+
+std::string name_bytes(std::string_view name, bool is_section) {
+    const auto bytes = utf8_to_windows1252(name);
+    const bool fits =
+        bytes && !bytes->empty() && trimmed(*bytes).size() == bytes->size() &&
+        !has_any(*bytes, "\r\n") &&
+        (is_section ? !has_any(*bytes, "]")
+                    : !has_any(*bytes, "=") && bytes->front() != ';' && bytes->front() != '[');
+    if (!fits) {
+        throw std::invalid_argument("kein gültiger Name für die Einstellungsdatei: " +
+                                    std::string(name));
+    }
+    return *bytes;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    bytes_ = read_file(path_).value_or(std::string());
+    parse();
+}
+
+void IniFile::parse() {
+    lines_.clear();
+    std::ptrdiff_t section = -1;
+    std::size_t start = 0;
+    while (start < bytes_.size()) {
+        Line line;
+        line.start = start;
+        std::size_t end = start;
+        while (end < bytes_.size() && !is_line_break(bytes_[end])) {
+            ++end;
+        }
+        line.end = end;
+        line.next = end;
+        if (line.next < bytes_.size()) {
+            const bool crlf = bytes_[line.next] == '\r' && line.next + 1 < bytes_.size() &&
+                              bytes_[line.next + 1] == '\n';
+            line.next += crlf ? 2 : 1;
+        }
+
+        const std::string_view text(bytes_.data() + start, end - start);
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first != std::string_view::npos && text[first] == '[') {
+            const std::size_t close = text.find(']', first + 1);
+            if (close != std::string_view::npos) {
+                const std::string_view inner = text.substr(first + 1, close - first - 1);
+                const std::string_view name = trimmed(inner);
+                line.kind = LineKind::Section;
+                line.name_start = start + static_cast<std::size_t>(name.data() - text.data());
+                line.name_end = line.name_start + name.size();
+                section = static_cast<std::ptrdiff_t>(lines_.size());
+            }
+        } else if (first != std::string_view::npos && text[first] != ';') {
+            const std::size_t equals = text.find('=');
+            if (equals != std::string_view::npos) {
+                const std::string_view name = trimmed(text.substr(0, equals));
+                line.kind = LineKind::Key;
+                line.name_start = start + static_cast<std::size_t>(name.data() - text.data());
+                line.name_end = line.name_start + name.size();
+                line.value_start = start + equals + 1;
+                line.section = section;
+            }
+        }
+        lines_.push_back(line);
+        start = line.next;
+    }
+}
+
+std::string_view IniFile::name(const Line& line) const {
+    return std::string_view(bytes_).substr(line.name_start, line.name_end - line.name_start);
+}
+
+std::ptrdiff_t IniFile::findSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind == LineKind::Section &&
+            windows1252_equal_ignoring_case(name(lines_[i]), section)) {
+            return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    return -1;
+}
+
+std::ptrdiff_t IniFile::findKey(std::string_view section, std::string_view key) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == LineKind::Key && line.section >= 0 &&
+            windows1252_equal_ignoring_case(name(line), key) &&
+            windows1252_equal_ignoring_case(name(lines_[line.section]), section)) {
+            return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    return -1;
+}
+
+// New lines take the line end the file already uses; a new file gets CR LF.
+std::string IniFile::lineEnd() const {
+    for (const Line& line : lines_) {
+        if (line.next > line.end) {
+            return bytes_.substr(line.end, line.next - line.end);
+        }
+    }
+    return "\r\n";
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
+    const auto section_bytes = utf8_to_windows1252(section);
+    const auto key_bytes = utf8_to_windows1252(key);
+    if (!section_bytes || !key_bytes) {
+        return std::string(fallback);
+    }
+    const std::ptrdiff_t found = findKey(*section_bytes, *key_bytes);
+    if (found < 0) {
+        return std::string(fallback);
+    }
+    const Line& line = lines_[found];
+    const std::string_view raw =
+        std::string_view(bytes_).substr(line.value_start, line.end - line.value_start);
+    return windows1252_to_utf8(value_as_read(raw));
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string section_bytes = name_bytes(section, true);
+    const std::string key_bytes = name_bytes(key, false);
+    const std::string refused = "nach " + path_ + " kann nicht geschrieben werden";
+
+    // Start from the file as it is on disk now. One that exists but cannot be read is not
+    // overwritten with what little this object knows.
+    if (auto current = read_file(path_)) {
+        bytes_ = std::move(*current);
+    } else {
+        std::error_code error;
+        if (std::filesystem::exists(path_, error) || error) {
+            throw ConsoleError(refused);
+        }
+        bytes_.clear();
+    }
+    parse();
+
+    const std::string eol = lineEnd();
+    const std::string written = value_as_written(value);
+    std::string next;
+    if (const std::ptrdiff_t found = findKey(section_bytes, key_bytes); found >= 0) {
+        const Line& line = lines_[found];
+        next = bytes_.substr(0, line.value_start) + written + bytes_.substr(line.end);
+    } else if (const std::ptrdiff_t header = findSection(section_bytes); header >= 0) {
+        // After the section's last key line, so trailing blank lines and comments stay below.
+        std::size_t after = static_cast<std::size_t>(header);
+        for (std::size_t i = after + 1; i < lines_.size() && lines_[i].kind != LineKind::Section;
+             ++i) {
+            if (lines_[i].kind == LineKind::Key) {
+                after = i;
+            }
+        }
+        const Line& line = lines_[after];
+        const std::string closing = line.next == line.end ? eol : std::string();
+        next = bytes_.substr(0, line.next) + closing + key_bytes + '=' + written + eol +
+               bytes_.substr(line.next);
+    } else {
+        next = bytes_;
+        if (!lines_.empty() && lines_.back().next == lines_.back().end) {
+            next += eol;
+        }
+        next += '[' + section_bytes + ']' + eol + key_bytes + '=' + written + eol;
+    }
+
+    std::string reason;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(next.data());
+    if (!write_file_whole(path_, std::span<const std::uint8_t>(data, next.size()), reason)) {
+        throw ConsoleError(refused);
+    }
+    bytes_ = std::move(next);
+    parse();
 }
 
 std::string settings_path_beside(const std::string& executable_directory) {

@@ -3,13 +3,29 @@
 // line while every other line stays as it was, and each write reaching the disk whole.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marrekstal {
 
+// The text rules, for readers of this file and of the tests:
+// - A line ends in CR LF, LF or a lone CR; the line end is never part of the line's text.
+// - "[name]" (blanks around it allowed) opens a section; a line whose first non-blank
+//   character is ";" is a comment; any other line with a "=" is a key line, the name before the
+//   first "=" and the value after it, both without leading and trailing blanks (space, tab).
+//   Blank lines, comments and lines without "=" are kept as they are and mean nothing.
+// - Names match without regard to case (ASCII and the letters of Windows-1252). Of duplicate
+//   keys, the first in the file counts, whichever of equally named sections holds it.
+// - A value loses one pair of enclosing quotation marks, single or double. The writer quotes
+//   with double quotes exactly when the reader would otherwise change the value (leading or
+//   trailing blanks, or enclosing quotation marks of its own), so what is written reads back
+//   the same, up to the 2047 characters a read takes.
 class IniFile {
 public:
+    static constexpr std::size_t kMaxValueLength = 2047;
+
     // Reads the file as it is now; a missing or unreadable file reads as empty. Reading never
     // creates the file.
     explicit IniFile(std::string path);
@@ -17,20 +33,46 @@ public:
     const std::string& path() const { return path_; }
 
     // The value of the key (at most 2047 characters), or `fallback` when the section or the key
-    // is missing.
+    // is missing. A name with a character that Windows-1252 lacks is never found.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view fallback) const;
 
     // Writes one key to disk at once, creating the file, the section or the key when missing.
+    // The file is read again first, so that a change another program made meanwhile stays.
     // A refused write throws ConsoleError "nach <path> kann nicht geschrieben werden".
+    // In the value, a character without a byte in Windows-1252 is written as "?" and a line
+    // break as a blank, since a value holds one line. Names that cannot stand in a key line
+    // ("=" in a key, "]" in a section, line breaks, outer blanks) throw std::invalid_argument.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
 private:
+    enum class LineKind { Other, Section, Key };
+    struct Line {
+        std::size_t start = 0;  // first byte of the line
+        std::size_t end = 0;    // byte after its text, where its line end begins
+        std::size_t next = 0;   // first byte of the next line
+        LineKind kind = LineKind::Other;
+        std::size_t name_start = 0, name_end = 0;  // section or key name, without blanks
+        std::size_t value_start = 0;               // key lines: the byte after the "="
+        std::ptrdiff_t section = -1;               // key lines: the line of its section
+    };
+
+    void parse();
+    std::string_view name(const Line& line) const;
+    std::ptrdiff_t findSection(std::string_view section) const;
+    std::ptrdiff_t findKey(std::string_view section, std::string_view key) const;
+    std::string lineEnd() const;
+
     std::string path_;
-    std::string text_;  // the file's content, converted to UTF-8
+    std::string bytes_;  // the file's content as Windows-1252 bytes
+    std::vector<Line> lines_;
 };
 
 // The full path of the settings file beside the running program.
 std::string settings_path_beside(const std::string& executable_directory);
+
+// The directory of the running program's executable, links resolved, with its trailing "/";
+// empty when the system cannot tell.
+std::string executable_directory();
 
 }  // namespace marrekstal

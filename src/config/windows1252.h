@@ -1,0 +1,30 @@
+// The code page of the settings file: Windows-1252 bytes on disk, UTF-8 in the program, and
+// the letter case rule the profile file applies to its section and key names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marrekstal {
+
+// Every byte becomes one character. The five bytes the code page leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) become the control characters of the same number, so that a file read and
+// written again keeps every byte.
+std::string windows1252_to_utf8(std::string_view bytes);
+
+// The bytes of `text`, or nullopt when a character has no byte in the code page or the text is
+// not well-formed UTF-8.
+std::optional<std::string> utf8_to_windows1252(std::string_view text);
+
+// The same, with '?' for each character that has no byte (as the original platform writes it).
+std::string utf8_to_windows1252_lossy(std::string_view text);
+
+// The small letter of a Windows-1252 byte (A-Z, À-Þ without ×, Š, Œ, Ž, Ÿ); other bytes as
+// they are.
+unsigned char windows1252_lower(unsigned char byte);
+
+// Equal without regard to case, byte by byte in Windows-1252.
+bool windows1252_equal_ignoring_case(std::string_view a, std::string_view b);
+
+}  // namespace marrekstal
