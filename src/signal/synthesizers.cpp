@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace marrekstal {
 
@@ -27,42 +28,48 @@ const SineTables& SineTables::instance() {
     return tables;
 }
 
-SineTables::SineTables()
-    : five_(new std::array<std::array<std::int16_t, kRate>, kFiveToneCount>),
-      double_(new std::array<std::array<std::int16_t, kRate>, kDoubleToneCount>) {
-    for (int i = 0; i < 11; ++i) {
-        five_frequencies_[i] = kZveiFrequencies[i];
-        five_frequencies_[11 + i] = kCcirFrequencies[i];
-    }
-    for (int t = 0; t < kFiveToneCount; ++t) {
-        for (int n = 0; n < kRate; ++n) {
-            (*five_)[t][n] = five_tone_sample(n, five_frequencies_[t], kRate);
+namespace {
+std::int64_t period_of(std::int32_t f) {
+    return f == 0 ? 1 : SineTables::kRate / std::gcd(static_cast<std::int64_t>(f), std::int64_t{SineTables::kRate});
+}
+}  // namespace
+
+SineTables::SineTables() {
+    for (const auto* set : {&kZveiFrequencies, &kCcirFrequencies}) {
+        for (const std::int32_t f : *set) {
+            const Entry entry{f, 0, samples_.size(), period_of(f)};
+            for (std::int64_t n = 0; n < entry.length; ++n) {
+                samples_.push_back(five_tone_sample(n, f, kRate));
+            }
+            five_.push_back(entry);
         }
     }
-    for (int p = 0; p < kDoubleToneCount; ++p) {
-        for (int n = 0; n < kRate; ++n) {
-            (*double_)[p][n] =
-                double_tone_sample(n, kDoubleTonePrograms[p].f1, kDoubleTonePrograms[p].f2, kRate);
+    for (const DoubleToneProgram& program : kDoubleTonePrograms) {
+        const std::int64_t length = std::lcm(period_of(program.f1), period_of(program.f2));
+        const Entry entry{program.f1, program.f2, samples_.size(), length};
+        for (std::int64_t n = 0; n < length; ++n) {
+            samples_.push_back(double_tone_sample(n, program.f1, program.f2, kRate));
         }
+        double_.push_back(entry);
     }
 }
 
-const std::int16_t* SineTables::fiveToneTable(std::int32_t f) const {
-    for (int t = 0; t < kFiveToneCount; ++t) {
-        if (five_frequencies_[t] == f) {
-            return (*five_)[t].data();
+SineTables::Period SineTables::fiveTone(std::int32_t f) const {
+    for (const Entry& e : five_) {
+        if (e.f1 == f) {
+            return Period{samples_.data() + e.offset, e.length};
         }
     }
-    return nullptr;
+    return {};
 }
 
-const std::int16_t* SineTables::doubleToneTable(std::int32_t f1, std::int32_t f2) const {
-    for (int p = 0; p < kDoubleToneCount; ++p) {
-        if (kDoubleTonePrograms[p].f1 == f1 && kDoubleTonePrograms[p].f2 == f2) {
-            return (*double_)[p].data();
+SineTables::Period SineTables::doubleTone(std::int32_t f1, std::int32_t f2) const {
+    for (const Entry& e : double_) {
+        if (e.f1 == f1 && e.f2 == f2) {
+            return Period{samples_.data() + e.offset, e.length};
         }
     }
-    return nullptr;
+    return {};
 }
 
 bool fill_five_tone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
@@ -85,12 +92,19 @@ bool fill_five_tone(std::int16_t* buffer, int samples, std::int32_t buffers_fill
             continue;
         }
         const std::int32_t f = tonfolge[static_cast<std::size_t>(slot)];
-        const std::int16_t* table =
-            frame_rate == SineTables::kRate ? tables.fiveToneTable(f) : nullptr;
-        for (; n < slot_end; ++n) {
-            buffer[n - first] = (table != nullptr && n < SineTables::kCheckedSamples)
-                                    ? table[n % SineTables::kRate]
-                                    : five_tone_sample(n, f, frame_rate);
+        const SineTables::Period period =
+            frame_rate == SineTables::kRate ? tables.fiveTone(f) : SineTables::Period{};
+        if (period.samples != nullptr && slot_end <= SineTables::kCheckedSamples) {
+            // Walk the period with a running index: no division per sample.
+            std::int64_t at = n % period.length;
+            for (; n < slot_end; ++n) {
+                buffer[n - first] = period.samples[at];
+                if (++at == period.length) at = 0;
+            }
+        } else {
+            for (; n < slot_end; ++n) {
+                buffer[n - first] = five_tone_sample(n, f, frame_rate);
+            }
         }
     }
     const std::int64_t last_slot = (end - 1) / length;
@@ -101,13 +115,18 @@ void fill_double_tone(std::int16_t* buffer, int samples, std::int32_t buffers_fi
                       std::int32_t f1, std::int32_t f2, int frame_rate) {
     const SineTables& tables = SineTables::instance();
     const std::int64_t first = static_cast<std::int64_t>(buffers_filled) * samples;
-    const std::int16_t* table =
-        frame_rate == SineTables::kRate ? tables.doubleToneTable(f1, f2) : nullptr;
+    const SineTables::Period period =
+        frame_rate == SineTables::kRate ? tables.doubleTone(f1, f2) : SineTables::Period{};
+    if (period.samples != nullptr && first + samples <= SineTables::kCheckedSamples) {
+        std::int64_t at = first % period.length;
+        for (int j = 0; j < samples; ++j) {
+            buffer[j] = period.samples[at];
+            if (++at == period.length) at = 0;
+        }
+        return;
+    }
     for (int j = 0; j < samples; ++j) {
-        const std::int64_t n = first + j;
-        buffer[j] = (table != nullptr && n < SineTables::kCheckedSamples)
-                        ? table[n % SineTables::kRate]
-                        : double_tone_sample(n, f1, f2, frame_rate);
+        buffer[j] = double_tone_sample(first + j, f1, f2, frame_rate);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "signal/tone_plan.h"
 
@@ -18,10 +19,11 @@ constexpr int kSineAmplitude = 16000;
 std::int16_t five_tone_sample(std::int64_t n, std::int32_t f, int frame_rate);
 std::int16_t double_tone_sample(std::int64_t n, std::int32_t f1, std::int32_t f2, int frame_rate);
 
-// The same samples, faster: frequencies and rate are whole numbers, so each sine repeats every
-// 22050 samples at 22050 Hz; one period per frequency of the tone sets and per siren program
-// is computed once by the formula. Samples past the range that the tests compare exhaustively,
-// and any other frequency or rate, fall back to the formula.
+// The same samples, faster: frequencies and rate are whole numbers, so a sine at f Hz repeats
+// every 22050 / gcd(f, 22050) samples at 22050 Hz (a pair of them at the least common multiple
+// of their periods). One period per frequency of the tone sets and per siren program is computed
+// once by the formula. Samples past the range that the tests compare exhaustively with the
+// formula, and any other frequency or rate, fall back to the formula.
 class SineTables {
 public:
     static constexpr int kRate = 22050;
@@ -29,19 +31,26 @@ public:
 
     static const SineTables& instance();
 
-    // One period of samples for a frequency of the tone sets or a siren program's pair;
-    // null for any other.
-    const std::int16_t* fiveToneTable(std::int32_t f) const;
-    const std::int16_t* doubleToneTable(std::int32_t f1, std::int32_t f2) const;
+    // One period of a tone: samples[n % period] is sample n.
+    struct Period {
+        const std::int16_t* samples = nullptr;
+        std::int64_t length = 0;
+    };
+    // Empty for a frequency outside the tone sets or a pair that is no siren program.
+    Period fiveTone(std::int32_t f) const;
+    Period doubleTone(std::int32_t f1, std::int32_t f2) const;
 
 private:
     SineTables();
 
-    static constexpr int kFiveToneCount = 22;
-    static constexpr int kDoubleToneCount = 9;
-    std::array<std::int32_t, kFiveToneCount> five_frequencies_{};
-    std::array<std::array<std::int16_t, kRate>, kFiveToneCount>* five_ = nullptr;
-    std::array<std::array<std::int16_t, kRate>, kDoubleToneCount>* double_ = nullptr;
+    struct Entry {
+        std::int32_t f1, f2;
+        std::size_t offset;
+        std::int64_t length;
+    };
+    std::vector<std::int16_t> samples_;
+    std::vector<Entry> five_;
+    std::vector<Entry> double_;
 };
 
 // The fill handler of the five-tone stream: one buffer of `samples` samples starting at

@@ -78,6 +78,19 @@ TEST(FiveToneSynthesizer, FastPathEqualsTheFormulaOverWholeCallsOfEveryTone) {
     }
 }
 
+TEST(FiveToneSynthesizer, EveryPeriodTableEqualsTheFormulaOverALongerCallThanAnyReal) {
+    for (ToneSet set : {ToneSet::Zvei, ToneSet::Ccir}) {
+        for (std::int32_t f : frequencies_of(set)) {
+            const SineTables::Period period = SineTables::instance().fiveTone(f);
+            ASSERT_NE(period.samples, nullptr) << f;
+            for (std::int64_t n = 0; n < 45000; ++n) {
+                ASSERT_EQ(period.samples[n % period.length], five_tone_sample(n, f, 22050))
+                    << "f=" << f << " n=" << n;
+            }
+        }
+    }
+}
+
 TEST(FiveToneSynthesizer, AnswerEndsOnceTheBufferReachesSlotTwenty) {
     std::array<std::int32_t, kToneSlots> plan{};
     build_tone_plan(tone_indices("12345"), ToneSet::Zvei, plan);
