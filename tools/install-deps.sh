@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that are missing for one purpose:
+#   run   building and running the simulator
+#   test  building and running every test (the run packages included)
+#   fuzz  the libFuzzer build
+# As root through apt-get, otherwise through sudo. Installs nothing that is already there.
+set -euo pipefail
+
+run_packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libsdl2-dev libpulse0
+    fonts-wine fonts-liberation2 fontconfig
+)
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth x11-utils xdotool imagemagick
+    pulseaudio pulseaudio-utils multimon-ng sox
+    python3
+)
+fuzz_packages=(clang libclang-rt-14-dev)
+
+wanted=()
+for purpose in "${@:-run}"; do
+    case "$purpose" in
+        run) wanted+=("${run_packages[@]}") ;;
+        test) wanted+=("${run_packages[@]}" "${test_packages[@]}") ;;
+        fuzz) wanted+=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
+        *) echo "install-deps: unbekannter Zweck '$purpose' (run, test, fuzz)" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+else
+    echo "install-deps: es fehlen ${missing[*]}; bitte als root installieren" >&2
+    exit 1
+fi
+echo "install-deps: installiere ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

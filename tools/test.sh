@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the core in virtual time, the views offscreen, the
+# SDL adapter on SDL's disk driver, and the real programs end to end under an Xvfb and a
+# PulseAudio server that the tests start and stop themselves.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh test
+cmake --preset default >/dev/null
+cmake --build --preset default
+ctest --preset default -j "$(nproc)" "$@"
