@@ -23,7 +23,7 @@ namespace marrekstal {
 //   trailing blanks, or enclosing quotation marks of its own), so what is written reads back
 //   the same, up to the 2047 characters a read takes.
 class IniFile {
-public:
+  public:
     static constexpr std::size_t kMaxValueLength = 2047;
 
     // Reads the file as it is now; a missing or unreadable file reads as empty. Reading never
@@ -45,7 +45,7 @@ public:
     // ("=" in a key, "]" in a section, line breaks, outer blanks) throw std::invalid_argument.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
-private:
+  private:
     enum class LineKind { Other, Section, Key };
     struct Line {
         std::size_t start = 0;  // first byte of the line
