@@ -1,0 +1,44 @@
+#include "qt/bevel.h"
+
+#include "qt/panel_colours.h"
+
+namespace marrekstal {
+
+void draw_ring(QPainter& p, const QRect& r, const QColor& top_left, const QColor& bottom_right) {
+    if (r.width() <= 0 || r.height() <= 0) {
+        return;
+    }
+    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), top_left);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), top_left);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottom_right);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottom_right);
+}
+
+void draw_push_button(QPainter& p, const QRect& r, const QColor& face, bool sunken) {
+    using namespace system_colours;
+    p.fillRect(r, face);
+    const QRect inner = r.adjusted(1, 1, -1, -1);
+    if (sunken) {
+        draw_ring(p, r, dark_shadow, highlight);
+        draw_ring(p, inner, shadow, light);
+    } else {
+        draw_ring(p, r, highlight, dark_shadow);
+        draw_ring(p, inner, light, shadow);
+    }
+}
+
+void draw_key_caption(QPainter& p, const QRect& r, const QString& caption, const QColor& colour,
+                      bool enabled, bool sunken) {
+    const QRect text = sunken ? r.translated(1, 1) : r;
+    if (enabled) {
+        p.setPen(colour);
+        p.drawText(text, Qt::AlignCenter | kCaptionFlags, caption);
+        return;
+    }
+    p.setPen(system_colours::highlight);
+    p.drawText(text.translated(1, 1), Qt::AlignCenter | kCaptionFlags, caption);
+    p.setPen(system_colours::shadow);
+    p.drawText(text, Qt::AlignCenter | kCaptionFlags, caption);
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,49 @@
+// The common part of every view of a panel control: it follows its model control (place, size,
+// visibility) and repaints when the model says that control changed.
+#pragma once
+
+#include <string>
+
+#include <QWidget>
+
+#include "panel/panel.h"
+#include "runtime/scheduler.h"
+
+class QMenu;
+
+namespace marrekstal {
+
+// What every view needs: the model it forwards input to, the loop whose dispatch point
+// catches the errors of that input, and the panels' popup menu.
+struct ViewContext {
+    Panel& panel;
+    Scheduler& loop;
+    QMenu* popup = nullptr;
+};
+
+class ControlView : public QWidget {
+public:
+    ControlView(const Control& control, const ViewContext& context, QWidget* parent);
+
+    const Control& control() const { return control_; }
+    const std::string& name() const { return control_.name; }
+
+    // Takes place, size and visibility from the model and repaints.
+    virtual void refresh();
+    // The widget that holds the control's children (a sunken plate keeps them inside its edge).
+    virtual QWidget* childHost() { return this; }
+
+protected:
+    // The size the control has on screen; a label measures its text when the model leaves it 0.
+    virtual QSize modelSize() const;
+
+    Panel& panel() const { return context_.panel; }
+    Scheduler& loop() const { return context_.loop; }
+    const ViewContext& context() const { return context_; }
+
+private:
+    const Control& control_;
+    ViewContext context_;
+};
+
+}  // namespace marrekstal

@@ -1,0 +1,32 @@
+// The mouse on a key of the panel: the left button's press and release go to the panel model,
+// each through the loop's dispatch point. The model decides what the key does.
+#pragma once
+
+#include "qt/control_view.h"
+
+namespace marrekstal {
+
+// A key forwards every left release that follows a press it forwarded, wherever the pointer
+// then is: a latching key clicks on the release even outside itself. Keys open no popup menu.
+class KeyView : public ControlView {
+public:
+    using ControlView::ControlView;
+
+    // While the window takes no input, a press held on a key is forgotten.
+    void cancelPress();
+
+protected:
+    // Standard keys look pressed while the button is held and the pointer is over them.
+    bool heldInside() const { return control().pressed && holding_ && inside_; }
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool holding_ = false;
+    bool inside_ = false;
+};
+
+}  // namespace marrekstal

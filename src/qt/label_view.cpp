@@ -1,0 +1,33 @@
+#include "qt/label_view.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "qt/bevel.h"
+#include "qt/panel_colours.h"
+#include "qt/panel_fonts.h"
+
+namespace marrekstal {
+
+QSize LabelView::modelSize() const {
+    const Control& c = control();
+    if (c.width > 0 && c.height > 0) {
+        return QSize(c.width, c.height);
+    }
+    const QFontMetrics metrics(panel_font(c.font));
+    const QRect text = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop | kCaptionFlags,
+                                            QString::fromStdString(c.caption));
+    return QSize(c.width > 0 ? c.width : text.width(), c.height > 0 ? c.height : metrics.height());
+}
+
+void LabelView::paintEvent(QPaintEvent*) {
+    const Control& c = control();
+    QPainter p(this);
+    p.fillRect(rect(), to_qcolor(c.face));
+    p.setFont(panel_font(c.font));
+    p.setPen(to_qcolor(c.text));
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | kCaptionFlags,
+               QString::fromStdString(c.caption));
+}
+
+}  // namespace marrekstal

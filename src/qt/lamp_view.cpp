@@ -1,0 +1,14 @@
+#include "qt/lamp_view.h"
+
+#include <QPainter>
+
+#include "qt/panel_pictures.h"
+
+namespace marrekstal {
+
+void LampView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, panel_picture(control().picture));
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,16 @@
+// One picture of a lamp: the lit or the dark image, 39 x 39; the console shows one of a pair.
+#pragma once
+
+#include "qt/control_view.h"
+
+namespace marrekstal {
+
+class LampView : public ControlView {
+public:
+    using ControlView::ControlView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace marrekstal

@@ -1,0 +1,45 @@
+#include "qt/latching_key_view.h"
+
+#include <QPainter>
+
+#include "qt/bevel.h"
+#include "qt/panel_colours.h"
+#include "qt/panel_fonts.h"
+
+namespace marrekstal {
+
+QColor LatchingKeyView::lighter(const QColor& face) {
+    return QColor((face.red() + 255 + 1) / 2, (face.green() + 255 + 1) / 2,
+                  (face.blue() + 255 + 1) / 2);
+}
+
+QColor LatchingKeyView::darker(const QColor& face) {
+    return QColor(face.red() / 2, face.green() / 2, face.blue() / 2);
+}
+
+void LatchingKeyView::paintEvent(QPaintEvent*) {
+    const Control& c = control();
+    const QColor face = to_qcolor(c.face);
+    const QColor light = lighter(face);
+    const QColor dark = darker(face);
+    const QColor black(0, 0, 0);
+
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, face);
+    const QRect inner = r.adjusted(1, 1, -1, -1);
+    if (c.down) {
+        draw_ring(p, r, black, light);
+        draw_ring(p, inner, dark, light);
+    } else {
+        draw_ring(p, r, light, black);
+        draw_ring(p, inner, light, dark);
+    }
+
+    p.setFont(panel_font(c.font));
+    p.setPen(c.enabled ? to_qcolor(c.text) : system_colours::gray_text);
+    p.drawText(c.down ? r.translated(0, 1) : r, Qt::AlignCenter | kCaptionFlags,
+               QString::fromStdString(c.caption));
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,34 @@
+#include "qt/message_box_error_sink.h"
+
+#include <QApplication>
+
+namespace marrekstal {
+
+QString message_box_text(const std::string& text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool pair = i + 1 < text.size() && ((c == '\n' && text[i + 1] == '\r') ||
+                                                  (c == '\r' && text[i + 1] == '\n'));
+        if (pair) {
+            lines += '\n';
+            ++i;
+        } else if (c == '\r') {
+            lines += '\n';
+        } else {
+            lines += c;
+        }
+    }
+    return QString::fromStdString(lines);
+}
+
+void QMessageBoxErrorSink::report(const std::string& text) {
+    QMessageBox box(icon_, QApplication::applicationName(), message_box_text(text),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,15 @@
+// The pictures of the panel, drawn once by code: the lamps lit and dark (39 x 39) and the key
+// switch's padlock, red when the panel is locked and grey when it is open (20 x 22 on white).
+#pragma once
+
+#include <string>
+
+#include <QImage>
+
+namespace marrekstal {
+
+// The picture of that name: "freigabe_an", "freigabe_aus", "empfang_an", "empfang_aus",
+// "senden_an", "senden_aus", "power", "sch1", "sch2"; a null image for any other name.
+const QImage& panel_picture(const std::string& name);
+
+}  // namespace marrekstal

@@ -1,0 +1,21 @@
+#include "qt/push_key_view.h"
+
+#include <QPainter>
+
+#include "qt/bevel.h"
+#include "qt/panel_colours.h"
+#include "qt/panel_fonts.h"
+
+namespace marrekstal {
+
+void PushKeyView::paintEvent(QPaintEvent*) {
+    const Control& c = control();
+    QPainter p(this);
+    const bool sunken = heldInside();
+    draw_push_button(p, rect(), system_colours::button_face, sunken);
+    p.setFont(panel_font(c.font));
+    draw_key_caption(p, rect(), QString::fromStdString(c.caption), system_colours::window_text,
+                     c.enabled, sunken);
+}
+
+}  // namespace marrekstal

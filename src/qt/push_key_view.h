@@ -1,0 +1,16 @@
+// The keypad's keys: standard raised push keys with a bold digit in the window-text colour.
+#pragma once
+
+#include "qt/key_view.h"
+
+namespace marrekstal {
+
+class PushKeyView : public KeyView {
+public:
+    using KeyView::KeyView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace marrekstal

@@ -1,0 +1,25 @@
+// What the console asks of the Qt window around it: the dialogs of the popup menu and closing
+// the main window.
+#pragma once
+
+#include "console/tmain.h"
+
+namespace marrekstal {
+
+class MainWindow;
+
+class QtConsoleHost : public ConsoleHost {
+public:
+    // The console is made before its window, so the window joins afterwards.
+    void setWindow(MainWindow* window) { window_ = window; }
+
+    // The dialogs are not built yet: nothing to show.
+    void showSettingsDialog() override {}
+    void showInfoDialog() override {}
+    void closeWindow() override;
+
+private:
+    MainWindow* window_ = nullptr;
+};
+
+}  // namespace marrekstal
