@@ -1,0 +1,125 @@
+// A console loop on the real clock for the sound adapters' tests: tasks posted from the audio
+// thread wait in a locked queue until the test thread pumps them; timers tick when due.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/scheduler.h"
+
+namespace marrekstal::testing {
+
+class RealTimeLoop : public Scheduler {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    std::unique_ptr<Timer> createTimer(std::string /*name*/, int interval_ms) override {
+        return std::make_unique<RealTimer>(*this, interval_ms);
+    }
+
+    void post(std::function<void()> task) override {
+        {
+            std::lock_guard lock(mutex_);
+            posted_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+    }
+
+    void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    Ticks now() const override {
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
+        return us * kTicksPerSecond / 1000000;
+    }
+
+    // Runs posted tasks and due timers until `done` holds or `limit` has passed; says whether
+    // `done` held.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+        const Clock::time_point end = Clock::now() + limit;
+        while (!done()) {
+            if (Clock::now() >= end) {
+                return false;
+            }
+            pumpOnce(std::min(end, Clock::now() + std::chrono::milliseconds(5)));
+        }
+        return true;
+    }
+    // Runs everything that arrives for the given time.
+    void pumpFor(std::chrono::milliseconds span) {
+        pumpUntil([] { return false; }, span);
+    }
+
+  private:
+    class RealTimer : public Timer {
+      public:
+        RealTimer(RealTimeLoop& loop, int interval_ms) : loop_(loop), interval_(interval_ms) {
+            loop_.timers_.push_back(this);
+        }
+        ~RealTimer() override { std::erase(loop_.timers_, this); }
+        void setInterval(int ms) override {
+            if (ms != interval_) {
+                interval_ = ms;
+                restart();
+            }
+        }
+        int interval() const override { return interval_; }
+        void setEnabled(bool on) override {
+            if (on && !enabled_) {
+                enabled_ = true;
+                restart();
+            } else if (!on) {
+                enabled_ = false;
+            }
+        }
+        bool enabled() const override { return enabled_; }
+        void tickIfDue(Clock::time_point now) {
+            if (enabled_ && interval_ > 0 && now >= due_) {
+                due_ = now + std::chrono::milliseconds(interval_);
+                if (tick_) {
+                    loop_.dispatch(tick_);
+                }
+            }
+        }
+
+      private:
+        void restart() { due_ = Clock::now() + std::chrono::milliseconds(interval_); }
+        RealTimeLoop& loop_;
+        int interval_;
+        bool enabled_ = false;
+        Clock::time_point due_{};
+    };
+
+    void pumpOnce(Clock::time_point until) {
+        std::deque<std::function<void()>> tasks;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait_until(lock, until, [this] { return !posted_.empty(); });
+            tasks.swap(posted_);
+        }
+        for (auto& task : tasks) {
+            dispatch(task);
+        }
+        const std::vector<RealTimer*> timers = timers_;
+        for (RealTimer* timer : timers) {
+            if (std::find(timers_.begin(), timers_.end(), timer) != timers_.end()) {
+                timer->tickIfDue(Clock::now());
+            }
+        }
+    }
+
+    const Clock::time_point start_ = Clock::now();
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> posted_;
+    std::vector<RealTimer*> timers_;
+};
+
+}  // namespace marrekstal::testing

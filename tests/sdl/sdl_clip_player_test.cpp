@@ -1,0 +1,131 @@
+// The clip player on SDL2 (disk driver): a stored clip reaches the output sample for sample,
+// another rate is converted, and a new clip cuts off the one sounding.
+#include "sdl/sdl_clip_player.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "disk_audio.h"
+#include "signal/clip_player.h"
+#include "signal/wav.h"
+
+namespace marrekstal {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DiskAudioFile;
+using testing::silence_then_exactly;
+
+// The player's device runs as fast as the disk allows: clips need no refills.
+constexpr int kFastDiskMs = 1;
+
+// Waits until the disk driver has written `samples` samples (or gives up after a while).
+void wait_for_written(const DiskAudioFile& file, std::size_t samples) {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (file.bytes() < 2 * samples && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+std::vector<std::int16_t> samples_of(std::span<const std::uint8_t> image) {
+    const auto wav = parse_wav(image);
+    return wav ? wav->samples : std::vector<std::int16_t>{};
+}
+
+TEST(SdlClipPlayer, PlaysAStoredClipSampleForSample) {
+    DiskAudioFile file("", kFastDiskMs);
+    const auto weck = find_clip("weck");
+    ASSERT_TRUE(weck.has_value());
+    const std::vector<std::int16_t> expected = samples_of(*weck);
+    ASSERT_EQ(expected.size(), 220500u);
+    {
+        SdlClipPlayer player;
+        ASSERT_TRUE(player.play(*weck));
+        wait_for_written(file, expected.size() + 2 * 44100);
+    }
+    EXPECT_TRUE(silence_then_exactly(file.samples(), expected));
+}
+
+TEST(SdlClipPlayer, ConvertsAClipAt22050HzToTheDeviceRate) {
+    DiskAudioFile file("", kFastDiskMs);
+    // Half a second of 1000 Hz at 22050 Hz.
+    std::vector<std::int16_t> sine(11025);
+    for (std::size_t n = 0; n < sine.size(); ++n) {
+        sine[n] =
+            static_cast<std::int16_t>(std::lround(10000 * std::sin(2 * M_PI * 1000 * n / 22050.0)));
+    }
+    const std::vector<std::uint8_t> image = wav_image(sine, 22050, 1);
+    {
+        SdlClipPlayer player;
+        ASSERT_TRUE(player.play(image));
+        wait_for_written(file, 3 * 44100);
+    }
+    const std::vector<std::int16_t> written = file.samples();
+    std::ptrdiff_t first = -1;
+    std::ptrdiff_t last = -1;
+    int peak = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (std::abs(written[i]) > 100) {
+            if (first < 0)
+                first = static_cast<std::ptrdiff_t>(i);
+            last = static_cast<std::ptrdiff_t>(i);
+        }
+        peak = std::max(peak, std::abs(static_cast<int>(written[i])));
+    }
+    ASSERT_GE(first, 0);
+    // Half a second at 44100 Hz, at the same pitch and level.
+    EXPECT_NEAR(static_cast<double>(last - first), 22050.0, 20.0);
+    int rises = 0;
+    for (std::ptrdiff_t i = first; i < last; ++i) {
+        if (written[i] < 0 && written[i + 1] >= 0)
+            ++rises;
+    }
+    EXPECT_NEAR(rises, 500, 2);
+    EXPECT_NEAR(peak, 10000, 500);
+}
+
+TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
+    DiskAudioFile file("", kFastDiskMs);
+    std::vector<std::int16_t> first(2 * 44100);
+    for (std::size_t j = 0; j < first.size(); ++j)
+        first[j] = static_cast<std::int16_t>(1000 + j % 100);
+    std::vector<std::int16_t> second(44100 / 4);
+    for (std::size_t j = 0; j < second.size(); ++j)
+        second[j] = static_cast<std::int16_t>(-2000 - j % 100);
+    const std::vector<std::uint8_t> first_image = wav_image(first, 44100, 1);
+    const std::vector<std::uint8_t> second_image = wav_image(second, 44100, 1);
+    {
+        SdlClipPlayer player;
+        ASSERT_TRUE(player.play(first_image));
+        // Long enough for a good part of the first clip, far from all of its two seconds at
+        // one period per millisecond at most.
+        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(player.play(second_image));
+        wait_for_written(file, first.size() + second.size() + 44100);
+    }
+    const std::vector<std::int16_t> written = file.samples();
+    const std::ptrdiff_t begin = testing::first_sound(written);
+    ASSERT_GE(begin, 0);
+    std::size_t cut = static_cast<std::size_t>(begin);
+    while (cut < written.size() && written[cut] > 0 && written[cut] == first[cut - begin]) ++cut;
+    const std::size_t heard = cut - static_cast<std::size_t>(begin);
+    EXPECT_GT(heard, 0u);
+    EXPECT_LT(heard, first.size());
+    // The second clip follows the cut at once and whole, and nothing of the first after it.
+    ASSERT_LT(cut, written.size());
+    EXPECT_EQ(written[cut], second[0]);
+    EXPECT_TRUE(silence_then_exactly(written, second, cut));
+}
+
+TEST(SdlClipPlayer, RefusesAnImageThatIsNotPcm) {
+    SdlClipPlayer player;
+    const std::vector<std::uint8_t> junk = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
+    EXPECT_FALSE(player.play(junk));
+}
+
+}  // namespace
+}  // namespace marrekstal

@@ -1,0 +1,221 @@
+// The console's output stream on SDL2 (disk driver): every sample handed over reaches the
+// sound output, the stream closes only after its last buffer has played, and the two stops.
+#include "sdl/sdl_sound_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "disk_audio.h"
+#include "real_time_loop.h"
+#include "signal/output_stream.h"
+#include "signal/synthesizers.h"
+#include "signal/tone_plan.h"
+
+namespace marrekstal {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DiskAudioFile;
+using testing::RealTimeLoop;
+using testing::silence_then_exactly;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kB = OutputStream::kBufferSamples;
+// The disk driver's pause after each period: close to the period's own 23.2 ms, so that the
+// stream sees real time.
+constexpr int kDiskDelayMs = 23;
+
+// A signal as a fill handler sees it: buffer `index` written into `out`, true to play it.
+using Signal = std::function<bool(std::int16_t* out, int samples, std::int32_t index)>;
+
+Signal zvei_call(const std::string& code) {
+    std::array<std::int32_t, kToneSlots> plan{};
+    build_tone_plan(tone_indices(code), ToneSet::Zvei, plan);
+    return [plan](std::int16_t* out, int samples, std::int32_t index) {
+        return fill_five_tone(out, samples, index, plan, ToneSet::Zvei, OutputStream::kFrameRate);
+    };
+}
+
+// Buffers of marks that tell buffer and place apart and are never silence; the handler answers
+// true for the first `buffers`, but writes its marks also into the buffer it refuses.
+Signal marks(int buffers, int sign = 1) {
+    return [buffers, sign](std::int16_t* out, int samples, std::int32_t index) {
+        for (int j = 0; j < samples; ++j) {
+            out[j] = static_cast<std::int16_t>(sign * ((index + 1) * 1000 + j % 500 + 1));
+        }
+        return index < buffers;
+    };
+}
+
+// The samples of the buffers that the signal answers true for, in order.
+std::vector<std::int16_t> played_part(const Signal& signal) {
+    std::vector<std::int16_t> all;
+    std::vector<std::int16_t> buffer(kB);
+    for (std::int32_t index = 0; signal(buffer.data(), kB, index); ++index) {
+        all.insert(all.end(), buffer.begin(), buffer.end());
+    }
+    return all;
+}
+
+// One output stream over an SDL device, with what the console would see of it.
+struct Harness {
+    RealTimeLoop loop;
+    std::unique_ptr<OutputStream> stream;
+    Signal signal;
+    std::vector<std::string> events;
+    int stops = 0;
+    Clock::time_point stopped_at{};
+
+    explicit Harness(std::unique_ptr<SoundDevice> device) {
+        stream = std::make_unique<OutputStream>(loop, std::move(device));
+        stream->setFillHandler([this](std::int16_t* buffer, int& size) {
+            const std::int32_t index = stream->BuffersFilled();
+            events.push_back("fill " + std::to_string(index));
+            return signal(buffer, size / 2, index);
+        });
+        stream->setOnStart([this] { events.push_back("start"); });
+        stream->setOnStop([this] {
+            events.push_back("stop");
+            ++stops;
+            stopped_at = Clock::now();
+        });
+    }
+    bool waitForStop(std::chrono::milliseconds limit = 10s) {
+        return loop.pumpUntil([this] { return stops > 0; }, limit);
+    }
+};
+
+// What the console sees of a stream whose handler answers true for `heard` buffers (four or
+// more): the four requests inside Start, OnStart, one request per played buffer, OnStop.
+std::vector<std::string> expected_events(int heard) {
+    std::vector<std::string> events;
+    for (int i = 0; i < OutputStream::kNumBuffers; ++i)
+        events.push_back("fill " + std::to_string(i));
+    events.push_back("start");
+    for (int k = OutputStream::kNumBuffers; k < heard + OutputStream::kNumBuffers; ++k) {
+        events.push_back("fill " + std::to_string(std::min(k, heard)));
+    }
+    events.push_back("stop");
+    return events;
+}
+
+struct PlayCase {
+    const char* name;
+    std::function<Signal()> make;
+};
+
+class SdlStreamPlays : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast) {
+    DiskAudioFile file(GetParam().name, kDiskDelayMs);
+    const Signal signal = GetParam().make();
+    const std::vector<std::int16_t> expected = played_part(signal);
+    const int heard = static_cast<int>(expected.size()) / kB;
+
+    SdlSoundDeviceFactory factory;
+    ASSERT_EQ(factory.initError(), "");
+    std::mutex stamp_mutex;
+    std::vector<std::pair<std::string, Clock::time_point>> stamps;
+    factory.setStreamStartLog([&](const std::string& name, Clock::time_point when) {
+        std::lock_guard lock(stamp_mutex);
+        stamps.emplace_back(name, when);
+    });
+    {
+        Harness h(factory.makeDevice("AudioOut1"));
+        h.signal = signal;
+        ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
+        ASSERT_TRUE(h.waitForStop());
+        h.loop.pumpFor(300ms);  // nothing else follows
+        EXPECT_FALSE(h.stream->Running());
+        EXPECT_EQ(h.events, expected_events(heard));
+
+        std::lock_guard lock(stamp_mutex);
+        ASSERT_EQ(stamps.size(), 1u);
+        EXPECT_EQ(stamps[0].first, "AudioOut1");
+        // The disk driver takes a period every 23 ms at the earliest. Had OnStop come as soon as
+        // the callback took the last sample, it would be due after the call's own length; played
+        // means one period later still.
+        const double call_ms =
+            static_cast<double>(expected.size()) * kDiskDelayMs / SdlSoundDevice::kDevicePeriod;
+        const double elapsed_ms =
+            std::chrono::duration<double, std::milli>(h.stopped_at - stamps[0].second).count();
+        EXPECT_GE(elapsed_ms, call_ms + kDiskDelayMs / 2.0);
+    }
+    // The SDL device is closed with the stream, and its file is complete.
+    EXPECT_TRUE(silence_then_exactly(file.samples(), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SdlStreamPlays,
+                         ::testing::Values(PlayCase{"ZveiCall", [] { return zvei_call("12345"); }},
+                                           PlayCase{"MarksWithARefusedBuffer",
+                                                    [] { return marks(5); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SdlStream, StopNowDropsWhatIsQueuedAndTheNextStartBeginsAgain) {
+    DiskAudioFile file("", kDiskDelayMs);
+    const Signal endless = marks(1 << 20);
+    const Signal second = marks(5, -1);
+    {
+        Harness h(std::make_unique<SdlSoundDevice>());
+        h.signal = endless;
+        ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
+        // Two buffers have played once two refills were asked for.
+        ASSERT_TRUE(h.loop.pumpUntil([&] { return h.events.size() >= 7; }, 5s));
+        h.stream->StopNow();
+        EXPECT_FALSE(h.stream->Running());
+        ASSERT_TRUE(h.waitForStop());
+        h.loop.pumpFor(300ms);
+        EXPECT_EQ(h.stops, 1);
+
+        h.events.clear();
+        h.stops = 0;
+        h.signal = second;
+        ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
+        ASSERT_TRUE(h.waitForStop());
+        h.loop.pumpFor(300ms);
+        EXPECT_EQ(h.events, expected_events(5));
+    }
+
+    const std::vector<std::int16_t> written = file.samples();
+    // First a stretch of the endless stream from its start, cut off soon after the stop: at
+    // most the buffer sounding then, not the three queued behind it.
+    const std::ptrdiff_t begin = testing::first_sound(written);
+    ASSERT_GE(begin, 0);
+    const std::vector<std::int16_t> first = played_part(marks(8));
+    std::size_t cut = static_cast<std::size_t>(begin);
+    while (cut < written.size() && cut - begin < first.size() &&
+           written[cut] == first[cut - begin]) {
+        ++cut;
+    }
+    const std::size_t heard = cut - static_cast<std::size_t>(begin);
+    EXPECT_GE(heard, 2u * kB);
+    EXPECT_LT(heard, 4u * kB);
+    // Then silence, and the second stream whole from its first sample.
+    EXPECT_TRUE(silence_then_exactly(written, played_part(second), cut));
+}
+
+TEST(SdlStream, AFailedOpenGivesSdlsTextAndNoEventsAndTheNextOpenTriesAgain) {
+    DiskAudioFile file("", kDiskDelayMs);
+    Harness h(std::make_unique<SdlSoundDevice>());
+    h.signal = marks(4);
+
+    ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-marrekstal-folder/out.raw", 1);
+    EXPECT_FALSE(h.stream->Start());
+    EXPECT_NE(h.stream->ErrorText().find("nonexistent-marrekstal-folder"), std::string::npos)
+        << h.stream->ErrorText();
+    h.loop.pumpFor(200ms);
+    EXPECT_TRUE(h.events.empty());
+
+    ::setenv("SDL_DISKAUDIOFILE", file.path().c_str(), 1);
+    ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
+    ASSERT_TRUE(h.waitForStop());
+    EXPECT_EQ(h.events, expected_events(4));
+}
+
+}  // namespace
+}  // namespace marrekstal
