@@ -1,13 +1,16 @@
 // marrekstal-render: runs the real console in virtual time and writes what the sound card
-// would get as a WAVE file, without a window or a sound card.
+// would get as a WAVE file at 22050 Hz, without a window or a sound card.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "console/operator_keys.h"
 #include "console/tmain.h"
 #include "runtime/utf8.h"
 #include "runtime/virtual_scheduler.h"
 #include "runtime/whole_file.h"
+#include "signal/mixdown.h"
+#include "signal/virtual_clip_player.h"
 #include "signal/virtual_sound_device.h"
 #include "signal/wav.h"
 
@@ -17,8 +20,13 @@ namespace {
 
 constexpr const char* kUsage =
     "Aufruf: marrekstal-render [--ccir] CODE AUSGABE.wav\n"
+    "        marrekstal-render [--settings KAVTAL.INI] --keys TASTEN AUSGABE.wav\n"
     "  CODE         die fünf Zeichen des Fünftonrufs, z. B. 12345\n"
-    "  --ccir       CCIR-Töne statt ZVEI\n";
+    "  --ccir       CCIR-Töne statt ZVEI\n"
+    "  --settings   die Einstellungsdatei (ohne: die Voreinstellungen einer fehlenden Datei)\n"
+    "  --keys       die Tasten des Bedieners der Reihe nach, z. B. \"12345 F alarm\":\n"
+    "               Ziffern, F P W K A E, L (Löschen), alarm (beide Alarmtasten)\n"
+    "Geschrieben wird alles von der Auslösung bis zur Ruhe des Geräts.\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "marrekstal-render: %s\n%s", problem.c_str(), kUsage);
@@ -31,58 +39,119 @@ public:
     std::vector<std::string> texts;
 };
 
+struct Options {
+    bool ccir = false;
+    std::string settings = "/nonexistent/kavtal.ini";  // the defaults of a missing file
+    std::optional<std::string> keys;
+    std::vector<std::string> positional;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool ccir = false;
-    std::vector<std::string> positional;
+    Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--ccir") {
-            ccir = true;
+            options.ccir = true;
+        } else if (arg == "--settings" || arg == "--keys") {
+            if (i + 1 >= argc) {
+                return usage(arg + " ohne Wert");
+            }
+            const std::string value = argv[++i];
+            if (arg == "--keys") {
+                options.keys = value;
+            } else {
+                options.settings = value;
+            }
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+        } else if (arg.size() > 1 && arg[0] == '-') {
             return usage("unbekannte Option " + arg);
         } else {
-            positional.push_back(arg);
+            options.positional.push_back(arg);
         }
     }
-    if (positional.size() != 2) {
-        return usage("CODE und AUSGABE.wav erwartet");
+
+    std::vector<std::string> keys;
+    std::string code;
+    if (options.keys) {
+        if (options.positional.size() != 1 || options.ccir) {
+            return usage("mit --keys nur AUSGABE.wav erwartet (Tonfolge über --settings)");
+        }
+        std::string reason;
+        const auto parsed = parse_operator_keys(*options.keys, reason);
+        if (!parsed) {
+            return usage(reason);
+        }
+        keys = *parsed;
+    } else {
+        if (options.positional.size() != 2) {
+            return usage("CODE und AUSGABE.wav erwartet");
+        }
+        code = options.positional[0];
+        if (utf8_length(code) != 5) {
+            return usage("CODE muss genau fünf Zeichen haben: '" + code + "'");
+        }
     }
-    const std::string& code = positional[0];
-    const std::string& output = positional[1];
-    if (utf8_length(code) != 5) {
-        return usage("CODE muss genau fünf Zeichen haben: '" + code + "'");
-    }
+    const std::string& output = options.positional.back();
 
     VirtualScheduler loop;
+    CollectedMessages errors;
     CollectedMessages messages;
-    loop.setErrorSink(&messages);
+    loop.setErrorSink(&errors);
     VirtualSoundDeviceFactory sound(loop);
-    // The settings a missing settings file gives.
-    Tmain console(ConsolePorts{loop, sound, messages, "/nonexistent/kavtal.ini"});
+    VirtualClipPlayer clips(loop);
+    Tmain console(ConsolePorts{loop, sound, messages, options.settings, &clips, nullptr});
     loop.dispatch([&] { console.FormCreate(); });
-    if (ccir) {
-        console.settings().tonsystem = "1";
-    }
-
-    console.panel().setCaption("alarmnummer", code);
-    loop.dispatch([&] { console.fuenfton_senden(); });
-    loop.runWhile([&] { return console.audioOut1()->Running(); }, ms_to_ticks(60'000));
     loop.runUntil(loop.now());
-    for (const std::string& text : messages.texts) {
-        std::fprintf(stderr, "marrekstal-render: %s\n", text.c_str());
+
+    std::optional<Ticks> released;
+    if (options.keys) {
+        for (const std::string& key : keys) {
+            if (!released && key == "eGo2") {
+                released = loop.now();
+            }
+            loop.dispatch([&] { console.panel().click(key); });
+            loop.runUntil(loop.now());
+        }
+    } else {
+        // The plain form: the code in the display, the call alone.
+        if (options.ccir) {
+            console.settings().tonsystem = "1";
+        }
+        console.panel().setCaption("alarmnummer", code);
+        released = loop.now();
+        loop.dispatch([&] { console.fuenfton_senden(); });
+        loop.runWhile([&] { return console.audioOut1()->Running(); }, loop.now() + ms_to_ticks(60'000));
+        loop.runUntil(loop.now());
+    }
+    if (released) {
+        loop.runWhile([&] { return !console_idle(console); }, loop.now() + ms_to_ticks(600'000));
+        loop.runUntil(loop.now());
+    }
+    for (const auto* list : {&errors.texts, &messages.texts}) {
+        for (const std::string& text : *list) {
+            std::fprintf(stderr, "marrekstal-render: %s\n", text.c_str());
+        }
     }
 
-    const std::vector<std::int16_t> samples = sound.device("AudioOut1")->playedSamples();
+    const Ticks from = released.value_or(loop.now());
+    const Ticks until = options.keys ? loop.now() : from + [&] {
+        // The plain form ends with the call's last heard buffer.
+        Ticks end = from;
+        for (const PlayedRun& run : sound.device("AudioOut1")->played()) end = std::max(end, run.end());
+        return end - from;
+    }();
+    const std::vector<std::int16_t> track =
+        mix_down({&sound.device("AudioOut1")->played(), &sound.device("Doppelton_Out")->played()},
+                 clips.started(), from, until);
     std::string reason;
-    if (!write_file_whole(output, wav_image(samples, SoundDevice::kFrameRate, 1), reason)) {
+    if (!write_file_whole(output, wav_image(track, SoundDevice::kFrameRate, 1), reason)) {
         std::fprintf(stderr, "marrekstal-render: %s kann nicht geschrieben werden: %s\n",
                      output.c_str(), reason.c_str());
         return 1;
     }
-    return messages.texts.empty() ? 0 : 1;
+    return errors.texts.empty() && messages.texts.empty() ? 0 : 1;
 }

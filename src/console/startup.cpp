@@ -24,6 +24,9 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)) {
     weckruf_timer_ = ports_.loop.createTimer("weckruf_timer", 5000);
     zielalarm_timer_ = ports_.loop.createTimer("zielalarm_timer", 100);
     durchsagetimer_ = ports_.loop.createTimer("durchsagetimer", 500);
+
+    bindPanel();
+    bindSequence();
 }
 
 Tmain::~Tmain() = default;

@@ -87,6 +87,24 @@ public:
     // Settings applied to the console.
     void einstellungen_laden();
 
+    // Code entry, function keys and alarm readiness.
+    void ziffer_eingeben(int z);
+    void Button11Click();
+    void funktion_waehlen(int programm, const std::string& taste);
+    void freigabe_pruefen(const std::string& quelle);
+
+    // The alarm sequence.
+    void eGoClick();
+    void eGo2Click();
+    void alarm_ausloesen();
+    void warte_timerTimer();
+    void Doppelton_OutStart();
+    void doppelton_timerTimer();
+    void Doppelton_OutStop();
+    void weckruf_timerTimer();
+    bool Doppelton_OutFillBuffer(std::int16_t* buffer, int& size);
+    void weckruf_abspielen();
+
     // The five-tone call.
     void fuenfton_senden();
     bool AudioOut1FillBuffer(std::int16_t* buffer, int& size);
@@ -107,7 +125,13 @@ public:
     Timer& zielalarmTimer() { return *zielalarm_timer_; }
     Timer& durchsageTimer() { return *durchsagetimer_; }
 
+    // How long a double tone that will not start is retried before the console gives up.
+    static constexpr int kDoubleToneRetryMs = 5000;
+
 private:
+    void bindPanel();
+    void bindSequence();
+    void twoHandRelease(const std::string& own, const std::string& other);
     void setWindowEnabled(bool enabled);
     std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }
 
@@ -122,6 +146,8 @@ private:
     std::unique_ptr<Timer> weckruf_timer_;
     std::unique_ptr<Timer> zielalarm_timer_;
     std::unique_ptr<Timer> durchsagetimer_;
+    // When the double tone first failed to start in this after-call phase (negative: it has not).
+    Ticks doppelton_first_failure_ = -1;
 };
 
 }  // namespace marrekstal

@@ -13,9 +13,11 @@ void VirtualSoundDevice::notify(DeviceNotice notice) {
 }
 
 bool VirtualSoundDevice::open(std::string& error) {
-    if (open_failure_) {
+    if (open_failure_ && open_failures_left_ != 0) {
         error = *open_failure_;
-        open_failure_.reset();
+        if (open_failures_left_ > 0 && --open_failures_left_ == 0) {
+            open_failure_.reset();
+        }
         return false;
     }
     open_ = true;

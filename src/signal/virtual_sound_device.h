@@ -33,9 +33,12 @@ public:
     void reset() override;
     void close() override;
 
-    // Failures to rehearse: the next open is refused, or the queue refuses its k-th buffer
-    // (counted from 0 since the last open).
-    void failNextOpen(std::string text) { open_failure_ = std::move(text); }
+    // Failures to rehearse: the next `count` opens are refused (-1: every open), or the queue
+    // refuses its k-th buffer (counted from 0 since the last open).
+    void failNextOpen(std::string text, int count = 1) {
+        open_failure_ = std::move(text);
+        open_failures_left_ = count;
+    }
     void failQueueAt(int index, std::string text) {
         queue_failure_index_ = index;
         queue_failure_ = std::move(text);
@@ -58,6 +61,7 @@ private:
     int queued_since_open_ = 0;
     Ticks cursor_ = 0;  // when the last buffer handed over ends
     std::optional<std::string> open_failure_;
+    int open_failures_left_ = 0;
     int queue_failure_index_ = -1;
     std::string queue_failure_;
     std::vector<PlayedRun> played_;

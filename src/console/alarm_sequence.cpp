@@ -1,0 +1,113 @@
+// The alarm sequence: the two-hand release, the five-tone call, the 600 ms wait, and the
+// after-call phase (double tone, wake call, hold or nothing) that ends in the idle state.
+#include <string>
+
+#include "console/tmain.h"
+#include "signal/synthesizers.h"
+
+namespace marrekstal {
+
+void Tmain::bindSequence() {
+    Doppelton_Out_->setFillHandler(
+        [this](std::int16_t* b, int& size) { return Doppelton_OutFillBuffer(b, size); });
+    Doppelton_Out_->setOnStart([this] { Doppelton_OutStart(); });
+    Doppelton_Out_->setOnStop([this] { Doppelton_OutStop(); });
+    warte_timer_->onTick([this] { warte_timerTimer(); });
+    doppelton_timer_->onTick([this] { doppelton_timerTimer(); });
+    weckruf_timer_->onTick([this] { weckruf_timerTimer(); });
+}
+
+void Tmain::twoHandRelease(const std::string& own, const std::string& other) {
+    if (!panel_.at(own).down) {
+        panel_.setDown(own, true);
+    }
+    if (panel_.at(other).down == panel_.at(own).down) {
+        alarm_ausloesen();
+    }
+}
+
+void Tmain::eGoClick() { twoHandRelease("eGo", "eGo2"); }
+void Tmain::eGo2Click() { twoHandRelease("eGo2", "eGo"); }
+
+void Tmain::alarm_ausloesen() {
+    if (state_.ziele_gewaehlt < 1) {
+        doppelton_first_failure_ = -1;
+        fuenfton_senden();
+        return;
+    }
+    state_.ziel_sendung_laeuft = 0;
+    zielalarm_timer_->setEnabled(true);
+}
+
+void Tmain::warte_timerTimer() {
+    doppelton_timer_->setEnabled(false);
+    int up = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (!panel_.at(functionKey(i)).down) {
+            ++up;
+            continue;
+        }
+        if (Doppelton_Out_->Start() || Doppelton_Out_->Running()) {
+            continue;
+        }
+        // A double tone that will not start is tried again at the next tick, but not for ever:
+        // after five seconds the console gives up and returns to idle.
+        if (doppelton_first_failure_ < 0) {
+            doppelton_first_failure_ = ports_.loop.now();
+        }
+        if (ports_.loop.now() - doppelton_first_failure_ >= ms_to_ticks(kDoubleToneRetryMs)) {
+            doppelton_first_failure_ = -1;
+            ausgabe_stoppen();
+            ruhezustand();
+            return;
+        }
+    }
+    if (up == 5) {
+        if (state_.ohne_weckruf == 1) {
+            ausgabe_stoppen();
+            ruhezustand();
+            return;
+        }
+        weckruf_timer_->setInterval(settings_.warteschleife == "1" ? 3000 : 5000);
+        weckruf_timer_->setEnabled(true);
+        ausgabe_stoppen();
+        weckruf_abspielen();
+    }
+}
+
+void Tmain::Doppelton_OutStart() {
+    doppelton_first_failure_ = -1;
+    warte_timer_->setEnabled(false);
+    doppelton_timer_->setEnabled(true);
+}
+
+void Tmain::doppelton_timerTimer() { Doppelton_Out_->StopNow(); }
+
+void Tmain::Doppelton_OutStop() {
+    doppelton_timer_->setEnabled(false);
+    ruhezustand();
+}
+
+void Tmain::weckruf_timerTimer() { ruhezustand(); }
+
+bool Tmain::Doppelton_OutFillBuffer(std::int16_t* buffer, int& size) {
+    const auto p = static_cast<std::size_t>(state_.doppelton_programm);
+    const bool known = p < state_.doppelton_f1.size();
+    fill_double_tone(buffer, size / 2, Doppelton_Out_->BuffersFilled(),
+                     known ? state_.doppelton_f1[p] : 0, known ? state_.doppelton_f2[p] : 0,
+                     Doppelton_Out_->FrameRate());
+    return true;
+}
+
+void Tmain::weckruf_abspielen() {
+    if (state_.ohne_weckruf == 1) {
+        return;
+    }
+    const auto clip = find_clip(settings_.warteschleife == "1" ? "stille" : "weck");
+    if (!clip || ports_.clips == nullptr) {
+        return;
+    }
+    ports_.clips->play(*clip);
+}
+
+}  // namespace marrekstal

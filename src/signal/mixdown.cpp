@@ -1,0 +1,94 @@
+#include "signal/mixdown.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "signal/synthesizers.h"
+#include "signal/wav.h"
+
+namespace marrekstal {
+
+namespace {
+
+constexpr int kTrackRate = 22050;
+constexpr Ticks kTicksPerTrackSample = kTicksPerSecond / kTrackRate;
+
+std::vector<double> low_pass_taps() {
+    constexpr int kTaps = 127;
+    constexpr double kCutoff = 10500.0 / 44100.0;  // in cycles per input sample
+    std::vector<double> taps(kTaps);
+    double sum = 0;
+    for (int i = 0; i < kTaps; ++i) {
+        const double m = i - (kTaps - 1) / 2.0;
+        const double sinc = m == 0 ? 2 * kCutoff : std::sin(2 * M_PI * kCutoff * m) / (M_PI * m);
+        const double window = 0.42 - 0.5 * std::cos(2 * M_PI * i / (kTaps - 1)) +
+                              0.08 * std::cos(4 * M_PI * i / (kTaps - 1));
+        taps[i] = sinc * window;
+        sum += taps[i];
+    }
+    for (double& t : taps) t /= sum;
+    return taps;
+}
+
+std::int16_t saturate(double v) {
+    return static_cast<std::int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
+}
+
+}  // namespace
+
+std::vector<std::int16_t> halve_rate(const std::vector<std::int16_t>& samples) {
+    static const std::vector<double> taps = low_pass_taps();
+    const int half = static_cast<int>(taps.size() / 2);
+    std::vector<std::int16_t> out(samples.size() / 2);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const std::int64_t centre = static_cast<std::int64_t>(2 * k);
+        double acc = 0;
+        for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
+            const std::int64_t at = centre + i - half;
+            if (at >= 0 && at < static_cast<std::int64_t>(samples.size())) {
+                acc += taps[i] * samples[static_cast<std::size_t>(at)];
+            }
+        }
+        out[k] = saturate(acc);
+    }
+    return out;
+}
+
+std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun>*>& streams,
+                                   const std::vector<VirtualClipPlayer::Started>& clips,
+                                   Ticks from, Ticks until) {
+    const std::size_t length =
+        until > from ? static_cast<std::size_t>((until - from) / kTicksPerTrackSample) : 0;
+    std::vector<double> track(length, 0.0);
+    const auto add = [&](Ticks start, const std::vector<std::int16_t>& samples, Ticks stop) {
+        // The track sample nearest to the sound's start; whole samples from there on.
+        const std::int64_t first =
+            static_cast<std::int64_t>(std::llround(static_cast<double>(start - from) / kTicksPerTrackSample));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const Ticks at = start + static_cast<Ticks>(i) * kTicksPerTrackSample;
+            if (at >= stop) break;
+            const std::int64_t index = first + static_cast<std::int64_t>(i);
+            if (index >= 0 && index < static_cast<std::int64_t>(length)) {
+                track[static_cast<std::size_t>(index)] += samples[i];
+            }
+        }
+    };
+    for (const auto* runs : streams) {
+        for (const PlayedRun& run : *runs) {
+            add(run.start, run.rate == kTrackRate ? run.samples : halve_rate(run.samples), until);
+        }
+    }
+    for (std::size_t c = 0; c < clips.size(); ++c) {
+        const auto wav = parse_wav(clips[c].image);
+        if (!wav || wav->channels != 1 || (wav->rate != kTrackRate && wav->rate != 2 * kTrackRate)) {
+            continue;
+        }
+        const Ticks stop = c + 1 < clips.size() ? std::min(clips[c + 1].at, until) : until;
+        add(clips[c].at, wav->rate == kTrackRate ? wav->samples : halve_rate(wav->samples), stop);
+    }
+    std::vector<std::int16_t> out(length);
+    std::transform(track.begin(), track.end(), out.begin(), saturate);
+    return out;
+}
+
+}  // namespace marrekstal

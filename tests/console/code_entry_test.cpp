@@ -1,0 +1,117 @@
+#include "console/console_fixture.h"
+
+namespace marrekstal::testing {
+namespace {
+
+class CodeEntryTest : public ConsoleTest {
+protected:
+    void type(const std::string& digits) {
+        for (char d : digits) {
+            operate([&] { console->panel().click("Button" + std::to_string(d == '0' ? 10 : d - '0')); });
+        }
+    }
+    void press(const std::string& key) {
+        operate([&] { console->panel().click(key); });
+    }
+    bool ready() const { return shown("alarmfreigabean") && shown("alarmfreigabean_400"); }
+    // Every function key fitted, as with Probe, Warnung, ABC and Entwarnung on.
+    Tmain& startWithAllKeys() {
+        Tmain& main = start();
+        for (const char* key : {"button_p", "button_w", "button_a", "button_e"}) {
+            main.panel().setVisible(key, true);
+        }
+        return main;
+    }
+};
+
+TEST_F(CodeEntryTest, FifthDigitMakesTheConsoleReadyAndASixthIsDropped) {
+    start();
+    type("1234");
+    EXPECT_FALSE(ready());
+    EXPECT_FALSE(control("eGo").enabled);
+    type("56");
+    EXPECT_EQ(control("alarmnummer").caption, "12345");
+    EXPECT_TRUE(ready());
+    for (const char* key : {"eGo", "eGo2", "button_f", "button_e"}) {
+        EXPECT_TRUE(control(key).enabled) << key;
+    }
+    press("Button11");
+    EXPECT_EQ(control("alarmnummer").caption, "");
+    EXPECT_FALSE(ready());
+    EXPECT_FALSE(control("eGo").enabled);
+}
+
+TEST_F(CodeEntryTest, PrefixModeAndEntryLengthZero) {
+    struct Case {
+        int eingabe_laenge;
+        const char* kennung;
+        const char* typed;
+        const char* shown;
+        bool ready;
+    };
+    const Case cases[] = {
+        {3, "12", "3456", "345", true},
+        {3, "1", "345", "345", false},
+        {3, "", "345", "345", false},
+        {0, "12", "345", "", false},
+    };
+    for (const Case& c : cases) {
+        Tmain& main = start();
+        main.settings().eingabe_laenge = c.eingabe_laenge;
+        main.settings().kennung = c.kennung;
+        type(c.typed);
+        EXPECT_EQ(control("alarmnummer").caption, c.shown) << c.eingabe_laenge << c.kennung;
+        EXPECT_EQ(ready(), c.ready) << c.eingabe_laenge << c.kennung;
+    }
+}
+
+TEST_F(CodeEntryTest, FunctionKeysChooseReplaceAndCancelTheProgram) {
+    Tmain& main = startWithAllKeys();
+    type("12345");
+    press("button_f");
+    EXPECT_EQ(main.state().doppelton_programm, 1);
+    EXPECT_EQ(control("doppelton_label").caption, "F");
+    press("button_p");
+    EXPECT_TRUE(control("button_p").down);
+    EXPECT_FALSE(control("button_f").down);
+    EXPECT_EQ(main.state().doppelton_programm, 2);
+    EXPECT_EQ(control("doppelton_label").caption, "P");
+    press("button_p");
+    EXPECT_FALSE(control("button_p").down);
+    EXPECT_EQ(main.state().doppelton_programm, 0);
+    EXPECT_EQ(control("doppelton_label").caption, "");
+}
+
+TEST_F(CodeEntryTest, ProgramOfEachKeyAndTheBavarianW) {
+    struct Case {
+        const char* key;
+        int bayern;
+        int programm;
+        const char* letter;
+    };
+    const Case cases[] = {{"button_f", 0, 1, "F"}, {"button_p", 0, 2, "P"}, {"button_w", 0, 4, "W"},
+                          {"button_w", 1, 6, "K"}, {"button_a", 0, 7, "A"}, {"button_e", 0, 8, "E"}};
+    for (const Case& c : cases) {
+        Tmain& main = startWithAllKeys();
+        main.state().bayern = c.bayern;
+        type("12345");
+        press(c.key);
+        EXPECT_EQ(main.state().doppelton_programm, c.programm) << c.key << c.bayern;
+        EXPECT_EQ(control("doppelton_label").caption, c.letter) << c.key << c.bayern;
+    }
+}
+
+TEST_F(CodeEntryTest, TargetSelectionReadinessLeavesTheFunctionKeysDisabled) {
+    Tmain& main = start();
+    main.panel().setCaption("alarmnummer", "54321");
+    main.state().ziele_gewaehlt = 1;
+    main.freigabe_pruefen("zielwahl");
+    EXPECT_TRUE(ready());
+    EXPECT_TRUE(control("eGo").enabled);
+    EXPECT_FALSE(control("button_f").enabled);
+    type("9");
+    EXPECT_EQ(control("alarmnummer").caption, "54321") << "no digits while targets are selected";
+}
+
+}  // namespace
+}  // namespace marrekstal::testing
