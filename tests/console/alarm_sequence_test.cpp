@@ -1,0 +1,211 @@
+#include "console/console_fixture.h"
+
+#include <cstring>
+
+#include "console/operator_keys.h"
+#include "signal/clip_player.h"
+
+namespace marrekstal::testing {
+namespace {
+
+// Sample-exact times of the sequence, in ticks from the release.
+constexpr Ticks kZveiCall = 28672 * 20;  // 7 buffers, 1300.3 ms
+constexpr Ticks kCcirCall = 40960 * 20;  // 10 buffers, 1857.6 ms
+constexpr Ticks ms(int v) { return ms_to_ticks(v); }
+
+class AlarmSequenceTest : public ConsoleTest {
+protected:
+    Tmain& startWith(const char* tonsystem, int ohne_weckruf, const char* warteschleife) {
+        Tmain& main = start();
+        main.settings().tonsystem = tonsystem;
+        main.state().ohne_weckruf = ohne_weckruf;
+        main.settings().warteschleife = warteschleife;
+        return main;
+    }
+    void keys(const std::string& text) {
+        std::string reason;
+        const auto parsed = parse_operator_keys(text, reason);
+        ASSERT_TRUE(parsed) << reason;
+        for (const std::string& key : *parsed) {
+            operate([&] { console->panel().click(key); });
+            loop.runUntil(loop.now());
+        }
+    }
+
+    // Runs the loop and notes when each watched condition first holds.
+    struct Moments {
+        Ticks call_end = -1, double_tone = -1, clip = -1, idle = -1;
+    };
+    Moments runToIdle(Ticks released) {
+        Moments m;
+        const Ticks limit = loop.now() + ms(20000);
+        while (loop.now() <= limit && loop.step()) {
+            const Ticks t = loop.now() - released;
+            if (m.call_end < 0 && console->warteTimer().enabled()) m.call_end = t;
+            if (m.double_tone < 0 && console->doppeltonTimer().enabled()) m.double_tone = t;
+            if (m.clip < 0 && !clips.played.empty()) m.clip = t;
+            if (m.call_end >= 0 && m.idle < 0 && console_idle(*console)) {
+                m.idle = t;
+                break;
+            }
+        }
+        return m;
+    }
+};
+
+TEST_F(AlarmSequenceTest, TimelinesOfTheFourEndingsForBothToneSets) {
+    struct Case {
+        const char* name;
+        const char* tonsystem;
+        const char* keys;
+        int ohne_weckruf;
+        const char* warteschleife;
+        Ticks call_end, double_tone, clip, idle;
+        const char* clip_name;
+    };
+    const Case cases[] = {
+        {"ZVEI double tone", "0", "12345 F alarm", 0, "0", kZveiCall, kZveiCall + ms(600), -1,
+         kZveiCall + ms(5600), nullptr},
+        {"ZVEI wake call", "0", "12345 alarm", 0, "0", kZveiCall, -1, kZveiCall + ms(600),
+         kZveiCall + ms(5600), "weck"},
+        {"ZVEI hold", "0", "12345 alarm", 0, "1", kZveiCall, -1, kZveiCall + ms(600),
+         kZveiCall + ms(3600), "stille"},
+        {"ZVEI nothing", "0", "12345 alarm", 1, "1", kZveiCall, -1, -1, kZveiCall + ms(600),
+         nullptr},
+        {"CCIR double tone", "1", "12345 F alarm", 1, "0", kCcirCall, kCcirCall + ms(600), -1,
+         kCcirCall + ms(5600), nullptr},
+        {"CCIR wake call", "1", "12345 alarm", 0, "0", kCcirCall, -1, kCcirCall + ms(600),
+         kCcirCall + ms(5600), "weck"},
+        {"CCIR hold", "1", "12345 alarm", 0, "1", kCcirCall, -1, kCcirCall + ms(600),
+         kCcirCall + ms(3600), "stille"},
+        {"CCIR nothing", "1", "12345 alarm", 1, "0", kCcirCall, -1, -1, kCcirCall + ms(600),
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clips.played.clear();
+        startWith(c.tonsystem, c.ohne_weckruf, c.warteschleife);
+        keys(c.keys);
+        const Ticks released = loop.now();
+        EXPECT_FALSE(windowEnabled());
+        const Moments m = runToIdle(released);
+        EXPECT_EQ(m.call_end, c.call_end);
+        EXPECT_EQ(m.double_tone, c.double_tone);
+        EXPECT_EQ(m.clip, c.clip);
+        EXPECT_EQ(m.idle, c.idle);
+        if (c.clip_name != nullptr) {
+            ASSERT_EQ(clips.played.size(), 1u);
+            EXPECT_EQ(clips.played[0].data, find_clip(c.clip_name)->data());
+        } else {
+            EXPECT_TRUE(clips.played.empty());
+        }
+        // Back to idle: lamps dark, display empty, keys released, window open for input.
+        EXPECT_TRUE(windowEnabled());
+        EXPECT_FALSE(shown("sendenan"));
+        EXPECT_FALSE(shown("alarmfreigabean"));
+        EXPECT_FALSE(control("eGo").down || control("eGo2").down || control("button_f").down);
+        EXPECT_EQ(control("alarmnummer").caption, "");
+        console.reset();
+    }
+}
+
+TEST_F(AlarmSequenceTest, LampsAndDisplaysHoldUntilTheEnd) {
+    startWith("0", 0, "0");
+    keys("12345 F alarm");
+    loop.runFor(3000);  // in the double tone
+    EXPECT_TRUE(shown("sendenan"));
+    EXPECT_TRUE(shown("empfang_an"));
+    EXPECT_TRUE(shown("alarmfreigabean"));
+    EXPECT_TRUE(control("eGo").down && control("eGo2").down);
+    EXPECT_EQ(control("alarmnummer").caption, "12345");
+    EXPECT_EQ(control("doppelton_label").caption, "F");
+    EXPECT_FALSE(windowEnabled());
+    // The disabled window takes no clicks.
+    keys("L");
+    EXPECT_EQ(control("alarmnummer").caption, "12345");
+}
+
+TEST_F(AlarmSequenceTest, TwoHandReleaseInEitherOrderAndTwiceOnOneKey) {
+    for (const char* order : {"eGo eGo2", "eGo2 eGo", "eGo eGo eGo2"}) {
+        SCOPED_TRACE(order);
+        Tmain& main = startWith("0", 1, "0");
+        keys("12345");
+        std::string first;
+        for (const char* at = order; *at != '\0';) {
+            const char* space = std::strchr(at, ' ');
+            const std::string key = space ? std::string(at, space) : std::string(at);
+            at = space ? space + 1 : at + key.size();
+            if (first.empty()) first = key;
+            operate([&] { main.panel().click(key); });
+            if (*at != '\0') {
+                EXPECT_FALSE(main.audioOut1()->Running()) << "one key alone sends nothing";
+                EXPECT_TRUE(control(first).down) << "it latches";
+            }
+        }
+        EXPECT_TRUE(main.audioOut1()->Running());
+        loop.runFor(3000);
+        EXPECT_EQ(device("AudioOut1").opens(), 1);
+        console.reset();
+    }
+}
+
+TEST_F(AlarmSequenceTest, SecondReleaseWhileTheCallPlaysChangesNothing) {
+    Tmain& main = startWith("0", 1, "0");
+    keys("12345 alarm");
+    loop.runFor(500);
+    // The keyboard's path: both click handlers again while the call runs.
+    operate([&] { main.eGoClick(); });
+    operate([&] { main.eGo2Click(); });
+    loop.runFor(3000);
+    EXPECT_EQ(device("AudioOut1").opens(), 1);
+    EXPECT_EQ(device("AudioOut1").playedSamples().size(), 28672u);
+}
+
+TEST_F(AlarmSequenceTest, DoubleToneLastsFiveSecondsFromItsStartEventWithTheProgramsSamples) {
+    startWith("0", 0, "0");
+    keys("12345 F alarm");
+    const Ticks released = loop.now();
+    runToIdle(released);
+    const auto& runs = device("Doppelton_Out").played();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front().start - released, kZveiCall + ms(600));
+    const auto samples = device("Doppelton_Out").playedSamples();
+    EXPECT_EQ(samples.size(), 110250u) << "5000 ms at 22050 Hz";
+    EXPECT_EQ((std::vector<std::int16_t>(samples.begin(), samples.begin() + 5)),
+              (std::vector<std::int16_t>{0, 8595, 16393, 22686, 26933}));
+}
+
+TEST_F(AlarmSequenceTest, KeyLeftDownWithoutAProgramGivesFiveSecondsOfSilence) {
+    Tmain& main = startWith("0", 0, "0");
+    keys("12345 F alarm");
+    main.state().doppelton_programm = 0;
+    runToIdle(loop.now());
+    const auto samples = device("Doppelton_Out").playedSamples();
+    EXPECT_EQ(samples.size(), 110250u);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_TRUE(clips.played.empty());
+}
+
+TEST_F(AlarmSequenceTest, DoubleToneThatWillNotStartIsRetriedThenGivenUp) {
+    startWith("0", 0, "0");
+    device("Doppelton_Out").failNextOpen("Gerät belegt", -1);
+    keys("12345 F alarm");
+    const Ticks released = loop.now();
+    const Moments m = runToIdle(released);
+    // Tries at 0, 600, ... after the wait began; the first at or past 5 s gives up.
+    EXPECT_EQ(m.idle, kZveiCall + ms(600) + ms(5400));
+    EXPECT_TRUE(windowEnabled());
+    EXPECT_TRUE(messages.texts.empty()) << "a failed double tone shows no message";
+}
+
+TEST_F(AlarmSequenceTest, DoubleToneStartsOnALaterTryAfterAFailure) {
+    startWith("0", 0, "0");
+    device("Doppelton_Out").failNextOpen("Gerät belegt", 2);
+    keys("12345 F alarm");
+    const Moments m = runToIdle(loop.now());
+    EXPECT_EQ(m.double_tone, kZveiCall + ms(600) * 3);
+    EXPECT_EQ(m.idle, kZveiCall + ms(1800) + ms(5000));
+}
+
+}  // namespace
+}  // namespace marrekstal::testing
