@@ -1,0 +1,169 @@
+// Any bytes as kavtal.ini: read, written into and loaded by the console's power-on reset.
+// Besides the sanitizers' findings, it stops on a broken promise of the settings file: a
+// written value that reads back otherwise, a write that changes another key, or a reset that
+// leaves the console anywhere but idle.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "config/ini_file.h"
+#include "config/windows1252.h"
+#include "console/tmain.h"
+#include "runtime/console_error.h"
+#include "runtime/virtual_scheduler.h"
+#include "signal/virtual_sound_device.h"
+
+using namespace marrekstal;
+
+namespace {
+
+void broken(const char* promise) {
+    std::fprintf(stderr, "broken: %s\n", promise);
+    std::abort();
+}
+
+// A folder of its own for the run, removed at the end. Kept on the heap for good, so that the
+// exit handler still finds it when the statics are gone.
+const std::string& settings_path() {
+    static const std::string* path = [] {
+        const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        static const std::string* directory =
+            new std::string((base / ("marrekstal-fuzz-" + std::to_string(::getpid()))).string());
+        std::filesystem::create_directories(*directory);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*directory, ignored);
+        });
+        return new std::string(*directory + "/kavtal.ini");
+    }();
+    return *path;
+}
+
+struct Messages : ErrorSink {
+    std::vector<std::string> texts;
+    void report(const std::string& text) override { texts.push_back(text); }
+};
+
+// What a reader gets back from a written value.
+std::string as_read_back(const std::string& value) {
+    std::string bytes = utf8_to_windows1252_lossy(value);
+    for (char& c : bytes) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return windows1252_to_utf8(bytes.substr(0, IniFile::kMaxValueLength));
+}
+
+// Keys of the console's own sections, to see that a write leaves them alone.
+const std::vector<std::pair<std::string, std::string>>& probe_keys() {
+    static const std::vector<std::pair<std::string, std::string>> keys = [] {
+        std::vector<std::pair<std::string, std::string>> k;
+        for (const char* key :
+             {"Bayern", "Probe", "Warnung", "ABC", "Weckruf", "Warteschleife", "Schl\xC3\xBCssel",
+              "Durchsage", "Entwarnung", "R7400-200", "Update", "CCIR", "Vorkennung", "Kennung",
+              "R7400-400", "R7400-100", "ZielEditor"}) {
+            k.emplace_back("Einstellung", key);
+        }
+        for (const char* key : {"Ziel1", "Doppel1", "Klartext1", "Doppel3", "Ziel50"}) {
+            k.emplace_back("KavTal", key);
+        }
+        return k;
+    }();
+    return keys;
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+    const auto x = utf8_to_windows1252(a);
+    const auto y = utf8_to_windows1252(b);
+    return x && y && windows1252_equal_ignoring_case(*x, *y);
+}
+
+// The message box shows the text only up to a NUL byte; such a value's message is cut there.
+void load_into_console(bool create, bool file_has_nul) {
+    VirtualScheduler loop;
+    VirtualSoundDeviceFactory sound(loop);
+    Messages errors;
+    Messages messages;
+    loop.setErrorSink(&errors);
+    Tmain main(ConsolePorts{loop, sound, messages, settings_path()});
+    if (create) {
+        loop.dispatch([&] { main.FormCreate(); });
+    }
+    loop.dispatch([&] { main.grundstellung(); });
+    loop.setErrorSink(nullptr);
+    for (const std::string& text : errors.texts) {
+        if (!text.starts_with('\'') ||
+            !(text.ends_with("' ist kein g\xC3\xBCltiger Integerwert") || file_has_nul)) {
+            std::fprintf(stderr, "unexpected error: %s\n", text.c_str());
+            broken("only a bad kind of signal is an error of the load");
+        }
+    }
+    if (!main.panel().at("main").enabled || main.state().ziele_gewaehlt != 0) {
+        broken("the reset ends idle");
+    }
+    const int width = main.panel().at("main").width;
+    if (width != 601 && width != 1200) {
+        broken("the window is 601 or 1200 wide");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const std::string section = input.ConsumeRandomLengthString(24);
+    const std::string key = input.ConsumeRandomLengthString(24);
+    const std::string value = input.ConsumeRandomLengthString(3000);
+    const std::string file = input.ConsumeRemainingBytesAsString();
+
+    const std::string& path = settings_path();
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << file;
+
+    const bool has_nul = file.find('\0') != std::string::npos;
+    load_into_console(true, has_nul);
+
+    const IniFile before(path);
+    before.ReadString(section, key, "");
+    std::vector<std::string> kept;
+    for (const auto& [s, k] : probe_keys()) {
+        kept.push_back(before.ReadString(s, k, "<missing>"));
+    }
+
+    IniFile ini(path);
+    try {
+        ini.WriteString(section, key, value);
+    } catch (const std::invalid_argument&) {
+        return 0;  // a name no key line can hold
+    } catch (const ConsoleError&) {
+        broken("a write into a writable folder goes through");
+    }
+
+    const IniFile after(path);
+    const std::string expected = as_read_back(value);
+    if (after.ReadString(section, key, "<missing>") != expected ||
+        ini.ReadString(section, key, "<missing>") != expected) {
+        broken("a written value reads back the same");
+    }
+    for (std::size_t i = 0; i < probe_keys().size(); ++i) {
+        const auto& [s, k] = probe_keys()[i];
+        if (same_name(s, section) && same_name(k, key))
+            continue;
+        if (after.ReadString(s, k, "<missing>") != kept[i]) {
+            broken("a write changes no other key");
+        }
+    }
+
+    load_into_console(false, has_nul || value.find('\0') != std::string::npos);
+    return 0;
+}
