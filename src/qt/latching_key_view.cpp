@@ -14,7 +14,7 @@ QColor LatchingKeyView::lighter(const QColor& face) {
 }
 
 QColor LatchingKeyView::darker(const QColor& face) {
-    return QColor(face.red() / 2, face.green() / 2, face.blue() / 2);
+    return QColor((face.red() + 1) / 2, (face.green() + 1) / 2, (face.blue() + 1) / 2);
 }
 
 void LatchingKeyView::paintEvent(QPaintEvent*) {

@@ -33,9 +33,10 @@ struct Families {
 const Families& families() {
     static const Families chosen = [] {
         Families f;
-        // Wine's own MS Sans Serif is a bitmap face of three sizes; its Tahoma scales.
-        f.sans = load("Tahoma", {"/usr/share/wine/fonts/tahoma.ttf",
-                                 "/usr/share/wine/fonts/tahomabd.ttf"})
+        // Wine's own MS Sans Serif is a bitmap face of three sizes; its Tahoma scales. Its
+        // bold file draws regular strokes at bold widths, which spaces the letters apart, so
+        // the bold is made from the regular outlines instead.
+        f.sans = load("Tahoma", {"/usr/share/wine/fonts/tahoma.ttf"})
                      ? QString("Tahoma")
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
         f.mono = load("Liberation Mono",
@@ -69,7 +70,10 @@ QFont panel_font(const Font& font) {
     qfont.setStyleHint(mono ? QFont::TypeWriter : QFont::SansSerif);
     qfont.setPixelSize(font.pixels);
     qfont.setBold(font.bold);
-    qfont.setHintingPreference(QFont::PreferFullHinting);
+    // Full hinting keeps regular text sharp at 96 dpi; on a made-up bold it would space the
+    // letters apart, so bold text is hinted only vertically.
+    qfont.setHintingPreference(font.bold ? QFont::PreferVerticalHinting
+                                         : QFont::PreferFullHinting);
     return qfont;
 }
 

@@ -62,6 +62,8 @@ void draw_lettering(QPainter& p) {
             break;
         }
     }
+    // Pure black pixels, as printed on the lamp's cap.
+    font.setStyleStrategy(QFont::NoAntialias);
     p.setFont(font);
     p.setPen(Qt::black);
     p.drawText(QRect(1, 6, kLamp - 2, 12), Qt::AlignHCenter | Qt::AlignBottom, "Alarm");
