@@ -2,6 +2,7 @@
 // section "Einstellung", and the device variant the panel shows.
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
