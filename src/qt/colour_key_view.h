@@ -7,10 +7,10 @@
 namespace marrekstal {
 
 class ColourKeyView : public KeyView {
-public:
+  public:
     using KeyView::KeyView;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -8,7 +8,9 @@ ControlView::ControlView(const Control& control, const ViewContext& context, QWi
     setFocusPolicy(Qt::NoFocus);
 }
 
-QSize ControlView::modelSize() const { return QSize(control_.width, control_.height); }
+QSize ControlView::modelSize() const {
+    return QSize(control_.width, control_.height);
+}
 
 void ControlView::refresh() {
     const QRect place(QPoint(control_.left, control_.top), modelSize());

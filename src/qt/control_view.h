@@ -22,7 +22,7 @@ struct ViewContext {
 };
 
 class ControlView : public QWidget {
-public:
+  public:
     ControlView(const Control& control, const ViewContext& context, QWidget* parent);
 
     const Control& control() const { return control_; }
@@ -33,7 +33,7 @@ public:
     // The widget that holds the control's children (a sunken plate keeps them inside its edge).
     virtual QWidget* childHost() { return this; }
 
-protected:
+  protected:
     // The size the control has on screen; a label measures its text when the model leaves it 0.
     virtual QSize modelSize() const;
 
@@ -41,7 +41,7 @@ protected:
     Scheduler& loop() const { return context_.loop; }
     const ViewContext& context() const { return context_; }
 
-private:
+  private:
     const Control& control_;
     ViewContext context_;
 };

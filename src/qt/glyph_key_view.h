@@ -9,13 +9,13 @@
 namespace marrekstal {
 
 class GlyphKeyView : public KeyView {
-public:
+  public:
     using KeyView::KeyView;
 
     // The picture with every pixel of its bottom-left pixel's colour made transparent.
     static QImage transparentGlyph(const QImage& picture);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -5,7 +5,9 @@
 
 namespace marrekstal {
 
-void KeyView::cancelPress() { holding_ = false; }
+void KeyView::cancelPress() {
+    holding_ = false;
+}
 
 void KeyView::mousePressEvent(QMouseEvent* event) {
     event->accept();
@@ -41,6 +43,8 @@ void KeyView::mouseReleaseEvent(QMouseEvent* event) {
     update();
 }
 
-void KeyView::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void KeyView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
 
 }  // namespace marrekstal

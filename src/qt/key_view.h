@@ -9,13 +9,13 @@ namespace marrekstal {
 // A key forwards every left release that follows a press it forwarded, wherever the pointer
 // then is: a latching key clicks on the release even outside itself. Keys open no popup menu.
 class KeyView : public ControlView {
-public:
+  public:
     using ControlView::ControlView;
 
     // While the window takes no input, a press held on a key is forgotten.
     void cancelPress();
 
-protected:
+  protected:
     // Standard keys look pressed while the button is held and the pointer is over them.
     bool heldInside() const { return control().pressed && holding_ && inside_; }
 
@@ -24,7 +24,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     bool holding_ = false;
     bool inside_ = false;
 };

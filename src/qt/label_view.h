@@ -7,10 +7,10 @@
 namespace marrekstal {
 
 class LabelView : public ControlView {
-public:
+  public:
     using ControlView::ControlView;
 
-protected:
+  protected:
     QSize modelSize() const override;
     void paintEvent(QPaintEvent* event) override;
 };

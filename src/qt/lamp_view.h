@@ -6,10 +6,10 @@
 namespace marrekstal {
 
 class LampView : public ControlView {
-public:
+  public:
     using ControlView::ControlView;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -7,14 +7,14 @@
 namespace marrekstal {
 
 class LatchingKeyView : public KeyView {
-public:
+  public:
     using KeyView::KeyView;
 
     // The shades of the rings: about halfway to white, and about halfway to black.
     static QColor lighter(const QColor& face);
     static QColor darker(const QColor& face);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

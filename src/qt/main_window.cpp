@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "qt/panel_colours.h"
+#include "qt/panel_fonts.h"
 
 namespace marrekstal {
 
@@ -20,6 +21,7 @@ MainWindow::MainWindow(Panel& panel, Scheduler& loop, ConsoleHost* host)
     setFocusPolicy(Qt::StrongFocus);
 
     popup_->setObjectName("einstellungsmenue");
+    popup_->setFont(panel_font(Font{}));
     QAction* settings = popup_->addAction(QString::fromUtf8("&Einstellungen"));
     settings->setObjectName("Einstellungen1");
     QAction* info = popup_->addAction(QString::fromUtf8("&Info"));

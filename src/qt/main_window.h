@@ -20,7 +20,7 @@ namespace marrekstal {
 class MainWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kHeight = 369;
 
     // Observes the panel for its whole life. `host` receives the popup menu's dialogs.
@@ -38,16 +38,16 @@ public:
     // The first showing places the window in the middle of the screen.
     void setVisible(bool visible) override;
 
-signals:
+  signals:
     // The window has closed; the program ends.
     void closed();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void followWindow(const Control& window);
     bool isOwnWidget(QObject* object) const;
 

@@ -16,12 +16,12 @@ namespace marrekstal {
 QString message_box_text(const std::string& text);
 
 class QMessageBoxErrorSink : public ErrorSink {
-public:
+  public:
     explicit QMessageBoxErrorSink(QMessageBox::Icon icon = QMessageBox::Critical) : icon_(icon) {}
     // Blocks in the message box until the operator closes it.
     void report(const std::string& text) override;
 
-private:
+  private:
     QMessageBox::Icon icon_;
 };
 

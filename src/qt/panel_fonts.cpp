@@ -72,8 +72,7 @@ QFont panel_font(const Font& font) {
     qfont.setBold(font.bold);
     // Full hinting keeps regular text sharp at 96 dpi; on a made-up bold it would space the
     // letters apart, so bold text is hinted only vertically.
-    qfont.setHintingPreference(font.bold ? QFont::PreferVerticalHinting
-                                         : QFont::PreferFullHinting);
+    qfont.setHintingPreference(font.bold ? QFont::PreferVerticalHinting : QFont::PreferFullHinting);
     return qfont;
 }
 

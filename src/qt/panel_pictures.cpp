@@ -106,8 +106,8 @@ QImage padlock(const QColor& ink) {
     fill(1, 10, 13, 11);  // body
     fill(11, 1, 6, 1);    // shackle, top
     fill(10, 2, 8, 1);
-    fill(9, 3, 2, 7);     // the leg that stays in the body
-    fill(17, 3, 2, 5);    // the lifted leg
+    fill(9, 3, 2, 7);                    // the leg that stays in the body
+    fill(17, 3, 2, 5);                   // the lifted leg
     p.fillRect(9, 13, 1, 5, Qt::white);  // keyhole
     p.fillRect(7, 15, 5, 1, Qt::white);
     return image;

@@ -11,7 +11,7 @@
 namespace marrekstal {
 
 class PanelViews : public PanelObserver {
-public:
+  public:
     // Makes a view for every control of the panel but the window itself, under `window`.
     PanelViews(const ViewContext& context, QWidget& window);
 
@@ -26,7 +26,7 @@ public:
 
     void controlChanged(const Control& control) override;
 
-private:
+  private:
     std::map<std::string, ControlView*> views_;
     std::function<void(const Control&)> window_changed_;
 };

@@ -20,7 +20,9 @@ PlateView::PlateView(const Control& control, const ViewContext& context, QWidget
     }
 }
 
-QWidget* PlateView::childHost() { return client_ != nullptr ? client_ : this; }
+QWidget* PlateView::childHost() {
+    return client_ != nullptr ? client_ : this;
+}
 
 void PlateView::refresh() {
     ControlView::refresh();

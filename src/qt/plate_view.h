@@ -7,16 +7,16 @@
 namespace marrekstal {
 
 class PlateView : public ControlView {
-public:
+  public:
     PlateView(const Control& control, const ViewContext& context, QWidget* parent);
 
     void refresh() override;
     QWidget* childHost() override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     // The client area inside a sunken edge; null for the other plates.
     QWidget* client_ = nullptr;
 };

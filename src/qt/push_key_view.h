@@ -6,10 +6,10 @@
 namespace marrekstal {
 
 class PushKeyView : public KeyView {
-public:
+  public:
     using KeyView::KeyView;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -9,7 +9,7 @@ namespace marrekstal {
 class MainWindow;
 
 class QtConsoleHost : public ConsoleHost {
-public:
+  public:
     // The console is made before its window, so the window joins afterwards.
     void setWindow(MainWindow* window) { window_ = window; }
 
@@ -18,7 +18,7 @@ public:
     void showInfoDialog() override {}
     void closeWindow() override;
 
-private:
+  private:
     MainWindow* window_ = nullptr;
 };
 

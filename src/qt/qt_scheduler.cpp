@@ -13,7 +13,7 @@ namespace {
 // (switching on a running timer, or giving it the interval it has, changes nothing), so the
 // calls that would restart it without cause are kept away from it.
 class QtTimer : public Timer {
-public:
+  public:
     QtTimer(Scheduler& loop, const std::string& name, int interval_ms)
         : loop_(loop), interval_(interval_ms) {
         timer_.setObjectName(QString::fromStdString(name));
@@ -51,7 +51,7 @@ public:
     }
     bool enabled() const override { return enabled_; }
 
-private:
+  private:
     // A zero interval would make QTimer fire whenever the loop is idle; tick each millisecond
     // as the virtual loop does.
     static int qt_interval(int ms) { return ms > 0 ? ms : 1; }

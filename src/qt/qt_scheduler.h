@@ -16,7 +16,7 @@ namespace marrekstal {
 // Lives on the thread that runs the console and Qt's event loop. Every tick and posted task
 // runs through `dispatch`, so an error that escapes it reaches the error sink.
 class QtScheduler : public Scheduler {
-public:
+  public:
     QtScheduler();
     ~QtScheduler() override;
 
@@ -28,7 +28,7 @@ public:
     void sleep(int ms) override;
     Ticks now() const override;
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
     // The receiver of posted tasks; it belongs to the thread that created the scheduler.
     std::unique_ptr<QObject> context_;

@@ -8,10 +8,10 @@
 namespace marrekstal {
 
 class RaisedPanelView : public ControlView {
-public:
+  public:
     using ControlView::ControlView;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 };

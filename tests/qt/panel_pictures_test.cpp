@@ -16,7 +16,9 @@
 namespace marrekstal {
 namespace {
 
-QColor at(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+QColor at(const QImage& image, int x, int y) {
+    return QColor(image.pixel(x, y));
+}
 
 struct LampPicture {
     const char* name;

@@ -24,7 +24,7 @@ using testing::click_releasing_at;
 using testing::RecordingSink;
 
 class RecordingHost : public ConsoleHost {
-public:
+  public:
     void showSettingsDialog() override { ++settings; }
     void showInfoDialog() override { ++info; }
     int settings = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class PanelWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing::application();
         loop.setErrorSink(&errors);
@@ -61,7 +61,9 @@ protected:
     std::map<std::string, int> clicked;
 };
 
-QColor at(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+QColor at(const QImage& image, int x, int y) {
+    return QColor(image.pixel(x, y));
+}
 
 // How many pixels of the rectangle have exactly that colour.
 int count(const QImage& image, const QRect& area, const QColor& colour) {
@@ -81,22 +83,38 @@ struct Place {
 
 TEST_F(PanelWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     const std::vector<Place> places = {
-        {"Panel1", 0, 0, 601, 369},          {"Panel13", 599, 0, 601, 369},
-        {"alarmfreigabeaus", 104, 32, 39, 39}, {"empfang_aus", 144, 32, 39, 39},
-        {"anaus", 184, 32, 39, 39},          {"sendenaus", 224, 32, 39, 39},
-        {"Panel6", 312, 56, 177, 41},        {"alarmnummer", 322, 58, 100, 37},
-        {"doppelton_label", 458, 57, 20, 37}, {"schluessel_button", 528, 32, 50, 50},
-        {"Button1", 24, 88, 50, 50},         {"Button9", 136, 200, 50, 50},
-        {"Button10", 80, 256, 50, 50},       {"Button11", 136, 256, 50, 50},
-        {"sprechtaste_button", 528, 88, 50, 50}, {"zielbutton_5", 248, 144, 50, 50},
-        {"zielbutton_20", 528, 200, 50, 50}, {"eGo", 24, 256, 50, 50},
-        {"button_f", 248, 256, 50, 50},      {"button_e", 472, 256, 50, 50},
-        {"eGo2", 528, 256, 50, 50},          {"Panel9", 248, 237, 273, 1},
-        {"Panel12", 520, 237, 1, 15},        {"Panel10", 314, 225, 139, 25},
-        {"Panel3", 26, 24, 551, 1},          {"Panel4", 26, 353, 551, 1},
-        {"Panel7", 41, 336, 177, 25},        {"Panel8", 385, 336, 177, 25},
-        {"anaus_400", 815, 32, 39, 39},      {"zielbutton_21", 623, 144, 50, 50},
-        {"zielbutton_50", 1127, 256, 50, 50}, {"Panel19", 984, 336, 177, 25},
+        {"Panel1", 0, 0, 601, 369},
+        {"Panel13", 599, 0, 601, 369},
+        {"alarmfreigabeaus", 104, 32, 39, 39},
+        {"empfang_aus", 144, 32, 39, 39},
+        {"anaus", 184, 32, 39, 39},
+        {"sendenaus", 224, 32, 39, 39},
+        {"Panel6", 312, 56, 177, 41},
+        {"alarmnummer", 322, 58, 100, 37},
+        {"doppelton_label", 458, 57, 20, 37},
+        {"schluessel_button", 528, 32, 50, 50},
+        {"Button1", 24, 88, 50, 50},
+        {"Button9", 136, 200, 50, 50},
+        {"Button10", 80, 256, 50, 50},
+        {"Button11", 136, 256, 50, 50},
+        {"sprechtaste_button", 528, 88, 50, 50},
+        {"zielbutton_5", 248, 144, 50, 50},
+        {"zielbutton_20", 528, 200, 50, 50},
+        {"eGo", 24, 256, 50, 50},
+        {"button_f", 248, 256, 50, 50},
+        {"button_e", 472, 256, 50, 50},
+        {"eGo2", 528, 256, 50, 50},
+        {"Panel9", 248, 237, 273, 1},
+        {"Panel12", 520, 237, 1, 15},
+        {"Panel10", 314, 225, 139, 25},
+        {"Panel3", 26, 24, 551, 1},
+        {"Panel4", 26, 353, 551, 1},
+        {"Panel7", 41, 336, 177, 25},
+        {"Panel8", 385, 336, 177, 25},
+        {"anaus_400", 815, 32, 39, 39},
+        {"zielbutton_21", 623, 144, 50, 50},
+        {"zielbutton_50", 1127, 256, 50, 50},
+        {"Panel19", 984, 336, 177, 25},
         {"Panel14", 622, 24, 554, 1},
     };
     for (const Place& p : places) {
@@ -325,7 +343,7 @@ TEST_F(PanelWindowTest, ALitLampShowsItsColourAndADarkOneSilver) {
 TEST_F(PanelWindowTest, TheKeySwitchShowsItsPadlockOnTheKeyFace) {
     // The picture is centred: its pixel (x, y) lies at (15 + x, 14 + y) on the key.
     QImage key = picture("schluessel_button");
-    EXPECT_EQ(at(key, 15 + 4, 14 + 15), QColor(128, 128, 128));   // body
+    EXPECT_EQ(at(key, 15 + 4, 14 + 15), QColor(128, 128, 128));        // body
     EXPECT_EQ(at(key, 15 + 9, 14 + 15), system_colours::button_face);  // keyhole
     EXPECT_EQ(at(key, 15 + 0, 14 + 21), system_colours::button_face);  // the white around
     panel.setPicture("schluessel_button", "sch1");
@@ -381,7 +399,8 @@ TEST_F(PanelWindowTest, ARightClickBesideTheKeysOpensThePopupMenu) {
     for (QAction* action : menu.actions()) {
         items << (action->isSeparator() ? QString("-") : action->text());
     }
-    EXPECT_EQ(items, QStringList({"&Einstellungen", "&Info", "-", QString::fromUtf8("&Schließen")}));
+    EXPECT_EQ(items,
+              QStringList({"&Einstellungen", "&Info", "-", QString::fromUtf8("&Schließen")}));
 
     struct Target {
         const char* name;

@@ -17,7 +17,7 @@ using testing::RecordingSink;
 using testing::run_until;
 
 class QtSchedulerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing::application();
         loop.setErrorSink(&errors);

@@ -61,10 +61,12 @@ inline void click_releasing_at(QWidget* widget, QPoint release_at) {
     send_mouse(widget, QEvent::MouseButtonRelease, release_at);
 }
 
-inline void click(QWidget* widget) { click_releasing_at(widget, widget->rect().center()); }
+inline void click(QWidget* widget) {
+    click_releasing_at(widget, widget->rect().center());
+}
 
 class RecordingSink : public ErrorSink {
-public:
+  public:
     void report(const std::string& text) override { texts.push_back(text); }
     std::vector<std::string> texts;
 };
