@@ -55,6 +55,22 @@ void SdlSoundDevice::notify(DeviceNotice notice) {
 }
 
 bool SdlSoundDevice::open(std::string& error) {
+    if (!startOutput(error)) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    if (closing_) {
+        // The previous stream still plays out ahead of this one; its close is complete for us.
+        closing_ = false;
+        notify(DeviceNotice::Closed);
+    }
+    open_ = true;
+    next_is_first_ = true;
+    notify(DeviceNotice::Opened);
+    return true;
+}
+
+bool SdlSoundDevice::startOutput(std::string& error) {
     if (!sdl_ready_) {
         sdl_ready_ = init_sdl_audio(&error);
         if (!sdl_ready_) {
@@ -84,15 +100,6 @@ bool SdlSoundDevice::open(std::string& error) {
         device_id_ = id;
         SDL_PauseAudioDevice(device_id_, 0);
     }
-    std::lock_guard lock(mutex_);
-    if (closing_) {
-        // The previous stream still plays out ahead of this one; its close is complete for us.
-        closing_ = false;
-        notify(DeviceNotice::Closed);
-    }
-    open_ = true;
-    next_is_first_ = true;
-    notify(DeviceNotice::Opened);
     return true;
 }
 
@@ -160,7 +167,8 @@ void SdlSoundDevice::fill(std::int16_t* out, int frames) {
     const Clock::time_point entered = Clock::now();
     std::lock_guard lock(mutex_);
 
-    // What was taken at least one period before this one has been played by now.
+    // SDL asks for the next period once the server has room for it, that is once it has
+    // played what it was given before: everything taken by earlier calls has sounded.
     while (done_index_ < play_index_ && entries_[done_index_].end_frame + period_ <= frames_out_) {
         ++done_index_;
         notify(DeviceNotice::BufferDone);
@@ -218,6 +226,11 @@ void SdlSoundDeviceFactory::setStreamStartLog(StreamStartLog log) {
 
 std::unique_ptr<SoundDevice> SdlSoundDeviceFactory::makeDevice(const std::string& stream_name) {
     auto device = std::make_unique<SdlSoundDevice>();
+    // The output starts playing silence now, so that a call later begins within one device
+    // period, with no server stream to set up and no pre-roll in front of it. Should the sound
+    // output not open yet, the stream's Start tries again and reports SDL's text.
+    std::string ignored;
+    device->startOutput(ignored);
     device->setStreamStartHook(
         [shared = log_, stream_name](SdlSoundDevice::Clock::time_point when) {
             std::lock_guard lock(shared->mutex);

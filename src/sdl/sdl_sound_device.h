@@ -28,9 +28,9 @@ namespace marrekstal {
 // the console thread from open() and close(). Either way the handler is called under the
 // device's lock, so the notices keep the device's order; the handler must only post.
 //
-// A buffer counts as played ("BufferDone") once the callback has taken its last sample and then
-// handed one further device period to the server: as near as SDL can tell, the server has then
-// played it. A stream's last BufferDone therefore comes after its last sample has sounded.
+// A buffer counts as played ("BufferDone") at the first callback after the one that took its last
+// sample: SDL asks for a period once the server has room for it, that is once the server has
+// played what it held, so as near as SDL can tell the buffer has sounded by then.
 class SdlSoundDevice : public SoundDevice {
   public:
     using Clock = std::chrono::steady_clock;
@@ -51,6 +51,10 @@ class SdlSoundDevice : public SoundDevice {
     bool queue(std::span<const std::int16_t> samples, std::string& error) override;
     void reset() override;
     void close() override;
+
+    // Opens SDL's device and lets it play silence, without opening a stream. open() does it
+    // when it has not been done. On refusal: false and SDL's text.
+    bool startOutput(std::string& error);
 
     // When the first sample of each stream (the first one queued after an open) went to the
     // server: the moment the callback that copied it began, plus the sample's place within that
