@@ -1,4 +1,5 @@
-// One picture of a lamp: the lit or the dark image, 39 x 39; the console shows one of a pair.
+// One picture of a lamp, the lit or the dark image, 39 x 39: the console shows one of each pair
+// and hides the other, and the lamp takes no input of its own.
 #pragma once
 
 #include "qt/control_view.h"

@@ -1,6 +1,5 @@
-// The console's window: borderless, 369 high and as wide as the device variant (601 or 1200),
-// silver, centred when first shown. It holds the views of the panel and the popup menu, and
-// takes no input while the console has the window disabled, without greying the keys.
+// The console's window: borderless, silver, 369 high and 601 or 1200 wide, centred when first
+// shown; it takes no input while the console has it disabled, without greying the keys.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,5 @@
-// The keypad's keys: standard raised push keys with a bold digit in the window-text colour.
+// The keypad's keys: standard raised push keys with a bold digit in the window-text colour,
+// sunken while the button is held over them; a key clicks when let go over it.
 #pragma once
 
 #include "qt/key_view.h"

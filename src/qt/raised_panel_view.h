@@ -1,6 +1,5 @@
-// Panel1 and Panel13, the two halves of the front: silver with a raised outer and a lowered
-// inner bevel. A right click on them, or on what lies on them except the keys, opens the
-// popup menu.
+// Panel1 and Panel13, the two halves of the front, silver with a raised outer and a lowered
+// inner bevel; a right click on them or on anything on them but a key opens the popup menu.
 #pragma once
 
 #include "qt/control_view.h"
