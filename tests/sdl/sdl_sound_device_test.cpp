@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,10 @@ struct PlayCase {
     std::function<Signal()> make;
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SdlStreamPlays : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast) {
@@ -137,14 +142,14 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         std::lock_guard lock(stamp_mutex);
         ASSERT_EQ(stamps.size(), 1u);
         EXPECT_EQ(stamps[0].first, "AudioOut1");
-        // The disk driver takes a period every 23 ms at the earliest. Had OnStop come as soon as
-        // the callback took the last sample, it would be due after the call's own length; played
-        // means one period later still.
+        // The disk driver asks for a period every 23 ms at the earliest, so the call takes at
+        // least its length in periods from its first sample. Had OnStop come when the callback
+        // took the last sample, it would be due a period before that; played means after it.
         const double call_ms =
             static_cast<double>(expected.size()) * kDiskDelayMs / SdlSoundDevice::kDevicePeriod;
         const double elapsed_ms =
             std::chrono::duration<double, std::milli>(h.stopped_at - stamps[0].second).count();
-        EXPECT_GE(elapsed_ms, call_ms + kDiskDelayMs / 2.0);
+        EXPECT_GE(elapsed_ms, call_ms);
     }
     // The SDL device is closed with the stream, and its file is complete.
     EXPECT_TRUE(silence_then_exactly(file.samples(), expected));
