@@ -169,7 +169,7 @@ void SdlSoundDevice::fill(std::int16_t* out, int frames) {
 
     // SDL asks for the next period once the server has room for it, that is once it has
     // played what it was given before: everything taken by earlier calls has sounded.
-    while (done_index_ < play_index_ && entries_[done_index_].end_frame + period_ <= frames_out_) {
+    while (done_index_ < play_index_ && entries_[done_index_].end_frame <= frames_out_) {
         ++done_index_;
         notify(DeviceNotice::BufferDone);
     }
