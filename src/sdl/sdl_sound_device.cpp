@@ -94,7 +94,6 @@ bool SdlSoundDevice::startOutput(std::string& error) {
         }
         {
             std::lock_guard lock(mutex_);
-            period_ = have.samples > 0 ? have.samples : kDevicePeriod;
             pre_roll_ = kPreRollFrames;
         }
         device_id_ = id;

@@ -16,17 +16,19 @@
 
 namespace marrekstal {
 
-// One SDL audio device per stream. The SDL device is opened by the first open() and stays open,
-// playing silence while idle, for the whole life of this object: open() and close() are logical,
-// so that closing never throws away audio that the server still holds and a new call never
-// waits for the server to set up a stream.
+// One SDL audio device per stream. The SDL device is opened by startOutput() (the factory calls
+// it when it makes the device) or else by the first open(), and stays open, playing silence while
+// idle, for the whole life of this object: open() and close() are logical, so that closing never
+// throws away audio that the server still holds and a new call never waits for the server to set
+// up a stream.
 //
-// Threads: the constructor, destructor, open(), queue(), reset(), close() and the setters run on
-// the console thread. The SDL callback runs on SDL's audio thread: it copies queued samples under
-// a brief lock, fills an underrun with silence, and gives the notices BufferDone and (for a close
-// with audio still queued) Closed; Opened, and a Closed with nothing left to play, are given on
-// the console thread from open() and close(). Either way the handler is called under the
-// device's lock, so the notices keep the device's order; the handler must only post.
+// Threads: the constructor, destructor, startOutput(), open(), queue(), reset(), close() and the
+// setters run on the console thread. The SDL callback runs on SDL's audio thread: it copies
+// queued samples under a brief lock, fills an underrun with silence, and gives the notices
+// BufferDone and (for a close with audio still queued) Closed; Opened, and a Closed with nothing
+// left to play, are given on the console thread from open() and close(). Either way the handler
+// is called under the device's lock, so the notices keep the device's order; the handler must
+// only post.
 //
 // A buffer counts as played ("BufferDone") at the first callback after the one that took its last
 // sample: SDL asks for a period once the server has room for it, that is once the server has
@@ -88,7 +90,6 @@ class SdlSoundDevice : public SoundDevice {
     std::size_t done_index_ = 0;   // entries before it have had their BufferDone
     std::size_t play_index_ = 0;   // first entry not read to its end
     std::int64_t frames_out_ = 0;  // frames handed to the server since the SDL device opened
-    int period_ = kDevicePeriod;
     int pre_roll_ = 0;
     bool open_ = false;
     bool closing_ = false;  // closed while audio was still queued: Closed follows its end
