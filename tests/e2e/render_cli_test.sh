@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# marrekstal-render from the command line: calls a real five-tone decoder reads twice, the
+# whole sequence, and its answers to wrong arguments and unwritable outputs.
+# Usage: render_cli_test.sh MARREKSTAL MARREKSTAL-RENDER
+set -uo pipefail
+render=$2
+work=$(mktemp -d /tmp/marrekstal-render.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+passed=0 failed=0
+check() { # description, command...
+    local what=$1; shift
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $what" >&2; fi
+}
+
+decoded() { # decoder, wav: the decoder's lines
+    sox "$2" -t raw - | multimon-ng -q -t raw -a "$1" - 2>/dev/null
+}
+reads_twice() { # decoder, wav, expected
+    [ "$(decoded "$1" "$2" | grep -cx "$1: $3")" -eq 2 ]
+}
+
+# Codes of digits; a repeated digit reads as E, the repeat tone.
+for code in 12345 67890 11111 00000 90210; do
+    expected=$(python3 -c "
+c='$code'; out=[]
+for i, d in enumerate(c):
+    out.append('E' if i and d == c[i-1] and out[-1] != 'E' else d)
+print(''.join(out))")
+    "$render" "$code" "$work/zvei.wav"
+    check "ZVEI $code reads as $expected twice" reads_twice ZVEI1 "$work/zvei.wav" "$expected"
+    check "ZVEI $code lasts 28672 samples" test "$(soxi -s "$work/zvei.wav")" = 28672
+    "$render" --ccir "$code" "$work/ccir.wav"
+    check "CCIR $code reads as $expected twice" reads_twice CCIR "$work/ccir.wav" "$expected"
+    check "CCIR $code lasts 40960 samples" test "$(soxi -s "$work/ccir.wav")" = 40960
+done
+
+# The whole sequence: the call, 600 ms of silence, 5 s of 675 Hz + 1240 Hz.
+"$render" --keys "12345 F alarm" "$work/f.wav"
+check "12345 F alarm: call, wait and double tone, 6900 ms" test "$(soxi -s "$work/f.wav")" = 152152
+check "12345 F alarm: the wait is silent" \
+    test "$(sox "$work/f.wav" -n trim 28672s 13230s stat 2>&1 | awk '/Maximum amplitude/ {print $3}')" = 0.000000
+check "12345 F alarm: the double tone is 675 Hz and 1240 Hz" python3 - "$work/f.wav" <<'PY'
+import math, struct, sys, wave
+w = wave.open(sys.argv[1]); s = struct.unpack("<%dh" % w.getnframes(), w.readframes(w.getnframes()))
+tone = s[28672 + 13230:]
+def level(f):
+    k = 2 * math.cos(2 * math.pi * f / 22050); a = b = 0.0
+    for x in tone[:22050]: a, b = x + k * a - b, a
+    return math.sqrt(a * a + b * b - k * a * b) / 11025 / 32768
+sys.exit(0 if len(tone) == 110250 and level(675) > 0.45 and level(1240) > 0.45 and level(1860) < 0.01 else 1)
+PY
+
+# Wrong arguments: a usage message on stderr and exit code 2, nothing written.
+for args in "" "1234 $work/x.wav" "123456 $work/x.wav" "--bogus 12345 $work/x.wav" "12345" \
+    "--keys" "--keys 12q $work/x.wav"; do
+    # shellcheck disable=SC2086
+    "$render" $args >"$work/out" 2>"$work/err"
+    code=$?
+    check "'$args' exits 2" test "$code" = 2
+    check "'$args' explains its use" grep -q "Aufruf: marrekstal-render" "$work/err"
+done
+check "no output was written for wrong arguments" test ! -e "$work/x.wav"
+
+# An output that cannot be written: the path named, exit code 1, no partial file.
+touch "$work/file"
+"$render" 12345 "$work/file/call.wav" 2>"$work/err"
+check "an unwritable output exits 1" test $? = 1
+check "the message names the path" grep -q "$work/file/call.wav" "$work/err"
+check "no partial file is left" test -z "$(find "$work" -name 'call.wav*')"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
