@@ -52,9 +52,20 @@ std::optional<std::vector<std::int16_t>> to_device_format(const WavData& wav) {
     return result;
 }
 
+// FNV-1a over the image: cheap next to parsing it, and enough to tell two images apart.
+std::uint64_t image_hash(std::span<const std::uint8_t> image) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint8_t b : image) {
+        h = (h ^ b) * 1099511628211ull;
+    }
+    return h;
+}
+
 }  // namespace
 
-SdlClipPlayer::SdlClipPlayer() : sdl_ready_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+SdlClipPlayer::SdlClipPlayer() : sdl_ready_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    openDevice();
+}
 
 SdlClipPlayer::~SdlClipPlayer() {
     // Closing waits for the audio thread, which takes mutex_; so not under it.
@@ -94,25 +105,44 @@ bool SdlClipPlayer::openDevice() {
     return true;
 }
 
-bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
+SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wave_image) {
+    const std::uint64_t hash = image_hash(wave_image);
+    for (const Prepared& p : prepared_) {
+        if (p.data == wave_image.data() && p.size == wave_image.size() && p.hash == hash) {
+            return p.samples;
+        }
+    }
     const std::optional<WavData> wav = parse_wav(wave_image);
     if (!wav) {
-        return false;
+        return nullptr;
     }
     std::optional<std::vector<std::int16_t>> samples = to_device_format(*wav);
     if (!samples) {
+        return nullptr;
+    }
+    auto made = std::make_shared<const std::vector<std::int16_t>>(std::move(*samples));
+    if (prepared_.size() == kPreparedKept) {
+        prepared_.erase(prepared_.begin());
+    }
+    prepared_.push_back({wave_image.data(), wave_image.size(), hash, made});
+    return made;
+}
+
+bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
+    Samples next = prepared(wave_image);
+    if (!next) {
         return false;
     }
     if (device_id_ == 0 && !openDevice()) {
         return false;
     }
-    auto next = std::make_unique<std::vector<std::int16_t>>(std::move(*samples));
     {
         std::lock_guard lock(mutex_);
         current_.swap(next);
         position_ = 0;
     }
-    // `next` now holds the clip that was cut off; it is freed here, outside the lock.
+    // `next` now holds the clip that was cut off; should it be the last hold on its samples,
+    // they are freed here, outside the lock.
     return true;
 }
 

@@ -12,10 +12,12 @@
 
 namespace marrekstal {
 
-// The SDL device is opened by the first play() and stays open, playing silence between clips,
-// for the player's whole life. Clips at 44100 Hz mono (the wake call, the hold, the radio sound)
+// The SDL device is opened when the player is made (or, should that fail, by the next play()) and
+// stays open, playing silence between clips, for the player's whole life, so that a clip starts
+// within one device period. Clips at 44100 Hz mono (the wake call, the hold, the radio sound)
 // play sample for sample; any other 16-bit PCM format (the announcement at 22050 Hz) is
-// converted to 44100 Hz mono by SDL's converter when it is started.
+// converted to 44100 Hz mono by SDL's converter. The converted samples of the last few images
+// are kept, so that the speak key does not wait for the converter each time.
 //
 // Threads: the constructor, destructor and play() run on the console thread; the SDL callback on
 // SDL's audio thread copies from the current clip under a brief lock and never allocates.
@@ -39,11 +41,25 @@ class SdlClipPlayer : public ClipPlayer {
     void fill(std::int16_t* out, int frames);
     bool openDevice();
 
+    using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
+    Samples prepared(std::span<const std::uint8_t> wave_image);
+
     bool sdl_ready_ = false;
     std::uint32_t device_id_ = 0;
 
+    // Images already turned into device samples, newest last; an image is known again by its
+    // place, its size and a hash of its bytes. Console thread only.
+    struct Prepared {
+        const std::uint8_t* data;
+        std::size_t size;
+        std::uint64_t hash;
+        Samples samples;
+    };
+    static constexpr std::size_t kPreparedKept = 4;
+    std::vector<Prepared> prepared_;
+
     std::mutex mutex_;
-    std::unique_ptr<std::vector<std::int16_t>> current_;  // the clip sounding, at 44100 Hz mono
+    Samples current_;  // the clip sounding, at 44100 Hz mono
     std::size_t position_ = 0;
     int pre_roll_ = 0;
 };

@@ -88,40 +88,56 @@ TEST(SdlClipPlayer, ConvertsAClipAt22050HzToTheDeviceRate) {
     EXPECT_NEAR(peak, 10000, 500);
 }
 
+// A clip started while another sounds cuts it off: the other one, or the same one again, which
+// then starts from its beginning.
 TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
-    DiskAudioFile file("", kFastDiskMs);
-    std::vector<std::int16_t> first(2 * 44100);
-    for (std::size_t j = 0; j < first.size(); ++j)
-        first[j] = static_cast<std::int16_t>(1000 + j % 100);
-    std::vector<std::int16_t> second(44100 / 4);
-    for (std::size_t j = 0; j < second.size(); ++j)
-        second[j] = static_cast<std::int16_t>(-2000 - j % 100);
-    const std::vector<std::uint8_t> first_image = wav_image(first, 44100, 1);
-    const std::vector<std::uint8_t> second_image = wav_image(second, 44100, 1);
-    {
-        SdlClipPlayer player;
-        ASSERT_TRUE(player.play(first_image));
-        // Long enough for a good part of the first clip, far from all of its two seconds at
-        // one period per millisecond at most.
-        std::this_thread::sleep_for(50ms);
-        ASSERT_TRUE(player.play(second_image));
-        wait_for_written(file, first.size() + second.size() + 44100);
+    // Ten seconds of marks that never repeat within a device period's multiple.
+    std::vector<std::int16_t> first(10 * 44100);
+    for (std::size_t j = 0; j < first.size(); ++j) {
+        first[j] = static_cast<std::int16_t>(1000 + j % 9973);
     }
-    const std::vector<std::int16_t> written = file.samples();
-    const std::ptrdiff_t begin = testing::first_sound(written);
-    ASSERT_GE(begin, 0);
-    std::size_t cut = static_cast<std::size_t>(begin);
-    while (cut < written.size() && written[cut] > 0 && written[cut] == first[cut - begin]) ++cut;
-    const std::size_t heard = cut - static_cast<std::size_t>(begin);
-    EXPECT_GT(heard, 0u);
-    EXPECT_LT(heard, first.size());
-    // The second clip follows the cut at once and whole, and nothing of the first after it.
-    ASSERT_LT(cut, written.size());
-    EXPECT_EQ(written[cut], second[0]);
-    EXPECT_TRUE(silence_then_exactly(written, second, cut));
+    std::vector<std::int16_t> other(44100 / 4);
+    for (std::size_t j = 0; j < other.size(); ++j) {
+        other[j] = static_cast<std::int16_t>(-2000 - j % 100);
+    }
+    const std::vector<std::uint8_t> first_image = wav_image(first, 44100, 1);
+    const std::vector<std::uint8_t> other_image = wav_image(other, 44100, 1);
+
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>& image;
+        const std::vector<std::int16_t>& samples;
+    };
+    for (const Case& c : {Case{"other", other_image, other}, Case{"same", first_image, first}}) {
+        SCOPED_TRACE(c.name);
+        DiskAudioFile file(c.name, kFastDiskMs);
+        {
+            SdlClipPlayer player;
+            ASSERT_TRUE(player.play(first_image));
+            std::this_thread::sleep_for(50ms);
+            ASSERT_TRUE(player.play(c.image));
+            wait_for_written(file, file.bytes() / 2 + c.samples.size() + 44100);
+        }
+        const std::vector<std::int16_t> written = file.samples();
+        const std::ptrdiff_t begin = testing::first_sound(written);
+        ASSERT_GE(begin, 0);
+        std::size_t cut = static_cast<std::size_t>(begin);
+        while (cut < written.size() && cut - begin < first.size() &&
+               written[cut] == first[cut - begin]) {
+            ++cut;
+        }
+        const std::size_t heard = cut - static_cast<std::size_t>(begin);
+        EXPECT_GT(heard, 0u);
+        EXPECT_LT(heard, first.size());
+        // The new clip follows the cut at once and whole, and nothing of the first after it.
+        ASSERT_LT(cut, written.size());
+        EXPECT_EQ(written[cut], c.samples[0]);
+        EXPECT_TRUE(silence_then_exactly(written, c.samples, cut));
+    }
 }
 
 TEST(SdlClipPlayer, RefusesAnImageThatIsNotPcm) {
+    DiskAudioFile file("", kFastDiskMs);
     SdlClipPlayer player;
     const std::vector<std::uint8_t> junk = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
     EXPECT_FALSE(player.play(junk));
