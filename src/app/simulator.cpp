@@ -1,0 +1,64 @@
+#include "app/simulator.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <SDL.h>
+
+#include "config/ini_file.h"
+#include "console/tmain.h"
+#include "qt/main_window.h"
+#include "qt/message_box_error_sink.h"
+#include "qt/qt_console_host.h"
+#include "qt/qt_scheduler.h"
+#include "sdl/sdl_clip_player.h"
+#include "sdl/sdl_sound_device.h"
+
+namespace marrekstal {
+
+int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
+    QApplication app(argc, argv);
+    // The application's name alone: a display name would be appended to every window caption.
+    QApplication::setApplicationName(QString::fromUtf8(Tmain::kApplicationTitle));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QMessageBoxErrorSink unhandled_errors(QMessageBox::Critical);
+    QMessageBoxErrorSink notices(QMessageBox::NoIcon);
+    QtScheduler loop;
+    loop.setErrorSink(&unhandled_errors);
+
+    // SDL would otherwise take over SIGINT and SIGTERM and turn them into events that nobody
+    // reads, so the program could no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SdlSoundDeviceFactory sound;
+    SdlClipPlayer clips;
+    QtConsoleHost host;
+    const std::string settings_path =
+        settings_path_beside(QCoreApplication::applicationDirPath().toStdString());
+
+    // The main window first: its creation handler runs before any dialog exists. An error of
+    // the settings shows once, and the program goes on.
+    Tmain console(ConsolePorts{loop, sound, notices, settings_path, &clips, &host});
+    MainWindow window(console.panel(), loop, &host);
+    window.setCloseHandler([&console] { console.FormClose(); });
+    host.setWindow(&window);
+    if (hooks.created) {
+        hooks.created(console, sound);
+    }
+    loop.dispatch([&console] { console.FormCreate(); });
+
+    // The dialogs, created hidden; their views come later.
+    QWidget info;
+    info.setObjectName("info");
+    QWidget einstellung;
+    einstellung.setObjectName("einstellung");
+    QWidget zielwahl_edit_form;
+    zielwahl_edit_form.setObjectName("zielwahl_edit_form");
+
+    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    window.show();
+    return app.exec();
+}
+
+}  // namespace marrekstal
