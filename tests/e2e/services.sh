@@ -73,12 +73,14 @@ stop_simulator() { kill "$SIMULATOR_PID" 2>/dev/null || true; wait "$SIMULATOR_P
 
 stop_recording() { kill "$RECORDER_PID" 2>/dev/null || true; wait "$RECORDER_PID" 2>/dev/null || true; }
 
-# Starts the simulator from a folder of its own, beside it the kavtal.ini with the given text.
+# Starts the simulator from a folder of its own, beside it the kavtal.ini with the given text
+# (none for "-").
 start_simulator() {
     local binary=$1 ini=$2
+    rm -rf "$E2E_DIR/app"
     mkdir -p "$E2E_DIR/app"
     cp "$binary" "$E2E_DIR/app/marrekstal"
-    printf '%s' "$ini" >"$E2E_DIR/app/kavtal.ini"
+    [ "$ini" = - ] || printf '%s' "$ini" >"$E2E_DIR/app/kavtal.ini"
     SDL_AUDIODRIVER=pulseaudio timeout 120 "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
     SIMULATOR_PID=$!
     E2E_PIDS+=($!)
