@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <SDL.h>
-
 #include "config/ini_file.h"
 #include "console/tmain.h"
 #include "qt/main_window.h"
@@ -27,9 +25,6 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     QtScheduler loop;
     loop.setErrorSink(&unhandled_errors);
 
-    // SDL would otherwise take over SIGINT and SIGTERM and turn them into events that nobody
-    // reads, so the program could no longer be ended by a signal.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SdlSoundDeviceFactory sound;
     SdlClipPlayer clips;
     QtConsoleHost host;

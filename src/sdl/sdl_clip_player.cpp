@@ -1,6 +1,6 @@
 #include "sdl/sdl_clip_player.h"
 
-#include <SDL.h>
+#include "sdl/sdl_audio.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,7 +63,7 @@ std::uint64_t image_hash(std::span<const std::uint8_t> image) {
 
 }  // namespace
 
-SdlClipPlayer::SdlClipPlayer() : sdl_ready_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+SdlClipPlayer::SdlClipPlayer() : sdl_ready_(init_sdl_audio(nullptr)) {
     openDevice();
 }
 
@@ -79,20 +79,13 @@ SdlClipPlayer::~SdlClipPlayer() {
 
 bool SdlClipPlayer::openDevice() {
     if (!sdl_ready_) {
-        sdl_ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        sdl_ready_ = init_sdl_audio(nullptr);
         if (!sdl_ready_) {
             return false;
         }
     }
-    SDL_AudioSpec want{};
-    want.freq = kFrameRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kDevicePeriod;
-    want.callback = &SdlClipPlayer::audioCallback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const SDL_AudioDeviceID id =
+        open_sdl_output(kFrameRate, kDevicePeriod, &SdlClipPlayer::audioCallback, this, nullptr);
     if (id == 0) {
         return false;
     }

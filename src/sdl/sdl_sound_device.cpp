@@ -1,25 +1,11 @@
 #include "sdl/sdl_sound_device.h"
 
-#include <SDL.h>
+#include "sdl/sdl_audio.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace marrekstal {
-
-namespace {
-
-bool init_sdl_audio(std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        return true;
-    }
-    if (error != nullptr) {
-        *error = SDL_GetError();
-    }
-    return false;
-}
-
-}  // namespace
 
 SdlSoundDevice::SdlSoundDevice() : sdl_ready_(init_sdl_audio(nullptr)) {}
 
@@ -78,18 +64,9 @@ bool SdlSoundDevice::startOutput(std::string& error) {
         }
     }
     if (device_id_ == 0) {
-        SDL_AudioSpec want{};
-        want.freq = kFrameRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = kDevicePeriod;
-        want.callback = &SdlSoundDevice::audioCallback;
-        want.userdata = this;
-        SDL_AudioSpec have{};
-        // No changes allowed: SDL converts to whatever the server wants.
-        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        const SDL_AudioDeviceID id =
+            open_sdl_output(kFrameRate, kDevicePeriod, &SdlSoundDevice::audioCallback, this, &error);
         if (id == 0) {
-            error = SDL_GetError();
             return false;
         }
         {
