@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "signal/mixdown.h"
+#include "signal/wav.h"
+
+namespace marrekstal {
+namespace {
+
+double level(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count, double f) {
+    double re = 0, im = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        re += s[from + i] * std::cos(2 * M_PI * f * i / 22050);
+        im += s[from + i] * std::sin(2 * M_PI * f * i / 22050);
+    }
+    return std::hypot(re, im) / (count / 2.0) / 32768;
+}
+
+std::vector<std::int16_t> sine(int rate, double f, int samples, double amplitude) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(samples));
+    for (int n = 0; n < samples; ++n) s[n] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * f * n / rate));
+    return s;
+}
+
+TEST(MixDown, HalvingTheRateKeepsWhatIsBelowTheCutOffAndRemovesWhatIsAbove) {
+    const auto kept = halve_rate(sine(44100, 2606, 44100, 16000));
+    ASSERT_EQ(kept.size(), 22050u);
+    EXPECT_NEAR(level(kept, 1000, 20000, 2606), 16000.0 / 32768, 0.005);
+    // 16 kHz would fold back to 6050 Hz: the filter must take it out.
+    const auto removed = halve_rate(sine(44100, 16000, 44100, 16000));
+    EXPECT_LT(level(removed, 1000, 20000, 6050), 0.001);
+}
+
+TEST(MixDown, StreamsAndClipsAtTheirTimesAndANewClipCutsOffTheOldOne) {
+    const Ticks ms = kTicksPerMs;
+    std::vector<PlayedRun> runs{{100 * ms, 22050, std::vector<std::int16_t>(2205, 1000)}};
+    const auto long_clip = wav_image(std::vector<std::int16_t>(44100, 300), 44100, 1);
+    const auto short_clip = wav_image(std::vector<std::int16_t>(2205, 50), 22050, 1);
+    const std::vector<VirtualClipPlayer::Started> clips{{200 * ms, long_clip}, {500 * ms, short_clip}};
+    const auto track = mix_down({&runs}, clips, 0, 1000 * ms);
+    ASSERT_EQ(track.size(), 22050u);
+    EXPECT_EQ(track[2204], 0);
+    EXPECT_EQ(track[2205], 1000);        // the stream from 100 ms for 100 ms
+    EXPECT_EQ(track[4409], 1000);
+    EXPECT_GT(track[4410], 0);           // the first clip from 200 ms (the filter's rise first)
+    EXPECT_EQ(track[4410 + 64], 300);
+    EXPECT_EQ(track[11024], 300);
+    EXPECT_EQ(track[11025], 50);         // cut off at 500 ms by the second
+    EXPECT_EQ(track[11025 + 2204], 50);
+    EXPECT_EQ(track[11025 + 2205], 0);
+}
+
+TEST(MixDown, OverlappingSoundsAddUpAndSaturate) {
+    std::vector<PlayedRun> a{{0, 22050, std::vector<std::int16_t>(10, 30000)}};
+    std::vector<PlayedRun> b{{0, 22050, std::vector<std::int16_t>(10, 10000)}};
+    const auto track = mix_down({&a, &b}, {}, 0, 10 * 20);
+    EXPECT_EQ(track, std::vector<std::int16_t>(10, 32767));
+}
+
+}  // namespace
+}  // namespace marrekstal
