@@ -137,13 +137,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    // From the release to idle; the plain form ends with the call's last heard buffer.
     const Ticks from = released.value_or(loop.now());
-    const Ticks until = options.keys ? loop.now() : from + [&] {
-        // The plain form ends with the call's last heard buffer.
-        Ticks end = from;
-        for (const PlayedRun& run : sound.device("AudioOut1")->played()) end = std::max(end, run.end());
-        return end - from;
-    }();
+    Ticks until = loop.now();
+    if (!options.keys) {
+        until = from;
+        for (const PlayedRun& run : sound.device("AudioOut1")->played()) {
+            until = std::max(until, run.end());
+        }
+    }
     const std::vector<std::int16_t> track =
         mix_down({&sound.device("AudioOut1")->played(), &sound.device("Doppelton_Out")->played()},
                  clips.started(), from, until);

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "console/tmain.h"
-#include "runtime/utf8.h"
 #include "signal/synthesizers.h"
 
 namespace marrekstal {

@@ -1,6 +1,5 @@
 #include "signal/tone_plan.h"
 
-#include <cfenv>
 #include <cmath>
 
 #include "runtime/utf8.h"
