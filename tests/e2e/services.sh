@@ -74,18 +74,24 @@ stop_simulator() { kill "$SIMULATOR_PID" 2>/dev/null || true; wait "$SIMULATOR_P
 stop_recording() { kill "$RECORDER_PID" 2>/dev/null || true; wait "$RECORDER_PID" 2>/dev/null || true; }
 
 # Starts the simulator from a folder of its own, beside it the kavtal.ini with the given text
-# (none for "-").
+# (none for "-"). The test's sound server is asked to hold 60 ms ahead of the sink
+# (PULSE_LATENCY_MSEC): on a busy machine a server that holds one SDL period starves now and
+# then and slips silence into the call. Neither the samples nor the gap before the double tone
+# depend on it, only the latency, which bench/release_latency.sh measures with the default.
 start_simulator() {
     local binary=$1 ini=$2
     rm -rf "$E2E_DIR/app"
     mkdir -p "$E2E_DIR/app"
     cp "$binary" "$E2E_DIR/app/marrekstal"
     [ "$ini" = - ] || printf '%s' "$ini" >"$E2E_DIR/app/kavtal.ini"
-    SDL_AUDIODRIVER=pulseaudio timeout 120 "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
+    SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=${E2E_PULSE_LATENCY_MSEC:-60} timeout 120 "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
     SIMULATOR_PID=$!
     E2E_PIDS+=($!)
-    wait_for 30 xdotool search --name '^Marrekstal Simulator - v2.7$' ||
+    wait_for 30 xdotool search --name '^Marrekstal Simulator - v2.7$' || {
+        import -window root "$E2E_DIR/no-window.png" 2>/dev/null
+        xwininfo -root -tree >"$E2E_DIR/windows.log" 2>&1
         fail "the simulator's window did not appear"
+    }
     WINDOW=$(xdotool search --name '^Marrekstal Simulator - v2.7$' | head -n1)
     sleep 0.5
 }
