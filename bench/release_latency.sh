@@ -7,6 +7,8 @@ set -euo pipefail
 build=${1:-build/default}
 runs=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
+# The sound server's default latency, as a user's would be (the end-to-end tests ask for more).
+export E2E_PULSE_LATENCY_MSEC=
 source "$here/../tests/e2e/services.sh"
 
 start_xvfb

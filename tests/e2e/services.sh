@@ -84,7 +84,7 @@ start_simulator() {
     mkdir -p "$E2E_DIR/app"
     cp "$binary" "$E2E_DIR/app/marrekstal"
     [ "$ini" = - ] || printf '%s' "$ini" >"$E2E_DIR/app/kavtal.ini"
-    SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=${E2E_PULSE_LATENCY_MSEC:-60} timeout 120 "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
+    SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=${E2E_PULSE_LATENCY_MSEC-60} timeout 120 "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
     SIMULATOR_PID=$!
     E2E_PIDS+=($!)
     wait_for 30 xdotool search --name '^Marrekstal Simulator - v2.7$' || {
