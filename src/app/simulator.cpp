@@ -28,8 +28,7 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     SdlSoundDeviceFactory sound;
     SdlClipPlayer clips;
     QtConsoleHost host;
-    const std::string settings_path =
-        settings_path_beside(QCoreApplication::applicationDirPath().toStdString());
+    const std::string settings_path = settings_path_beside(executable_directory());
 
     // The main window first: its creation handler runs before any dialog exists. An error of
     // the settings shows once, and the program goes on.

@@ -26,9 +26,13 @@ SDL_AudioDeviceID open_sdl_output(int rate, int period, SDL_AudioCallback callba
     want.userdata = userdata;
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0 && error != nullptr) {
-        *error = SDL_GetError();
+    if (id == 0) {
+        if (error != nullptr) {
+            *error = SDL_GetError();
+        }
+        return 0;
     }
+    SDL_PauseAudioDevice(id, 0);
     return id;
 }
 

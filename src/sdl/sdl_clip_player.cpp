@@ -84,17 +84,16 @@ bool SdlClipPlayer::openDevice() {
             return false;
         }
     }
-    const SDL_AudioDeviceID id =
-        open_sdl_output(kFrameRate, kDevicePeriod, &SdlClipPlayer::audioCallback, this, nullptr);
-    if (id == 0) {
-        return false;
-    }
     {
+        // Set before the callback can first run.
         std::lock_guard lock(mutex_);
         pre_roll_ = kPreRollFrames;
     }
-    device_id_ = id;
-    SDL_PauseAudioDevice(device_id_, 0);
+    device_id_ =
+        open_sdl_output(kFrameRate, kDevicePeriod, &SdlClipPlayer::audioCallback, this, nullptr);
+    if (device_id_ == 0) {
+        return false;
+    }
     return true;
 }
 

@@ -1,25 +1,23 @@
 #include "signal/output_stream.h"
 
 #include <span>
+#include <string_view>
 #include <utility>
+#include <vector>
+
+#include "runtime/utf8.h"
 
 namespace marrekstal {
 
 namespace {
 
-// The sound system's descriptions are cut to 255 characters, on a character boundary.
+// The sound system's descriptions are cut to 255 characters.
 std::string cut_to_255_characters(const std::string& text) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80) {
-            if (characters == 255) {
-                return text.substr(0, i);
-            }
-            ++characters;
-        }
+    const std::vector<std::string_view> characters = utf8_characters(text);
+    if (characters.size() <= 255) {
+        return text;
     }
-    return text;
+    return text.substr(0, static_cast<std::size_t>(characters[255].data() - text.data()));
 }
 
 }  // namespace

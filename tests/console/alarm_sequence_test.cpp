@@ -43,7 +43,7 @@ protected:
             const Ticks t = loop.now() - released;
             if (m.call_end < 0 && console->warteTimer().enabled()) m.call_end = t;
             if (m.double_tone < 0 && console->doppeltonTimer().enabled()) m.double_tone = t;
-            if (m.clip < 0 && !clips.played.empty()) m.clip = t;
+            if (m.clip < 0 && !clips->started().empty()) m.clip = t;
             if (m.call_end >= 0 && m.idle < 0 && console_idle(*console)) {
                 m.idle = t;
                 break;
@@ -83,7 +83,6 @@ TEST_F(AlarmSequenceTest, TimelinesOfTheFourEndingsForBothToneSets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clips.played.clear();
         startWith(c.tonsystem, c.ohne_weckruf, c.warteschleife);
         keys(c.keys);
         const Ticks released = loop.now();
@@ -94,10 +93,10 @@ TEST_F(AlarmSequenceTest, TimelinesOfTheFourEndingsForBothToneSets) {
         EXPECT_EQ(m.clip, c.clip);
         EXPECT_EQ(m.idle, c.idle);
         if (c.clip_name != nullptr) {
-            ASSERT_EQ(clips.played.size(), 1u);
-            EXPECT_EQ(clips.played[0].data, find_clip(c.clip_name)->data());
+            ASSERT_EQ(clips->started().size(), 1u);
+            EXPECT_EQ(clips->started()[0].image.data(), find_clip(c.clip_name)->data());
         } else {
-            EXPECT_TRUE(clips.played.empty());
+            EXPECT_TRUE(clips->started().empty());
         }
         // Back to idle: lamps dark, display empty, keys released, window open for input.
         EXPECT_TRUE(windowEnabled());
@@ -183,7 +182,7 @@ TEST_F(AlarmSequenceTest, KeyLeftDownWithoutAProgramGivesFiveSecondsOfSilence) {
     const auto samples = device("Doppelton_Out").playedSamples();
     EXPECT_EQ(samples.size(), 110250u);
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; }));
-    EXPECT_TRUE(clips.played.empty());
+    EXPECT_TRUE(clips->started().empty());
 }
 
 TEST_F(AlarmSequenceTest, DoubleToneThatWillNotStartIsRetriedThenGivenUp) {

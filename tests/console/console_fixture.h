@@ -11,6 +11,7 @@
 
 #include "console/tmain.h"
 #include "runtime/virtual_scheduler.h"
+#include "signal/virtual_clip_player.h"
 #include "signal/virtual_sound_device.h"
 
 namespace marrekstal::testing {
@@ -18,20 +19,6 @@ namespace marrekstal::testing {
 struct RecordedMessages : ErrorSink {
     std::vector<std::string> texts;
     void report(const std::string& text) override { texts.push_back(text); }
-};
-
-struct RecordedClips : ClipPlayer {
-    struct Played {
-        Ticks at;
-        std::size_t bytes;
-        const std::uint8_t* data;
-    };
-    VirtualScheduler* loop = nullptr;
-    std::vector<Played> played;
-    bool play(std::span<const std::uint8_t> image) override {
-        played.push_back({loop->now(), image.size(), image.data()});
-        return true;
-    }
 };
 
 class ConsoleTest : public ::testing::Test {
@@ -42,7 +29,6 @@ protected:
                      std::to_string(counter()++));
         std::filesystem::create_directories(directory);
         loop.setErrorSink(&errors);
-        clips.loop = &loop;
     }
     ~ConsoleTest() override { std::filesystem::remove_all(directory); }
 
@@ -53,9 +39,10 @@ protected:
 
     // Makes the console and runs its creation handler, as the program's main block does.
     Tmain& start() {
+        clips = std::make_unique<VirtualClipPlayer>(loop);
         console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages,
                                                        (directory / "kavtal.ini").string(),
-                                                       &clips, nullptr});
+                                                       clips.get(), nullptr});
         loop.dispatch([&] { console->FormCreate(); });
         return *console;
     }
@@ -77,7 +64,7 @@ protected:
     VirtualScheduler loop;
     RecordedMessages errors;    // unhandled errors (the top-level handler)
     RecordedMessages messages;  // the operations' own message boxes
-    RecordedClips clips;
+    std::unique_ptr<VirtualClipPlayer> clips;  // the clips each console started
     VirtualSoundDeviceFactory sound{loop};
     std::unique_ptr<Tmain> console;
 };

@@ -4,6 +4,7 @@
 # Usage: render_cli_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -uo pipefail
 render=$2
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/marrekstal-render.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 passed=0 failed=0
@@ -39,15 +40,14 @@ done
 check "12345 F alarm: call, wait and double tone, 6900 ms" test "$(soxi -s "$work/f.wav")" = 152152
 check "12345 F alarm: the wait is silent" \
     test "$(sox "$work/f.wav" -n trim 28672s 13230s stat 2>&1 | awk '/Maximum amplitude/ {print $3}')" = 0.000000
-check "12345 F alarm: the double tone is 675 Hz and 1240 Hz" python3 - "$work/f.wav" <<'PY'
-import math, struct, sys, wave
-w = wave.open(sys.argv[1]); s = struct.unpack("<%dh" % w.getnframes(), w.readframes(w.getnframes()))
-tone = s[28672 + 13230:]
-def level(f):
-    k = 2 * math.cos(2 * math.pi * f / 22050); a = b = 0.0
-    for x in tone[:22050]: a, b = x + k * a - b, a
-    return math.sqrt(a * a + b * b - k * a * b) / 11025 / 32768
-sys.exit(0 if len(tone) == 110250 and level(675) > 0.45 and level(1240) > 0.45 and level(1860) < 0.01 else 1)
+check "12345 F alarm: the double tone is 675 Hz and 1240 Hz" python3 - "$here" "$work/f.wav" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from analyze_recording import level, samples_of_wav
+tone = samples_of_wav(sys.argv[2])[28672 + 13230:]
+second = tone[:22050]
+sys.exit(0 if len(tone) == 110250 and level(second, 675) > 0.45 and level(second, 1240) > 0.45
+         and level(second, 1860) < 0.01 else 1)
 PY
 
 # Wrong arguments: a usage message on stderr and exit code 2, nothing written.
