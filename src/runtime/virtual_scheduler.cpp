@@ -110,9 +110,6 @@ bool VirtualScheduler::step() {
     if (event.due > now_) {
         now_ = event.due;
     }
-    if (recording_) {
-        records_.push_back(Record{now_, event.name});
-    }
     dispatch(event.task);
     return true;
 }
@@ -141,11 +138,6 @@ bool VirtualScheduler::runWhile(const std::function<bool()>& keep_going, Ticks l
         }
         step();
     }
-}
-
-bool VirtualScheduler::idle() const {
-    std::lock_guard<std::mutex> lock(posted_mutex_);
-    return events_.empty() && posted_.empty();
 }
 
 }  // namespace marrekstal

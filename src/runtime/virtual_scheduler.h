@@ -35,15 +35,6 @@ public:
     // True when it stopped because `keep_going` turned false.
     bool runWhile(const std::function<bool()>& keep_going, Ticks limit);
 
-    bool idle() const;
-    // Names of the events handled so far, with their times, for tests that read a timeline.
-    struct Record {
-        Ticks at;
-        std::string name;
-    };
-    void recordEvents(bool on) { recording_ = on; }
-    const std::vector<Record>& records() const { return records_; }
-
 private:
     class VirtualTimer;
     struct Event {
@@ -66,8 +57,6 @@ private:
     std::priority_queue<Event, std::vector<Event>, Later> events_;
     mutable std::mutex posted_mutex_;
     std::vector<std::pair<std::string, std::function<void()>>> posted_;
-    bool recording_ = false;
-    std::vector<Record> records_;
 };
 
 }  // namespace marrekstal

@@ -29,11 +29,6 @@ void SdlSoundDevice::setStreamStartHook(StreamStartHook hook) {
     stream_start_hook_ = std::move(hook);
 }
 
-std::optional<SdlSoundDevice::Clock::time_point> SdlSoundDevice::lastStreamStart() const {
-    std::lock_guard lock(mutex_);
-    return last_stream_start_;
-}
-
 void SdlSoundDevice::notify(DeviceNotice notice) {
     if (handler_) {
         handler_(notice);
@@ -164,9 +159,8 @@ void SdlSoundDevice::fill(std::int16_t* out, int frames) {
         if (entry.first_of_stream && entry.read == 0 && !entry.samples.empty()) {
             const auto offset = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(static_cast<double>(at) / kFrameRate));
-            last_stream_start_ = entered + offset;
             if (stream_start_hook_) {
-                stream_start_hook_(*last_stream_start_);
+                stream_start_hook_(entered + offset);
             }
         }
         const std::size_t n =

@@ -63,8 +63,6 @@ class SdlSoundDevice : public SoundDevice {
     // period. The hook runs on the audio thread under the device's lock; it must only record.
     using StreamStartHook = std::function<void(Clock::time_point)>;
     void setStreamStartHook(StreamStartHook hook);
-    // The same moment for the latest stream; empty until a stream has begun to sound.
-    std::optional<Clock::time_point> lastStreamStart() const;
 
   private:
     struct Entry {
@@ -85,7 +83,6 @@ class SdlSoundDevice : public SoundDevice {
     mutable std::mutex mutex_;
     NoticeHandler handler_;
     StreamStartHook stream_start_hook_;
-    std::optional<Clock::time_point> last_stream_start_;
     std::deque<Entry> entries_;    // oldest first: reported, then awaiting report, then unread
     std::size_t done_index_ = 0;   // entries before it have had their BufferDone
     std::size_t play_index_ = 0;   // first entry not read to its end

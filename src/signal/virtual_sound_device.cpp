@@ -20,7 +20,6 @@ bool VirtualSoundDevice::open(std::string& error) {
         }
         return false;
     }
-    open_ = true;
     ++opens_;
     queued_since_open_ = 0;
     cursor_ = loop_.now();
@@ -65,7 +64,6 @@ void VirtualSoundDevice::reset() {
 }
 
 void VirtualSoundDevice::close() {
-    open_ = false;
     const NoticeHandler handler = handler_;
     loop_.callAt(loop_.now(), "device closed", [handler] {
         if (handler) {

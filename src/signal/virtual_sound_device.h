@@ -44,7 +44,6 @@ public:
         queue_failure_ = std::move(text);
     }
 
-    bool isOpen() const { return open_; }
     int opens() const { return opens_; }
     // Every run of samples that played, with its start time, since the device was made.
     const std::vector<PlayedRun>& played() const { return played_; }
@@ -56,7 +55,6 @@ private:
 
     VirtualScheduler& loop_;
     NoticeHandler handler_;
-    bool open_ = false;
     int opens_ = 0;
     int queued_since_open_ = 0;
     Ticks cursor_ = 0;  // when the last buffer handed over ends
