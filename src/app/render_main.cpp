@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         loop.runUntil(loop.now());
     }
     if (released) {
-        loop.runWhile([&] { return !console_idle(console); }, loop.now() + ms_to_ticks(600'000));
+        loop.runWhile([&] { return !console.atRest(); }, loop.now() + ms_to_ticks(600'000));
         loop.runUntil(loop.now());
     }
     for (const auto* list : {&errors.texts, &messages.texts}) {

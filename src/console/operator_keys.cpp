@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "console/tmain.h"
-
 namespace marrekstal {
 
 std::optional<std::vector<std::string>> parse_operator_keys(std::string_view text,
@@ -38,14 +36,6 @@ std::optional<std::vector<std::string>> parse_operator_keys(std::string_view tex
         }
     }
     return keys;
-}
-
-bool console_idle(Tmain& console) {
-    const OutputStream* call = console.audioOut1();
-    return console.panel().at("main").enabled && (call == nullptr || !call->Running()) &&
-           !console.doppeltonOut().Running() && !console.warteTimer().enabled() &&
-           !console.doppeltonTimer().enabled() && !console.weckrufTimer().enabled() &&
-           !console.zielalarmTimer().enabled();
 }
 
 }  // namespace marrekstal

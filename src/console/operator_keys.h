@@ -9,16 +9,10 @@
 
 namespace marrekstal {
 
-class Tmain;
-
 // The panel keys to click, in order, or nullopt with a German reason. Words: a run of digits
 // (each a keypad key), F, P, W, K (the W key of the Bavarian variant), A, E, L (clear), and
 // "alarm" (the two-hand release: eGo, then eGo2). Letters in either case.
 std::optional<std::vector<std::string>> parse_operator_keys(std::string_view text,
                                                             std::string& reason);
-
-// Whether the console has come to rest: the window takes input again, both streams are closed
-// and no timer of the alarm sequence runs.
-bool console_idle(Tmain& console);
 
 }  // namespace marrekstal

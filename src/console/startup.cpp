@@ -129,6 +129,12 @@ void Tmain::ausgabe_stoppen() {
     doppelton_timer_->setEnabled(false);
 }
 
+bool Tmain::atRest() const {
+    return panel_.at("main").enabled && (!AudioOut1_ || !AudioOut1_->Running()) &&
+           !Doppelton_Out_->Running() && !warte_timer_->enabled() && !doppelton_timer_->enabled() &&
+           !weckruf_timer_->enabled() && !zielalarm_timer_->enabled();
+}
+
 std::string Tmain::effektiver_code() const {
     const std::string& display = panel_.at("alarmnummer").caption;
     if (state_.ziele_gewaehlt > 0) {

@@ -83,6 +83,9 @@ public:
     void ruhezustand();
     void ausgabe_stoppen();
     std::string effektiver_code() const;
+    // The console has come to rest: the window takes input again, both streams are closed and
+    // no timer of the alarm sequence runs.
+    bool atRest() const;
 
     // Settings applied to the console.
     void einstellungen_laden();

@@ -44,7 +44,7 @@ protected:
             if (m.call_end < 0 && console->warteTimer().enabled()) m.call_end = t;
             if (m.double_tone < 0 && console->doppeltonTimer().enabled()) m.double_tone = t;
             if (m.clip < 0 && !clips->started().empty()) m.clip = t;
-            if (m.call_end >= 0 && m.idle < 0 && console_idle(*console)) {
+            if (m.call_end >= 0 && m.idle < 0 && console->atRest()) {
                 m.idle = t;
                 break;
             }
