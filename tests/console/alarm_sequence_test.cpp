@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "console/operator_keys.h"
 #include "signal/clip_player.h"
 
 namespace marrekstal::testing {
@@ -22,16 +21,6 @@ protected:
         main.settings().warteschleife = warteschleife;
         return main;
     }
-    void keys(const std::string& text) {
-        std::string reason;
-        const auto parsed = parse_operator_keys(text, reason);
-        ASSERT_TRUE(parsed) << reason;
-        for (const std::string& key : *parsed) {
-            operate([&] { console->panel().click(key); });
-            loop.runUntil(loop.now());
-        }
-    }
-
     // Runs the loop and notes when each watched condition first holds.
     struct Moments {
         Ticks call_end = -1, double_tone = -1, clip = -1, idle = -1;

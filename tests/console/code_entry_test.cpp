@@ -5,11 +5,7 @@ namespace {
 
 class CodeEntryTest : public ConsoleTest {
 protected:
-    void type(const std::string& digits) {
-        for (char d : digits) {
-            operate([&] { console->panel().click("Button" + std::to_string(d == '0' ? 10 : d - '0')); });
-        }
-    }
+    void type(const std::string& digits) { keys(digits); }
     void press(const std::string& key) {
         operate([&] { console->panel().click(key); });
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/operator_keys.h"
 #include "console/tmain.h"
 #include "runtime/virtual_scheduler.h"
 #include "signal/virtual_clip_player.h"
@@ -49,6 +50,17 @@ protected:
 
     // Runs a handler as the window's dispatch point would.
     void operate(const std::function<void()>& handler) { loop.dispatch(handler); }
+
+    // Clicks the operator's keys, written as the render tool takes them ("12345 F alarm").
+    void keys(const std::string& text) {
+        std::string reason;
+        const auto parsed = parse_operator_keys(text, reason);
+        ASSERT_TRUE(parsed) << reason;
+        for (const std::string& key : *parsed) {
+            operate([&] { console->panel().click(key); });
+            loop.runUntil(loop.now());
+        }
+    }
 
     VirtualSoundDevice& device(const char* stream) { return *sound.device(stream); }
     const Control& control(const std::string& name) const { return console->panel().at(name); }
