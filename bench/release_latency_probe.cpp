@@ -31,14 +31,16 @@ int main(int argc, char** argv) {
     hooks.created = [](Tmain& console, SdlSoundDeviceFactory& sound) {
         for (const char* key : {"eGo", "eGo2"}) {
             console.panel().onClick(key, [&console, key] {
-                say(key[3] == '2' ? "click_eGo2" : "click_eGo", seconds(std::chrono::steady_clock::now()));
+                say(key[3] == '2' ? "click_eGo2" : "click_eGo",
+                    seconds(std::chrono::steady_clock::now()));
                 key[3] == '2' ? console.eGo2Click() : console.eGoClick();
             });
         }
-        sound.setStreamStartLog([](const std::string& stream, SdlSoundDevice::Clock::time_point at) {
-            say(stream == "AudioOut1" ? "first_sample_AudioOut1" : "first_sample_Doppelton_Out",
-                seconds(at));
-        });
+        sound.setStreamStartLog(
+            [](const std::string& stream, SdlSoundDevice::Clock::time_point at) {
+                say(stream == "AudioOut1" ? "first_sample_AudioOut1" : "first_sample_Doppelton_Out",
+                    seconds(at));
+            });
     };
     return run_simulator(argc, argv, hooks);
 }

@@ -15,7 +15,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
     pulseaudio pulseaudio-utils multimon-ng sox
-    python3
+    python3 clang-format-14
 )
 fuzz_packages=(clang libclang-rt-14-dev)
 

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
+bash tools/format.sh --check
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default -j "$(nproc)" "$@"

@@ -1,4 +1,6 @@
 // The simulator's main block.
 #include "app/simulator.h"
 
-int main(int argc, char** argv) { return marrekstal::run_simulator(argc, argv); }
+int main(int argc, char** argv) {
+    return marrekstal::run_simulator(argc, argv);
+}

@@ -34,7 +34,7 @@ int usage(const std::string& problem) {
 }
 
 class CollectedMessages : public ErrorSink {
-public:
+  public:
     void report(const std::string& text) override { texts.push_back(text); }
     std::vector<std::string> texts;
 };
@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
         console.panel().setCaption("alarmnummer", code);
         released = loop.now();
         loop.dispatch([&] { console.fuenfton_senden(); });
-        loop.runWhile([&] { return console.audioOut1()->Running(); }, loop.now() + ms_to_ticks(60'000));
+        loop.runWhile([&] { return console.audioOut1()->Running(); },
+                      loop.now() + ms_to_ticks(60'000));
         loop.runUntil(loop.now());
     }
     if (released) {

@@ -26,8 +26,12 @@ void Tmain::twoHandRelease(const std::string& own, const std::string& other) {
     }
 }
 
-void Tmain::eGoClick() { twoHandRelease("eGo", "eGo2"); }
-void Tmain::eGo2Click() { twoHandRelease("eGo2", "eGo"); }
+void Tmain::eGoClick() {
+    twoHandRelease("eGo", "eGo2");
+}
+void Tmain::eGo2Click() {
+    twoHandRelease("eGo2", "eGo");
+}
 
 void Tmain::alarm_ausloesen() {
     if (state_.ziele_gewaehlt < 1) {
@@ -81,14 +85,18 @@ void Tmain::Doppelton_OutStart() {
     doppelton_timer_->setEnabled(true);
 }
 
-void Tmain::doppelton_timerTimer() { Doppelton_Out_->StopNow(); }
+void Tmain::doppelton_timerTimer() {
+    Doppelton_Out_->StopNow();
+}
 
 void Tmain::Doppelton_OutStop() {
     doppelton_timer_->setEnabled(false);
     ruhezustand();
 }
 
-void Tmain::weckruf_timerTimer() { ruhezustand(); }
+void Tmain::weckruf_timerTimer() {
+    ruhezustand();
+}
 
 bool Tmain::Doppelton_OutFillBuffer(std::int16_t* buffer, int& size) {
     const auto p = static_cast<std::size_t>(state_.doppelton_programm);

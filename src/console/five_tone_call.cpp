@@ -39,6 +39,8 @@ void Tmain::AudioOut1Start() {
     panel_.setLamp("empfang_an_400", "empfang_aus_400", true);
 }
 
-void Tmain::AudioOut1Stop() { warte_timer_->setEnabled(true); }
+void Tmain::AudioOut1Stop() {
+    warte_timer_->setEnabled(true);
+}
 
 }  // namespace marrekstal

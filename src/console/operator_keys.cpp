@@ -24,7 +24,8 @@ std::optional<std::vector<std::string>> parse_operator_keys(std::string_view tex
             keys.emplace_back("eGo2");
         } else if (word == "l") {
             keys.emplace_back("Button11");
-        } else if (word.size() == 1 && std::string_view("fpwkae").find(word[0]) != std::string_view::npos) {
+        } else if (word.size() == 1 &&
+                   std::string_view("fpwkae").find(word[0]) != std::string_view::npos) {
             keys.push_back(std::string("button_") + (word == "k" ? "w" : word));
         } else if (word.find_first_not_of("0123456789") == std::string::npos) {
             for (char digit : word) {

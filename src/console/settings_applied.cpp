@@ -37,7 +37,9 @@ std::int32_t to_integer(const std::string& text) {
     throw ConsoleError("'" + text + "' ist kein gültiger Integerwert");
 }
 
-std::string target(const char* prefix, int n) { return prefix + std::to_string(n); }
+std::string target(const char* prefix, int n) {
+    return prefix + std::to_string(n);
+}
 
 }  // namespace
 
@@ -85,15 +87,20 @@ void Tmain::einstellungen_laden() {
         }
     };
 
-    apply("ZielEditor", [&] { state_.zieleditor = 0; }, [&] { state_.zieleditor = 1; });
-    apply("Update", [&] { settings_.update_aktiv = "0"; }, [&] { settings_.update_aktiv = "1"; });
-    apply("CCIR", [&] { settings_.tonsystem = "0"; }, [&] { settings_.tonsystem = "1"; });
-    apply("Warteschleife", [&] { settings_.warteschleife = "0"; },
-          [&] { settings_.warteschleife = "1"; });
+    apply(
+        "ZielEditor", [&] { state_.zieleditor = 0; }, [&] { state_.zieleditor = 1; });
+    apply(
+        "Update", [&] { settings_.update_aktiv = "0"; }, [&] { settings_.update_aktiv = "1"; });
+    apply(
+        "CCIR", [&] { settings_.tonsystem = "0"; }, [&] { settings_.tonsystem = "1"; });
+    apply(
+        "Warteschleife", [&] { settings_.warteschleife = "0"; },
+        [&] { settings_.warteschleife = "1"; });
     fit_key("Probe", "p");
     fit_key("Warnung", "w");
     fit_key("ABC", "a");
-    apply("Weckruf", [&] { state_.ohne_weckruf = 1; }, [&] { state_.ohne_weckruf = 0; });
+    apply(
+        "Weckruf", [&] { state_.ohne_weckruf = 1; }, [&] { state_.ohne_weckruf = 0; });
     apply(
         "Schl\xC3\xBC"
         "ssel",
@@ -105,7 +112,8 @@ void Tmain::einstellungen_laden() {
             panel_.setVisible("schluessel_button", true);
             panel_.setVisible("deckel_schluessel", false);
         });
-    apply("Durchsage", [&] { state_.durchsage = 0; }, [&] { state_.durchsage = 1; });
+    apply(
+        "Durchsage", [&] { state_.durchsage = 0; }, [&] { state_.durchsage = 1; });
     fit_key("Entwarnung", "e");
 
     const auto bracket = [this](bool visible) {
@@ -145,13 +153,14 @@ void Tmain::einstellungen_laden() {
             });
     }
 
-    apply("Vorkennung", [&] { settings_.eingabe_laenge = 5; },
-          [&] {
-              settings_.eingabe_laenge = 3;
-              settings_.kennung = read("Einstellung", "Kennung", "0");
-          });
-    apply("R7400-400", [&] { panel_.setWidth("main", 601); },
-          [&] { panel_.setWidth("main", 1200); });
+    apply(
+        "Vorkennung", [&] { settings_.eingabe_laenge = 5; },
+        [&] {
+            settings_.eingabe_laenge = 3;
+            settings_.kennung = read("Einstellung", "Kennung", "0");
+        });
+    apply(
+        "R7400-400", [&] { panel_.setWidth("main", 601); }, [&] { panel_.setWidth("main", 1200); });
 
     const auto keypad_targets = [this](bool visible) {
         for (int n : {1, 2, 3, 4, 11, 12, 13, 14}) {

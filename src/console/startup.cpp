@@ -11,7 +11,8 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)) {
     SineTables::instance();
 
     AudioOut1_ = std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("AudioOut1"));
-    AudioOut1_->setFillHandler([this](std::int16_t* b, int& size) { return AudioOut1FillBuffer(b, size); });
+    AudioOut1_->setFillHandler(
+        [this](std::int16_t* b, int& size) { return AudioOut1FillBuffer(b, size); });
     AudioOut1_->setOnStart([this] { AudioOut1Start(); });
     AudioOut1_->setOnStop([this] { AudioOut1Stop(); });
 
@@ -80,7 +81,9 @@ void Tmain::grundstellung() {
 }
 
 // The disabled window takes no input but keeps its look: the keys paint from their own flags.
-void Tmain::setWindowEnabled(bool enabled) { panel_.setEnabled("main", enabled); }
+void Tmain::setWindowEnabled(bool enabled) {
+    panel_.setEnabled("main", enabled);
+}
 
 void Tmain::ruhezustand() {
     if (state_.ziele_gewaehlt > 0) {

@@ -49,7 +49,7 @@ struct ProgramSettings {
 
 // What the console asks of the window around it beyond the panel model.
 class ConsoleHost {
-public:
+  public:
     virtual ~ConsoleHost() = default;
     virtual void showSettingsDialog() {}
     virtual void showInfoDialog() {}
@@ -60,14 +60,14 @@ public:
 struct ConsolePorts {
     Scheduler& loop;
     SoundDeviceFactory& sound;
-    ErrorSink& messages;             // the operations' own message boxes
-    std::string settings_path;       // kavtal.ini beside the program
+    ErrorSink& messages;        // the operations' own message boxes
+    std::string settings_path;  // kavtal.ini beside the program
     ClipPlayer* clips = nullptr;
     ConsoleHost* host = nullptr;
 };
 
 class Tmain {
-public:
+  public:
     static constexpr const char* kApplicationTitle = "Marrekstal Simulator";
 
     // Creates the window's controls, streams and timers in their state at creation. The
@@ -131,7 +131,7 @@ public:
     // How long a double tone that will not start is retried before the console gives up.
     static constexpr int kDoubleToneRetryMs = 5000;
 
-private:
+  private:
     void bindPanel();
     void bindSequence();
     void twoHandRelease(const std::string& own, const std::string& other);

@@ -8,15 +8,15 @@
 namespace marrekstal {
 
 enum class ControlKind {
-    Window,        // the main window itself
-    Panel,         // Panel1 and Panel13, raised silver panels
-    LatchingKey,   // function keys and Alarm keys
-    ColourKey,     // target keys and the speak key
-    PushKey,       // the keypad
-    GlyphKey,      // the key switch
-    Lamp,          // one picture of a lamp pair
+    Window,       // the main window itself
+    Panel,        // Panel1 and Panel13, raised silver panels
+    LatchingKey,  // function keys and Alarm keys
+    ColourKey,    // target keys and the speak key
+    PushKey,      // the keypad
+    GlyphKey,     // the key switch
+    Lamp,         // one picture of a lamp pair
     Label,
-    Plate,         // captions, lines, the display frame, cover plates
+    Plate,  // captions, lines, the display frame, cover plates
 };
 
 // A colour of the panel: a fixed RGB value, or one of the platform's system colours.
@@ -65,10 +65,10 @@ struct Control {
     int left = 0, top = 0, width = 0, height = 0;
     std::string caption;
     Font font;
-    Colour face = colours::silver;   // face or background
-    Colour text = colours::black;    // caption colour (a target key's fore colour)
+    Colour face = colours::silver;  // face or background
+    Colour text = colours::black;   // caption colour (a target key's fore colour)
     Bevel bevel = Bevel::None;
-    std::string picture;             // lamps and the key switch: the name of the picture
+    std::string picture;  // lamps and the key switch: the name of the picture
     bool visible = true;
     bool enabled = true;
     bool down = false;

@@ -9,8 +9,12 @@ namespace marrekstal {
 namespace {
 
 constexpr int kKey = 50;
-constexpr int column_left(int c) { return 24 + 56 * c; }
-constexpr int row_top(int r) { return 88 + 56 * r; }
+constexpr int column_left(int c) {
+    return 24 + 56 * c;
+}
+constexpr int row_top(int r) {
+    return 88 + 56 * r;
+}
 
 const Font kDefault{"MS Sans Serif", 11, false};
 const Font kCaption{"MS Sans Serif", 13, true};
@@ -65,8 +69,8 @@ struct Builder {
         add(panel, c);
     }
 
-    void lamp(const std::string& name, const std::string& parent, int left, const std::string& picture,
-              bool visible) const {
+    void lamp(const std::string& name, const std::string& parent, int left,
+              const std::string& picture, bool visible) const {
         Control c = base(name, ControlKind::Lamp, parent, left, 32, 39, 39);
         c.picture = picture;
         c.visible = visible;
@@ -119,7 +123,6 @@ struct Builder {
     }
 };
 
-
 }  // namespace
 
 void build_layout(Panel& panel) {
@@ -131,8 +134,8 @@ void build_layout(Panel& panel) {
     panel.add(window);
 
     for (const char* name : {"Panel1", "Panel13"}) {
-        Control p = b.base(name, ControlKind::Panel, "main", name == std::string("Panel1") ? 0 : 599,
-                           0, 601, 369);
+        Control p = b.base(name, ControlKind::Panel, "main",
+                           name == std::string("Panel1") ? 0 : 599, 0, 601, 369);
         p.bevel = Bevel::RaisedOuterLoweredInner;
         p.face = colours::silver;
         panel.add(p);
@@ -172,7 +175,8 @@ void build_layout(Panel& panel) {
             code.text = colours::black;
             code.face = colours::grey;
             panel.add(code);
-            Control letter = b.base("doppelton_label", ControlKind::Label, "Panel6", 144, -1, 20, 37);
+            Control letter =
+                b.base("doppelton_label", ControlKind::Label, "Panel6", 144, -1, 20, 37);
             letter.caption = "F";
             letter.font = kDisplay;
             letter.text = colours::black;
@@ -193,8 +197,8 @@ void build_layout(Panel& panel) {
             b.push_key("Button10", 1, 3, "0");
             b.push_key("Button11", 2, 3, "L");
 
-            Control speak = b.base("sprechtaste_button", ControlKind::ColourKey, parent, 528, 88,
-                                   kKey, kKey);
+            Control speak =
+                b.base("sprechtaste_button", ControlKind::ColourKey, parent, 528, 88, kKey, kKey);
             speak.caption = "S";
             speak.font = kKeyLetter;
             speak.text = colours::button_text;
@@ -206,20 +210,22 @@ void build_layout(Panel& panel) {
                     const int number = (row - 1) * 10 + column + 1;
                     const bool under_keypad = column < 4;
                     b.target_key(number, parent, column, row, !under_keypad,
-                                 under_keypad ? colours::button_text : colours::black, under_keypad);
+                                 under_keypad ? colours::button_text : colours::black,
+                                 under_keypad);
                 }
             }
 
             const char* letters = "fpwae";
             const char* captions[] = {"F", "P", "W", "A", "E"};
             for (int i = 0; i < 5; ++i) {
-                b.latching_key(std::string("button_") + letters[i], 4 + i, captions[i], colours::blue,
-                               colours::white, kKeyLetter, true);
+                b.latching_key(std::string("button_") + letters[i], 4 + i, captions[i],
+                               colours::blue, colours::white, kKeyLetter, true);
             }
             b.latching_key("eGo", 0, "Alarm", colours::red, colours::window_text, kCaption, false);
             b.latching_key("eGo2", 9, "Alarm", colours::red, colours::window_text, kCaption, false);
             for (int i = 0; i < 5; ++i) {
-                b.cover(std::string("deckel_") + letters[i], parent, column_left(4 + i), row_top(3));
+                b.cover(std::string("deckel_") + letters[i], parent, column_left(4 + i),
+                        row_top(3));
             }
             b.cover("blinddeckel1", parent, 192, 256);
             b.cover("blinddeckel2", parent, 80, 256);

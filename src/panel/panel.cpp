@@ -4,7 +4,9 @@
 
 namespace marrekstal {
 
-Panel::Panel() { build_layout(*this); }
+Panel::Panel() {
+    build_layout(*this);
+}
 
 void Panel::add(Control control) {
     auto owned = std::make_unique<Control>(std::move(control));

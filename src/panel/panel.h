@@ -13,14 +13,14 @@
 namespace marrekstal {
 
 class PanelObserver {
-public:
+  public:
     virtual ~PanelObserver() = default;
     // Called synchronously after a control changed, so the view repaints before the next input.
     virtual void controlChanged(const Control& control) = 0;
 };
 
 class Panel {
-public:
+  public:
     // A panel with every control in its state at creation (the layout table).
     Panel();
 
@@ -61,7 +61,7 @@ public:
         mouseRelease(name, true);
     }
 
-private:
+  private:
     void add(Control control);
     void changed(const Control& control);
     void releaseGroupOthers(const Control& key);

@@ -8,13 +8,13 @@
 namespace marrekstal {
 
 class ConsoleError : public std::runtime_error {
-public:
+  public:
     explicit ConsoleError(const std::string& text) : std::runtime_error(text) {}
 };
 
 // Where unhandled errors end up: a message box in the program, a list in tests.
 class ErrorSink {
-public:
+  public:
     virtual ~ErrorSink() = default;
     virtual void report(const std::string& text) = 0;
 };

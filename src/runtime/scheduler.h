@@ -15,7 +15,7 @@ namespace marrekstal {
 // nothing; setting the interval it already has changes nothing; setting another interval
 // while it is on starts its count again from zero. All methods: console thread.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void setInterval(int ms) = 0;
     virtual int interval() const = 0;
@@ -23,12 +23,12 @@ public:
     virtual bool enabled() const = 0;
     void onTick(std::function<void()> handler) { tick_ = std::move(handler); }
 
-protected:
+  protected:
     std::function<void()> tick_;
 };
 
 class Scheduler {
-public:
+  public:
     virtual ~Scheduler() = default;
 
     // A new timer, off, with the given interval. Console thread.
@@ -56,7 +56,7 @@ public:
         }
     }
 
-private:
+  private:
     ErrorSink* error_sink_ = nullptr;
 };
 

@@ -11,10 +11,14 @@ using Ticks = std::int64_t;
 constexpr Ticks kTicksPerSecond = 441000;
 constexpr Ticks kTicksPerMs = 441;
 
-constexpr Ticks ms_to_ticks(std::int64_t ms) { return ms * kTicksPerMs; }
+constexpr Ticks ms_to_ticks(std::int64_t ms) {
+    return ms * kTicksPerMs;
+}
 constexpr Ticks samples_to_ticks(std::int64_t samples, int rate) {
     return samples * (kTicksPerSecond / rate);
 }
-constexpr double ticks_to_ms(Ticks t) { return static_cast<double>(t) / kTicksPerMs; }
+constexpr double ticks_to_ms(Ticks t) {
+    return static_cast<double>(t) / kTicksPerMs;
+}
 
 }  // namespace marrekstal

@@ -4,10 +4,14 @@ namespace marrekstal {
 
 namespace {
 std::size_t sequence_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
     return 1;
 }
 }  // namespace
@@ -32,6 +36,8 @@ std::vector<std::string_view> utf8_characters(std::string_view text) {
     return characters;
 }
 
-std::size_t utf8_length(std::string_view text) { return utf8_characters(text).size(); }
+std::size_t utf8_length(std::string_view text) {
+    return utf8_characters(text).size();
+}
 
 }  // namespace marrekstal

@@ -7,7 +7,7 @@ namespace marrekstal {
 // One pending tick per timer that is on; a generation number makes ticks of an earlier
 // count stale when the timer is switched off or restarted.
 class VirtualScheduler::VirtualTimer : public Timer {
-public:
+  public:
     VirtualTimer(VirtualScheduler& loop, std::string name, int interval_ms)
         : loop_(loop), name_(std::move(name)), interval_(interval_ms) {}
 
@@ -34,7 +34,7 @@ public:
     }
     bool enabled() const override { return enabled_; }
 
-private:
+  private:
     void arm(Ticks from) {
         ++generation_;
         scheduleAt(from + ms_to_ticks(interval_ > 0 ? interval_ : 1));
@@ -78,7 +78,9 @@ void VirtualScheduler::post(std::function<void()> task) {
     posted_.emplace_back("posted", std::move(task));
 }
 
-void VirtualScheduler::sleep(int ms) { now_ += ms_to_ticks(ms); }
+void VirtualScheduler::sleep(int ms) {
+    now_ += ms_to_ticks(ms);
+}
 
 void VirtualScheduler::callAt(Ticks due, std::string name, std::function<void()> task) {
     push(due, std::move(name), std::move(task));

@@ -14,7 +14,7 @@
 namespace marrekstal {
 
 class VirtualScheduler : public Scheduler {
-public:
+  public:
     VirtualScheduler();
     ~VirtualScheduler() override;
 
@@ -35,7 +35,7 @@ public:
     // True when it stopped because `keep_going` turned false.
     bool runWhile(const std::function<bool()>& keep_going, Ticks limit);
 
-private:
+  private:
     class VirtualTimer;
     struct Event {
         Ticks due;

@@ -15,8 +15,8 @@ bool init_sdl_audio(std::string* error) {
     return false;
 }
 
-SDL_AudioDeviceID open_sdl_output(int rate, int period, SDL_AudioCallback callback,
-                                  void* userdata, std::string* error) {
+SDL_AudioDeviceID open_sdl_output(int rate, int period, SDL_AudioCallback callback, void* userdata,
+                                  std::string* error) {
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_S16SYS;

@@ -14,7 +14,7 @@ bool init_sdl_audio(std::string* error);
 
 // Opens the default output at `rate` Hz with `period` frames per callback and lets it play: the
 // callback may run before this returns. On failure: 0 and SDL's text in `error` (when given).
-SDL_AudioDeviceID open_sdl_output(int rate, int period, SDL_AudioCallback callback,
-                                  void* userdata, std::string* error);
+SDL_AudioDeviceID open_sdl_output(int rate, int period, SDL_AudioCallback callback, void* userdata,
+                                  std::string* error);
 
 }  // namespace marrekstal

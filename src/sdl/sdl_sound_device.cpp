@@ -64,8 +64,8 @@ bool SdlSoundDevice::startOutput(std::string& error) {
             std::lock_guard lock(mutex_);
             pre_roll_ = kPreRollFrames;
         }
-        device_id_ =
-            open_sdl_output(kFrameRate, kDevicePeriod, &SdlSoundDevice::audioCallback, this, &error);
+        device_id_ = open_sdl_output(kFrameRate, kDevicePeriod, &SdlSoundDevice::audioCallback,
+                                     this, &error);
         if (device_id_ == 0) {
             return false;
         }

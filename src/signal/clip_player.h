@@ -13,7 +13,7 @@ namespace marrekstal {
 std::optional<std::span<const std::uint8_t>> find_clip(std::string_view name);
 
 class ClipPlayer {
-public:
+  public:
     virtual ~ClipPlayer() = default;
     // Starts the clip and returns at once; the clip still sounding stops. The image stays
     // valid for the whole run. False when it cannot be played. Console thread.

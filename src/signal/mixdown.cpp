@@ -55,18 +55,19 @@ std::vector<std::int16_t> halve_rate(const std::vector<std::int16_t>& samples) {
 }
 
 std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun>*>& streams,
-                                   const std::vector<VirtualClipPlayer::Started>& clips,
-                                   Ticks from, Ticks until) {
+                                   const std::vector<VirtualClipPlayer::Started>& clips, Ticks from,
+                                   Ticks until) {
     const std::size_t length =
         until > from ? static_cast<std::size_t>((until - from) / kTicksPerTrackSample) : 0;
     std::vector<double> track(length, 0.0);
     const auto add = [&](Ticks start, const std::vector<std::int16_t>& samples, Ticks stop) {
         // The track sample nearest to the sound's start; whole samples from there on.
-        const std::int64_t first =
-            static_cast<std::int64_t>(std::llround(static_cast<double>(start - from) / kTicksPerTrackSample));
+        const std::int64_t first = static_cast<std::int64_t>(
+            std::llround(static_cast<double>(start - from) / kTicksPerTrackSample));
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const Ticks at = start + static_cast<Ticks>(i) * kTicksPerTrackSample;
-            if (at >= stop) break;
+            if (at >= stop)
+                break;
             const std::int64_t index = first + static_cast<std::int64_t>(i);
             if (index >= 0 && index < static_cast<std::int64_t>(length)) {
                 track[static_cast<std::size_t>(index)] += samples[i];
@@ -80,7 +81,8 @@ std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun
     }
     for (std::size_t c = 0; c < clips.size(); ++c) {
         const auto wav = parse_wav(clips[c].image);
-        if (!wav || wav->channels != 1 || (wav->rate != kTrackRate && wav->rate != 2 * kTrackRate)) {
+        if (!wav || wav->channels != 1 ||
+            (wav->rate != kTrackRate && wav->rate != 2 * kTrackRate)) {
             continue;
         }
         const Ticks stop = c + 1 < clips.size() ? std::min(clips[c + 1].at, until) : until;

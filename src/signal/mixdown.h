@@ -18,7 +18,7 @@ std::vector<std::int16_t> halve_rate(const std::vector<std::int16_t>& samples);
 // start until its end or the next clip's start (a new clip cuts off the one still sounding).
 // Overlapping sounds add up and saturate, as a sound server mixes them.
 std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun>*>& streams,
-                                   const std::vector<VirtualClipPlayer::Started>& clips,
-                                   Ticks from, Ticks until);
+                                   const std::vector<VirtualClipPlayer::Started>& clips, Ticks from,
+                                   Ticks until);
 
 }  // namespace marrekstal

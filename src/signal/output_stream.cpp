@@ -35,7 +35,9 @@ OutputStream::~OutputStream() {
     device_->setNoticeHandler(nullptr);
 }
 
-void OutputStream::setError(const std::string& text) { error_text_ = cut_to_255_characters(text); }
+void OutputStream::setError(const std::string& text) {
+    error_text_ = cut_to_255_characters(text);
+}
 
 bool OutputStream::Start() {
     opened_at_last_start_ = false;

@@ -15,7 +15,7 @@
 namespace marrekstal {
 
 class OutputStream {
-public:
+  public:
     static constexpr int kFrameRate = 22050;
     static constexpr int kBufferSize = 8192;  // bytes
     static constexpr int kBufferSamples = kBufferSize / 2;
@@ -49,7 +49,7 @@ public:
     // the Start failed.
     bool OpenedAtLastStart() const { return opened_at_last_start_; }
 
-private:
+  private:
     void handleNotice(DeviceNotice notice, std::uint64_t generation);
     void bufferDone();
     bool fillBuffer(int index);

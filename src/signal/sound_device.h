@@ -13,7 +13,7 @@ namespace marrekstal {
 enum class DeviceNotice { Opened, BufferDone, Closed };
 
 class SoundDevice {
-public:
+  public:
     static constexpr int kFrameRate = 22050;
 
     virtual ~SoundDevice() = default;
@@ -37,7 +37,7 @@ public:
 
 // Makes the devices the console's streams play through (SDL2 in the program, virtual in tests).
 class SoundDeviceFactory {
-public:
+  public:
     virtual ~SoundDeviceFactory() = default;
     virtual std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) = 0;
 };

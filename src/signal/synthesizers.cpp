@@ -17,9 +17,11 @@ std::int16_t double_tone_sample(std::int64_t n, std::int32_t f1, std::int32_t f2
     const long double two_pi = 2.0L * kPi;
     const long double rate = static_cast<long double>(frame_rate);
     const long double a =
-        kSineAmplitude * std::sin((static_cast<long double>(n) * two_pi * static_cast<long double>(f1)) / rate);
+        kSineAmplitude *
+        std::sin((static_cast<long double>(n) * two_pi * static_cast<long double>(f1)) / rate);
     const long double b =
-        kSineAmplitude * std::sin((static_cast<long double>(n) * two_pi * static_cast<long double>(f2)) / rate);
+        kSineAmplitude *
+        std::sin((static_cast<long double>(n) * two_pi * static_cast<long double>(f2)) / rate);
     return static_cast<std::int16_t>(std::nearbyintl(a + b));
 }
 
@@ -30,7 +32,9 @@ const SineTables& SineTables::instance() {
 
 namespace {
 std::int64_t period_of(std::int32_t f) {
-    return f == 0 ? 1 : SineTables::kRate / std::gcd(static_cast<std::int64_t>(f), std::int64_t{SineTables::kRate});
+    return f == 0 ? 1
+                  : SineTables::kRate /
+                        std::gcd(static_cast<std::int64_t>(f), std::int64_t{SineTables::kRate});
 }
 }  // namespace
 
@@ -99,7 +103,8 @@ bool fill_five_tone(std::int16_t* buffer, int samples, std::int32_t buffers_fill
             std::int64_t at = n % period.length;
             for (; n < slot_end; ++n) {
                 buffer[n - first] = period.samples[at];
-                if (++at == period.length) at = 0;
+                if (++at == period.length)
+                    at = 0;
             }
         } else {
             for (; n < slot_end; ++n) {
@@ -121,7 +126,8 @@ void fill_double_tone(std::int16_t* buffer, int samples, std::int32_t buffers_fi
         std::int64_t at = first % period.length;
         for (int j = 0; j < samples; ++j) {
             buffer[j] = period.samples[at];
-            if (++at == period.length) at = 0;
+            if (++at == period.length)
+                at = 0;
         }
         return;
     }

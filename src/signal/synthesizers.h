@@ -25,7 +25,7 @@ std::int16_t double_tone_sample(std::int64_t n, std::int32_t f1, std::int32_t f2
 // once by the formula. Samples past the range that the tests compare exhaustively with the
 // formula, and any other frequency or rate, fall back to the formula.
 class SineTables {
-public:
+  public:
     static constexpr int kRate = 22050;
     static constexpr std::int64_t kCheckedSamples = 20 * kRate;  // 20 s, compared in the tests
 
@@ -40,7 +40,7 @@ public:
     Period fiveTone(std::int32_t f) const;
     Period doubleTone(std::int32_t f1, std::int32_t f2) const;
 
-private:
+  private:
     SineTables();
 
     struct Entry {

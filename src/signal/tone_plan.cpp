@@ -14,11 +14,14 @@ const std::array<std::int32_t, 11>& frequencies_of(ToneSet set) {
     return set == ToneSet::Ccir ? kCcirFrequencies : kZveiFrequencies;
 }
 
-int slot_duration_ms(ToneSet set) { return set == ToneSet::Ccir ? 100 : 70; }
+int slot_duration_ms(ToneSet set) {
+    return set == ToneSet::Ccir ? 100 : 70;
+}
 
 int slot_length(ToneSet set, int frame_rate) {
     // FrameRate / 1000 x D, to the nearest, halves to even: 1543.5 gives 1544.
-    const long double exact = static_cast<long double>(frame_rate) / 1000.0L * slot_duration_ms(set);
+    const long double exact =
+        static_cast<long double>(frame_rate) / 1000.0L * slot_duration_ms(set);
     return static_cast<int>(std::nearbyintl(exact));
 }
 

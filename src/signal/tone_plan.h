@@ -16,9 +16,9 @@ constexpr int kRepeatTone = 10;
 enum class ToneSet { Zvei, Ccir };
 
 constexpr std::array<std::int32_t, 11> kZveiFrequencies = {2400, 1060, 1160, 1270, 1400, 1530,
-                                                            1670, 1830, 2000, 2200, 2600};
+                                                           1670, 1830, 2000, 2200, 2600};
 constexpr std::array<std::int32_t, 11> kCcirFrequencies = {1981, 1124, 1197, 1275, 1358, 1446,
-                                                            1540, 1640, 1747, 1860, 2110};
+                                                           1540, 1640, 1747, 1860, 2110};
 
 // "1" is CCIR; "0", and any value the settings should never hold, is ZVEI, the file's default.
 ToneSet tone_set_of(std::string_view tonsystem);

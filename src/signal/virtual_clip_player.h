@@ -10,7 +10,7 @@
 namespace marrekstal {
 
 class VirtualClipPlayer : public ClipPlayer {
-public:
+  public:
     explicit VirtualClipPlayer(const Scheduler& loop) : loop_(loop) {}
 
     bool play(std::span<const std::uint8_t> wave_image) override {
@@ -24,7 +24,7 @@ public:
     };
     const std::vector<Started>& started() const { return started_; }
 
-private:
+  private:
     const Scheduler& loop_;
     std::vector<Started> started_;
 };

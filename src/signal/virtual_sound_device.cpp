@@ -4,7 +4,9 @@
 
 namespace marrekstal {
 
-VirtualSoundDevice::~VirtualSoundDevice() { pending_.reset(); }
+VirtualSoundDevice::~VirtualSoundDevice() {
+    pending_.reset();
+}
 
 void VirtualSoundDevice::notify(DeviceNotice notice) {
     if (handler_) {
@@ -57,7 +59,8 @@ void VirtualSoundDevice::reset() {
     std::erase_if(played_, [now](const PlayedRun& run) { return run.start >= now; });
     if (!played_.empty() && played_.back().end() > now) {
         PlayedRun& last = played_.back();
-        last.samples.resize(static_cast<std::size_t>((now - last.start) / (kTicksPerSecond / last.rate)));
+        last.samples.resize(
+            static_cast<std::size_t>((now - last.start) / (kTicksPerSecond / last.rate)));
     }
     cursor_ = now;
     pending_ = std::make_shared<int>(0);

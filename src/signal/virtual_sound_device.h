@@ -19,11 +19,13 @@ struct PlayedRun {
     Ticks start;
     int rate;
     std::vector<std::int16_t> samples;
-    Ticks end() const { return start + samples_to_ticks(static_cast<std::int64_t>(samples.size()), rate); }
+    Ticks end() const {
+        return start + samples_to_ticks(static_cast<std::int64_t>(samples.size()), rate);
+    }
 };
 
 class VirtualSoundDevice : public SoundDevice {
-public:
+  public:
     explicit VirtualSoundDevice(VirtualScheduler& loop) : loop_(loop) {}
     ~VirtualSoundDevice() override;
 
@@ -50,7 +52,7 @@ public:
     // All samples that played, joined in order of time.
     std::vector<std::int16_t> playedSamples() const;
 
-private:
+  private:
     void notify(DeviceNotice notice);
 
     VirtualScheduler& loop_;
@@ -73,14 +75,14 @@ namespace marrekstal {
 // Makes virtual devices and keeps track of them, so that a test or the render tool can read
 // what each stream played.
 class VirtualSoundDeviceFactory : public SoundDeviceFactory {
-public:
+  public:
     explicit VirtualSoundDeviceFactory(VirtualScheduler& loop) : loop_(loop) {}
     std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) override;
     // The device made for the stream of that name (null before it was made). The stream owns
     // the device; the pointer lives as long as the stream.
     VirtualSoundDevice* device(const std::string& stream_name) const;
 
-private:
+  private:
     VirtualScheduler& loop_;
     std::vector<std::pair<std::string, VirtualSoundDevice*>> devices_;
 };

@@ -10,10 +10,12 @@ namespace {
 // Sample-exact times of the sequence, in ticks from the release.
 constexpr Ticks kZveiCall = 28672 * 20;  // 7 buffers, 1300.3 ms
 constexpr Ticks kCcirCall = 40960 * 20;  // 10 buffers, 1857.6 ms
-constexpr Ticks ms(int v) { return ms_to_ticks(v); }
+constexpr Ticks ms(int v) {
+    return ms_to_ticks(v);
+}
 
 class AlarmSequenceTest : public ConsoleTest {
-protected:
+  protected:
     Tmain& startWith(const char* tonsystem, int ohne_weckruf, const char* warteschleife) {
         Tmain& main = start();
         main.settings().tonsystem = tonsystem;
@@ -30,9 +32,12 @@ protected:
         const Ticks limit = loop.now() + ms(20000);
         while (loop.now() <= limit && loop.step()) {
             const Ticks t = loop.now() - released;
-            if (m.call_end < 0 && console->warteTimer().enabled()) m.call_end = t;
-            if (m.double_tone < 0 && console->doppeltonTimer().enabled()) m.double_tone = t;
-            if (m.clip < 0 && !clips->started().empty()) m.clip = t;
+            if (m.call_end < 0 && console->warteTimer().enabled())
+                m.call_end = t;
+            if (m.double_tone < 0 && console->doppeltonTimer().enabled())
+                m.double_tone = t;
+            if (m.clip < 0 && !clips->started().empty())
+                m.clip = t;
             if (m.call_end >= 0 && m.idle < 0 && console->atRest()) {
                 m.idle = t;
                 break;
@@ -123,7 +128,8 @@ TEST_F(AlarmSequenceTest, TwoHandReleaseInEitherOrderAndTwiceOnOneKey) {
             const char* space = std::strchr(at, ' ');
             const std::string key = space ? std::string(at, space) : std::string(at);
             at = space ? space + 1 : at + key.size();
-            if (first.empty()) first = key;
+            if (first.empty())
+                first = key;
             operate([&] { main.panel().click(key); });
             if (*at != '\0') {
                 EXPECT_FALSE(main.audioOut1()->Running()) << "one key alone sends nothing";

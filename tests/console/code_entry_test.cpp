@@ -4,7 +4,7 @@ namespace marrekstal::testing {
 namespace {
 
 class CodeEntryTest : public ConsoleTest {
-protected:
+  protected:
     void type(const std::string& digits) { keys(digits); }
     void press(const std::string& key) {
         operate([&] { console->panel().click(key); });
@@ -85,8 +85,9 @@ TEST_F(CodeEntryTest, ProgramOfEachKeyAndTheBavarianW) {
         int programm;
         const char* letter;
     };
-    const Case cases[] = {{"button_f", 0, 1, "F"}, {"button_p", 0, 2, "P"}, {"button_w", 0, 4, "W"},
-                          {"button_w", 1, 6, "K"}, {"button_a", 0, 7, "A"}, {"button_e", 0, 8, "E"}};
+    const Case cases[] = {{"button_f", 0, 1, "F"}, {"button_p", 0, 2, "P"},
+                          {"button_w", 0, 4, "W"}, {"button_w", 1, 6, "K"},
+                          {"button_a", 0, 7, "A"}, {"button_e", 0, 8, "E"}};
     for (const Case& c : cases) {
         Tmain& main = startWithAllKeys();
         main.state().bayern = c.bayern;

@@ -23,7 +23,7 @@ struct RecordedMessages : ErrorSink {
 };
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     ConsoleTest() {
         directory = std::filesystem::temp_directory_path() /
                     ("marrekstal-console-" + std::to_string(::getpid()) + "-" +
@@ -41,9 +41,8 @@ protected:
     // Makes the console and runs its creation handler, as the program's main block does.
     Tmain& start() {
         clips = std::make_unique<VirtualClipPlayer>(loop);
-        console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages,
-                                                       (directory / "kavtal.ini").string(),
-                                                       clips.get(), nullptr});
+        console = std::make_unique<Tmain>(ConsolePorts{
+            loop, sound, messages, (directory / "kavtal.ini").string(), clips.get(), nullptr});
         loop.dispatch([&] { console->FormCreate(); });
         return *console;
     }
@@ -74,8 +73,8 @@ protected:
 
     std::filesystem::path directory;
     VirtualScheduler loop;
-    RecordedMessages errors;    // unhandled errors (the top-level handler)
-    RecordedMessages messages;  // the operations' own message boxes
+    RecordedMessages errors;                   // unhandled errors (the top-level handler)
+    RecordedMessages messages;                 // the operations' own message boxes
     std::unique_ptr<VirtualClipPlayer> clips;  // the clips each console started
     VirtualSoundDeviceFactory sound{loop};
     std::unique_ptr<Tmain> console;

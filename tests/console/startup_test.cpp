@@ -16,11 +16,12 @@ TEST_F(StartupTest, WithoutSettingsFileTheConsoleComesUpIdleWithItsDefaults) {
     EXPECT_EQ(main.settings().update_aktiv, "0");
     EXPECT_EQ(control("alarmnummer").caption, "");
     EXPECT_EQ(control("doppelton_label").caption, "");
-    for (const char* lit : {"alarmfreigabean", "sendenan", "empfang_an", "empfang_an_400",
-                            "alarmfreigabean_400"}) {
+    for (const char* lit :
+         {"alarmfreigabean", "sendenan", "empfang_an", "empfang_an_400", "alarmfreigabean_400"}) {
         EXPECT_FALSE(shown(lit)) << lit;
     }
-    for (const char* key : {"eGo", "eGo2", "button_f", "button_p", "button_w", "button_a", "button_e"}) {
+    for (const char* key :
+         {"eGo", "eGo2", "button_f", "button_p", "button_w", "button_a", "button_e"}) {
         EXPECT_FALSE(control(key).enabled) << key;
         EXPECT_FALSE(control(key).down) << key;
     }
@@ -91,7 +92,8 @@ TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
         EXPECT_TRUE(shown("empfang_an_400"));
 
         loop.runWhile([&] { return !main.warteTimer().enabled(); }, loop.now() + ms_to_ticks(5000));
-        EXPECT_EQ(loop.now() - released, samples_to_ticks(static_cast<std::int64_t>(c.samples), 22050));
+        EXPECT_EQ(loop.now() - released,
+                  samples_to_ticks(static_cast<std::int64_t>(c.samples), 22050));
         const auto played = device("AudioOut1").playedSamples();
         ASSERT_EQ(played.size(), c.samples);
         EXPECT_EQ(played[0], 0);
@@ -124,7 +126,8 @@ TEST_F(StartupTest, DeviceThatCannotOpenShowsTheMessageAndReturnsToIdle) {
     main.panel().setCaption("alarmnummer", "12345");
     operate([&] { main.fuenfton_senden(); });
     EXPECT_EQ(messages.texts,
-              (std::vector<std::string>{"Audio Out failed because: \rZugriff auf das Audiogerät verweigert"}));
+              (std::vector<std::string>{
+                  "Audio Out failed because: \rZugriff auf das Audiogerät verweigert"}));
     EXPECT_TRUE(windowEnabled());
     EXPECT_EQ(control("alarmnummer").caption, "");
     loop.runFor(5000);

@@ -38,17 +38,28 @@ TEST(PanelLayout, PlacesOnTheGrid) {
         int left, top, width, height;
     };
     const Place places[] = {
-        {"Button1", "Panel1", 24, 88, 50, 50},          {"Button10", "Panel1", 80, 256, 50, 50},
-        {"Button11", "Panel1", 136, 256, 50, 50},       {"zielbutton_1", "Panel1", 24, 144, 50, 50},
-        {"zielbutton_20", "Panel1", 528, 200, 50, 50},  {"button_f", "Panel1", 248, 256, 50, 50},
-        {"button_e", "Panel1", 472, 256, 50, 50},       {"eGo", "Panel1", 24, 256, 50, 50},
-        {"eGo2", "Panel1", 528, 256, 50, 50},           {"schluessel_button", "Panel1", 528, 32, 50, 50},
-        {"sprechtaste_button", "Panel1", 528, 88, 50, 50}, {"blinddeckel1", "Panel1", 192, 256, 50, 50},
-        {"alarmnummer", "Panel6", 8, 0, 100, 37},       {"doppelton_label", "Panel6", 144, -1, 20, 37},
-        {"Panel6", "Panel1", 312, 56, 177, 41},         {"sendenan", "Panel1", 224, 32, 39, 39},
-        {"zielbutton_21", "Panel13", 24, 144, 50, 50},  {"zielbutton_50", "Panel13", 528, 256, 50, 50},
-        {"anaus_400", "Panel13", 216, 32, 39, 39},      {"Panel19", "Panel13", 385, 336, 177, 25},
-        {"Panel13", "main", 599, 0, 601, 369},          {"main", "", 0, 0, 1200, 369},
+        {"Button1", "Panel1", 24, 88, 50, 50},
+        {"Button10", "Panel1", 80, 256, 50, 50},
+        {"Button11", "Panel1", 136, 256, 50, 50},
+        {"zielbutton_1", "Panel1", 24, 144, 50, 50},
+        {"zielbutton_20", "Panel1", 528, 200, 50, 50},
+        {"button_f", "Panel1", 248, 256, 50, 50},
+        {"button_e", "Panel1", 472, 256, 50, 50},
+        {"eGo", "Panel1", 24, 256, 50, 50},
+        {"eGo2", "Panel1", 528, 256, 50, 50},
+        {"schluessel_button", "Panel1", 528, 32, 50, 50},
+        {"sprechtaste_button", "Panel1", 528, 88, 50, 50},
+        {"blinddeckel1", "Panel1", 192, 256, 50, 50},
+        {"alarmnummer", "Panel6", 8, 0, 100, 37},
+        {"doppelton_label", "Panel6", 144, -1, 20, 37},
+        {"Panel6", "Panel1", 312, 56, 177, 41},
+        {"sendenan", "Panel1", 224, 32, 39, 39},
+        {"zielbutton_21", "Panel13", 24, 144, 50, 50},
+        {"zielbutton_50", "Panel13", 528, 256, 50, 50},
+        {"anaus_400", "Panel13", 216, 32, 39, 39},
+        {"Panel19", "Panel13", 385, 336, 177, 25},
+        {"Panel13", "main", 599, 0, 601, 369},
+        {"main", "", 0, 0, 1200, 369},
     };
     const Panel panel;
     for (const Place& p : places) {
@@ -87,7 +98,7 @@ TEST(PanelLayout, StackingAndStateAtCreation) {
 }
 
 class LatchingKeys : public ::testing::Test, public PanelObserver {
-protected:
+  protected:
     LatchingKeys() {
         for (const char* key : {"button_f", "button_p", "eGo", "eGo2"}) {
             panel.setEnabled(key, true);

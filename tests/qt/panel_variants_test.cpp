@@ -30,17 +30,36 @@ struct Messages : ErrorSink {
 TEST(PanelVariants, EachVariantShowsItsKeys) {
     testing::application();
     const Variant variants[] = {
-        {"variant_300", "", 601, {"Button1", "button_f", "deckel_p", "zielbutton_5", "deckel_schluessel"},
-         {"zielbutton_1", "button_p", "Panel10", "blinddeckel1"}, "Alarmgeber R 7400/300"},
-        {"variant_200", "R7400-200=1\nProbe=1\n", 601, {"Button1", "button_p"},
-         {"zielbutton_5", "zielbutton_20", "zielbutton_1"}, "Alarmgeber R 7400/200"},
-        {"variant_200_B4_H", "Bayern=1\nSchl\xFCssel=1\n", 601,
+        {"variant_300",
+         "",
+         601,
+         {"Button1", "button_f", "deckel_p", "zielbutton_5", "deckel_schluessel"},
+         {"zielbutton_1", "button_p", "Panel10", "blinddeckel1"},
+         "Alarmgeber R 7400/300"},
+        {"variant_200",
+         "R7400-200=1\nProbe=1\n",
+         601,
+         {"Button1", "button_p"},
+         {"zielbutton_5", "zielbutton_20", "zielbutton_1"},
+         "Alarmgeber R 7400/200"},
+        {"variant_200_B4_H",
+         "Bayern=1\nSchl\xFCssel=1\n",
+         601,
          {"button_w", "Panel9", "Panel10", "Panel11", "Panel12", "schluessel_button"},
-         {"zielbutton_5", "deckel_w"}, "Alarmgeber R 7400/200/B4/H"},
-        {"variant_100", "R7400-100=1\n", 601, {"zielbutton_1", "zielbutton_14", "blinddeckel1", "blinddeckel2"},
-         {"Button1", "Button10"}, "Alarmgeber R 7400/100"},
-        {"variant_300_400", "R7400-400=1\nABC=1\nEntwarnung=1\n", 1200,
-         {"zielbutton_21", "zielbutton_50", "button_a", "button_e"}, {"deckel_a"}, "Alarmgeber R 7400/300"},
+         {"zielbutton_5", "deckel_w"},
+         "Alarmgeber R 7400/200/B4/H"},
+        {"variant_100",
+         "R7400-100=1\n",
+         601,
+         {"zielbutton_1", "zielbutton_14", "blinddeckel1", "blinddeckel2"},
+         {"Button1", "Button10"},
+         "Alarmgeber R 7400/100"},
+        {"variant_300_400",
+         "R7400-400=1\nABC=1\nEntwarnung=1\n",
+         1200,
+         {"zielbutton_21", "zielbutton_50", "button_a", "button_e"},
+         {"deckel_a"},
+         "Alarmgeber R 7400/300"},
     };
     const auto folder = std::filesystem::path(MARREKSTAL_BINARY_DIR) / "artifacts";
     std::filesystem::create_directories(folder);
@@ -65,7 +84,8 @@ TEST(PanelVariants, EachVariantShowsItsKeys) {
         const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         // The F key is in every variant: its blue face just inside its rings.
         EXPECT_EQ(QColor(image.pixel(248 + 5, 256 + 5)), QColor(0, 0, 255));
-        EXPECT_TRUE(image.save(QString::fromStdString((folder / (std::string(v.picture) + ".png")).string())));
+        EXPECT_TRUE(image.save(
+            QString::fromStdString((folder / (std::string(v.picture) + ".png")).string())));
         std::filesystem::remove(ini);
     }
 }

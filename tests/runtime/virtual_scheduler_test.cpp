@@ -44,7 +44,8 @@ TEST(VirtualScheduler, TimerTicksAtItsIntervalUntilSwitchedOff) {
     std::vector<Ticks> ticks;
     timer->onTick([&] {
         ticks.push_back(loop.now());
-        if (ticks.size() == 3) timer->setEnabled(false);
+        if (ticks.size() == 3)
+            timer->setEnabled(false);
     });
     timer->setEnabled(true);
     loop.runFor(5000);

@@ -19,7 +19,8 @@ double level(const std::vector<std::int16_t>& s, std::size_t from, std::size_t c
 
 std::vector<std::int16_t> sine(int rate, double f, int samples, double amplitude) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(samples));
-    for (int n = 0; n < samples; ++n) s[n] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * f * n / rate));
+    for (int n = 0; n < samples; ++n)
+        s[n] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * f * n / rate));
     return s;
 }
 
@@ -37,16 +38,17 @@ TEST(MixDown, StreamsAndClipsAtTheirTimesAndANewClipCutsOffTheOldOne) {
     std::vector<PlayedRun> runs{{100 * ms, 22050, std::vector<std::int16_t>(2205, 1000)}};
     const auto long_clip = wav_image(std::vector<std::int16_t>(44100, 300), 44100, 1);
     const auto short_clip = wav_image(std::vector<std::int16_t>(2205, 50), 22050, 1);
-    const std::vector<VirtualClipPlayer::Started> clips{{200 * ms, long_clip}, {500 * ms, short_clip}};
+    const std::vector<VirtualClipPlayer::Started> clips{{200 * ms, long_clip},
+                                                        {500 * ms, short_clip}};
     const auto track = mix_down({&runs}, clips, 0, 1000 * ms);
     ASSERT_EQ(track.size(), 22050u);
     EXPECT_EQ(track[2204], 0);
-    EXPECT_EQ(track[2205], 1000);        // the stream from 100 ms for 100 ms
+    EXPECT_EQ(track[2205], 1000);  // the stream from 100 ms for 100 ms
     EXPECT_EQ(track[4409], 1000);
-    EXPECT_GT(track[4410], 0);           // the first clip from 200 ms (the filter's rise first)
+    EXPECT_GT(track[4410], 0);  // the first clip from 200 ms (the filter's rise first)
     EXPECT_EQ(track[4410 + 64], 300);
     EXPECT_EQ(track[11024], 300);
-    EXPECT_EQ(track[11025], 50);         // cut off at 500 ms by the second
+    EXPECT_EQ(track[11025], 50);  // cut off at 500 ms by the second
     EXPECT_EQ(track[11025 + 2204], 50);
     EXPECT_EQ(track[11025 + 2205], 0);
 }

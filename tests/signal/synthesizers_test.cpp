@@ -14,11 +14,13 @@ namespace {
 bool matches_independent(std::int16_t sample, std::int64_t n, std::int32_t f1, std::int32_t f2) {
     const auto tone = [n](std::int32_t f) {
         const std::int64_t phase = (n * f) % 22050;
-        return 16000.0L * std::sin(2.0L * 3.14159265358979323846264338327950288L * phase / 22050.0L);
+        return 16000.0L *
+               std::sin(2.0L * 3.14159265358979323846264338327950288L * phase / 22050.0L);
     };
     const long double exact = tone(f1) + (f2 != 0 ? tone(f2) : 0.0L);
     const long double nearest = std::nearbyint(exact);
-    if (sample == nearest) return true;
+    if (sample == nearest)
+        return true;
     const long double fraction = exact - std::floor(exact);
     return std::fabs(fraction - 0.5L) < 1e-6L && std::fabs(sample - exact) <= 0.5L + 1e-6L;
 }
