@@ -38,12 +38,14 @@ struct ConsoleState {
     std::string version;
 };
 
-// The five program-wide settings; only the settings loader writes them.
+// The five program-wide settings; only the settings loader writes them. Five-digit entry and
+// ZVEI hold from the start, as a missing file gives, so that no kavtal.ini, however odd, can
+// leave a keypad that takes no digit.
 struct ProgramSettings {
     std::string update_aktiv;
-    std::string tonsystem;
+    std::string tonsystem = "0";
     std::string warteschleife;
-    std::int32_t eingabe_laenge = 0;
+    std::int32_t eingabe_laenge = 5;
     std::string kennung;
 };
 

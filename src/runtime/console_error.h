@@ -9,7 +9,12 @@ namespace marrekstal {
 
 class ConsoleError : public std::runtime_error {
   public:
-    explicit ConsoleError(const std::string& text) : std::runtime_error(text) {}
+    explicit ConsoleError(const std::string& text) : std::runtime_error(text), text_(text) {}
+    // The whole text; what() ends at the first NUL byte a value from the file may carry.
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
 };
 
 // Where unhandled errors end up: a message box in the program, a list in tests.

@@ -49,6 +49,10 @@ class Scheduler {
     void dispatch(const std::function<void()>& handler) {
         try {
             handler();
+        } catch (const ConsoleError& e) {
+            if (error_sink_ != nullptr) {
+                error_sink_->report(e.text());
+            }
         } catch (const std::exception& e) {
             if (error_sink_ != nullptr) {
                 error_sink_->report(e.what());

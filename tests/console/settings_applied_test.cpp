@@ -183,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyRow{"ZielEditor", {}, state_word(&ConsoleState::zieleditor), kFlag},
         KeyRow{"Update", {}, setting_text(&ProgramSettings::update_aktiv), kText},
-        KeyRow{"CCIR", {}, setting_text(&ProgramSettings::tonsystem), kText},
+        // ZVEI holds from the start, so an odd first value leaves "0".
+        KeyRow{"CCIR", {}, setting_text(&ProgramSettings::tonsystem), kFlag},
         KeyRow{"Warteschleife", {}, setting_text(&ProgramSettings::warteschleife), kText},
         KeyRow{"Probe", {}, fitting("button_p", "deckel_p"), kFit},
         KeyRow{"Warnung", {}, fitting("button_w", "deckel_w"), kFit},
@@ -214,13 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                    return t.model() + " targets:" + t.middleTargets();
                },
                {k300, k300, k300, k200, k300, k300, k200, k300, k300}},
-        // "0" keeps the prefix; "Kennung" is read only with "1".
+        // "0" keeps the prefix; "Kennung" is read only with "1". Five-digit entry holds from
+        // the start, so an odd first value leaves 5.
         KeyRow{"Vorkennung",
                {"Kennung=42"},
                [](const SettingsAppliedTest&, const Tmain& m) {
                    return std::to_string(m.settings().eingabe_laenge) + "|" + m.settings().kennung;
                },
-               {"0|", "5|", "5|", "3|42", "3|42", "5|42", "3|42", "3|42", "5|42"}},
+               {"5|", "5|", "5|", "3|42", "3|42", "5|42", "3|42", "3|42", "5|42"}},
         KeyRow{"R7400-400",
                {},
                [](const SettingsAppliedTest& t, const Tmain&) {
@@ -384,7 +386,7 @@ TEST_F(SettingsAppliedTest, BeforeAnyGoodValueTheDesignLookStays) {
     EXPECT_EQ(middleTargets(), "all");
     EXPECT_EQ(keypadTargets(), "none");
     EXPECT_EQ(keypad(), "all");
-    EXPECT_EQ(main.settings().eingabe_laenge, 0) << "the keypad takes no digit";
+    EXPECT_EQ(main.settings().eingabe_laenge, 5) << "five-digit entry holds from the start";
     EXPECT_EQ(main.settings().tonsystem, "0");
 }
 
@@ -560,7 +562,7 @@ TEST_F(SettingsAppliedTest, BadDoppelAtStartStillGivesACaptionedIdleConsole) {
     EXPECT_EQ(main.state().funktionstaste[0], "f");
     EXPECT_EQ(uncovered(), "f:key p:key w:key a:key e:key schluessel:key")
         << "nothing of Einstellung applied: the design look";
-    EXPECT_EQ(main.settings().eingabe_laenge, 0);
+    EXPECT_EQ(main.settings().eingabe_laenge, 5) << "five-digit entry holds from the start";
 }
 
 // The serial alarm puts "0" into the codes it sent; the next load brings them back.
@@ -589,6 +591,58 @@ TEST_F(SettingsAppliedTest, UnreachableSettingsFileReadsAsMissing) {
     EXPECT_EQ(control("main").width, 601);
     EXPECT_EQ(console->settings().eingabe_laenge, 5);
 }
+
+// Whatever the file holds at start, the operator can type a code and send it; a bad kind of
+// signal says so once.
+struct FirstFileRow {
+    std::string file;
+    std::string message;  // empty: none
+};
+
+void PrintTo(const FirstFileRow& row, std::ostream* out) {
+    *out << ::testing::PrintToString(row.file);
+}
+
+class FirstFileTest : public SettingsAppliedTest,
+                      public ::testing::WithParamInterface<FirstFileRow> {};
+
+TEST_P(FirstFileTest, LeavesAConsoleThatSendsATypedCode) {
+    settingsFile(GetParam().file);
+    Tmain& main = start();
+    const std::string& message = GetParam().message;
+    EXPECT_EQ(errors.texts,
+              message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message});
+    keys("12345 alarm");
+    EXPECT_EQ(control("alarmnummer").caption, "12345");
+    EXPECT_FALSE(windowEnabled()) << "the call is on its way";
+    loop.runWhile([&] { return !main.atRest(); }, loop.now() + ms_to_ticks(60'000));
+    EXPECT_TRUE(main.atRest());
+    EXPECT_EQ(device("AudioOut1").opens(), 1);
+    std::array<std::int32_t, kToneSlots> zvei{};
+    build_tone_plan(tone_indices("12345"), ToneSet::Zvei, zvei);
+    EXPECT_EQ(main.state().tonfolge, zvei) << "a ZVEI call of the typed code";
+}
+
+using namespace std::string_literals;
+const std::string kBadKind = "'abc' ist kein g\xC3\xBCltiger Integerwert";
+
+INSTANTIATE_TEST_SUITE_P(
+    BadValues, FirstFileTest,
+    ::testing::Values(
+        FirstFileRow{"[KavTal]\nZiel1=11111\nDoppel1=abc\n", kBadKind},
+        FirstFileRow{"[KavTal]\nDoppel24=3\nDoppel25=abc\n[Einstellung]\nVorkennung=1\n"
+                     "Kennung=12\n",
+                     kBadKind},
+        FirstFileRow{"[Einstellung]\nCCIR=1\n[KavTal]\nDoppel50=abc\n", kBadKind},
+        FirstFileRow{"[KavTal]\nDoppel1=99999999999\n",
+                     "'99999999999' ist kein g\xC3\xBCltiger Integerwert"},
+        FirstFileRow{"[KavTal]\nDoppel1=4\0x\n"s, "'4\0x' ist kein g\xC3\xBCltiger Integerwert"s},
+        FirstFileRow{"[Einstellung]\nVorkennung=1\0\nKennung=12\n"s, ""},
+        FirstFileRow{"[Einstellung]\nVorkennung=2\n", ""},
+        FirstFileRow{"[Einstellung]\nVorkennung=ja\nKennung=12\n", ""},
+        FirstFileRow{"[Einstellung]\nVorkennung=01\n", ""},
+        FirstFileRow{"[Einstellung]\nCCIR=2\n", ""}, FirstFileRow{"[Einstellung]\nCCIR=\n", ""},
+        FirstFileRow{"[Einstellung]\nR7400-400=1x\n", ""}));
 
 }  // namespace
 }  // namespace marrekstal::testing
