@@ -24,6 +24,10 @@ std::optional<std::vector<std::string>> parse_operator_keys(std::string_view tex
             keys.emplace_back("eGo2");
         } else if (word == "l") {
             keys.emplace_back("Button11");
+        } else if (word == "s") {
+            keys.emplace_back("sprechtaste_button");
+        } else if (word == "schluessel") {
+            keys.emplace_back("schluessel_button");
         } else if (word.size() == 1 &&
                    std::string_view("fpwkae").find(word[0]) != std::string_view::npos) {
             keys.push_back(std::string("button_") + (word == "k" ? "w" : word));

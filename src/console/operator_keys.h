@@ -10,8 +10,9 @@
 namespace marrekstal {
 
 // The panel keys to click, in order, or nullopt with a German reason. Words: a run of digits
-// (each a keypad key), F, P, W, K (the W key of the Bavarian variant), A, E, L (clear), and
-// "alarm" (the two-hand release: eGo, then eGo2). Letters in either case.
+// (each a keypad key), F, P, W, K (the W key of the Bavarian variant), A, E, L (clear), S (the
+// speak key), "schluessel" (the key switch) and "alarm" (the two-hand release: eGo, then eGo2).
+// Letters in either case.
 std::optional<std::vector<std::string>> parse_operator_keys(std::string_view text,
                                                             std::string& reason);
 

@@ -27,6 +27,7 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)) {
 
     bindPanel();
     bindSequence();
+    bindKeySwitch();
 }
 
 Tmain::~Tmain() = default;
@@ -135,7 +136,8 @@ void Tmain::ausgabe_stoppen() {
 bool Tmain::atRest() const {
     return panel_.at("main").enabled && (!AudioOut1_ || !AudioOut1_->Running()) &&
            !Doppelton_Out_->Running() && !warte_timer_->enabled() && !doppelton_timer_->enabled() &&
-           !weckruf_timer_->enabled() && !zielalarm_timer_->enabled();
+           !weckruf_timer_->enabled() && !zielalarm_timer_->enabled() &&
+           !durchsagetimer_->enabled();
 }
 
 std::string Tmain::effektiver_code() const {

@@ -86,7 +86,7 @@ class Tmain {
     void ausgabe_stoppen();
     std::string effektiver_code() const;
     // The console has come to rest: the window takes input again, both streams are closed and
-    // no timer of the alarm sequence runs.
+    // no timer of the alarm sequence or of the speak key runs.
     bool atRest() const;
 
     // Settings applied to the console.
@@ -116,6 +116,11 @@ class Tmain {
     void AudioOut1Start();
     void AudioOut1Stop();
 
+    // The key switch and the speak key.
+    void schluessel_buttonClick();
+    void sprechtaste_buttonClick();
+    void durchsagetimerTimer();
+
     ConsoleState& state() { return state_; }
     const ConsoleState& state() const { return state_; }
     ProgramSettings& settings() { return settings_; }
@@ -136,6 +141,7 @@ class Tmain {
   private:
     void bindPanel();
     void bindSequence();
+    void bindKeySwitch();
     void twoHandRelease(const std::string& own, const std::string& other);
     void setWindowEnabled(bool enabled);
     std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }

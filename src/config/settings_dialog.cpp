@@ -1,0 +1,315 @@
+#include "config/settings_dialog.h"
+
+#include "config/ini_file.h"
+#include "runtime/utf8.h"
+
+namespace marrekstal {
+
+namespace {
+constexpr const char* kSection = "Einstellung";
+}
+
+CheckBox::CheckBox(std::string name, std::string caption, DialogPlace place, bool blue_caption)
+    : name_(std::move(name)),
+      caption_(std::move(caption)),
+      place_(place),
+      blue_caption_(blue_caption) {}
+
+void CheckBox::setChecked(bool checked) {
+    if (checked_ == checked) {
+        return;
+    }
+    checked_ = checked;
+    if (on_look_) {
+        on_look_(*this);
+    }
+    if (on_change_) {
+        on_change_();
+    }
+}
+
+void CheckBox::setEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (!enabled) {
+        clear_at_release_ = false;
+    }
+    if (on_look_) {
+        on_look_(*this);
+    }
+}
+
+void CheckBox::mousePress() {
+    if (!enabled_) {
+        return;
+    }
+    if (checked_) {
+        clear_at_release_ = true;
+        return;
+    }
+    clear_at_release_ = false;
+    setChecked(true);
+}
+
+void CheckBox::mouseRelease() {
+    const bool clear = clear_at_release_;
+    clear_at_release_ = false;
+    if (clear && enabled_) {
+        setChecked(false);
+    }
+}
+
+Teinstellung::Teinstellung(Ports ports)
+    : r7400_100_checkbox("r7400_100_checkbox", "R7400/100", {16, 30, 81, 14}),
+      r7400_200_checkbox("r7400_200_checkbox", "R7400/200", {16, 45, 90, 15}),
+      bayern_checkbox("bayern_checkbox", "R7400/200 B4/H (Bayerische Ausführung)",
+                      {16, 61, 225, 15}),
+      r7400_300_checkbox("r7400_300_checkbox", "R7400/300", {16, 77, 90, 15}),
+      r7400_400_checkbox("r7400_400_checkbox", "R7400/400 (Zielwahlzusatz)", {16, 93, 153, 14}),
+      schluessel_checkbox("schluessel_checkbox", "Schlüsselschalter", {16, 109, 105, 15}),
+      durchsage_checkbox("durchsage_checkbox", "Durchsage", {16, 125, 90, 15}),
+      probe_checkbox("probe_checkbox", "Probealarm", {16, 140, 90, 15}, true),
+      entwarnung_checkbox("entwarnung_checkbox", "Entwarnung", {16, 156, 90, 15}, true),
+      abc_checkbox("abc_checkbox", "ABC-Alarm", {16, 172, 90, 15}, true),
+      warnung_checkbox("warnung_checkbox", "Warnung der Bevölkerung", {16, 188, 153, 15}, true),
+      weckruf_checkbox("weckruf_checkbox", "Weckruf", {16, 204, 65, 15}),
+      pause_checkbox("pause_checkbox", "3 Sek. Warteschleife o. Weckruf", {88, 204, 177, 15}),
+      update_checkbox("update_checkbox", "Update überprüfen", {16, 220, 113, 15}),
+      vorkennung_checkbox("vorkennung_checkbox", "Vorkennung:", {16, 236, 90, 15}),
+      zielwahl_checkbox("zielwahl_checkbox", "Zielwahl Editiermodus", {256, 29, 129, 15}),
+      zvei_checkbox("zvei_checkbox", "ZVEI I - 5-Ton", {256, 77, 129, 15}),
+      ccir_checkbox("ccir_checkbox", "CCIR - 5-Ton", {256, 93, 129, 15}),
+      vorkennung_feld{"vorkennung_feld", {104, 233, 19, 21}, "", true, 2},
+      ports_(std::move(ports)) {
+    boxes_ = {&r7400_100_checkbox,  &r7400_200_checkbox,  &bayern_checkbox,     &r7400_300_checkbox,
+              &r7400_400_checkbox,  &schluessel_checkbox, &durchsage_checkbox,  &probe_checkbox,
+              &entwarnung_checkbox, &abc_checkbox,        &warnung_checkbox,    &weckruf_checkbox,
+              &pause_checkbox,      &update_checkbox,     &vorkennung_checkbox, &zielwahl_checkbox,
+              &zvei_checkbox,       &ccir_checkbox};
+    labels_ = {{"Label1", "Einstellungen:", {16, 8, 66, 13}},
+               {"Label2", "Zielwahltasten:", {256, 8, 71, 13}},
+               {"Label3", "Tonsystem:", {256, 56, 54, 13}}};
+
+    r7400_100_checkbox.onChange([this] { r7400_100_checkboxChange(); });
+    r7400_200_checkbox.onChange([this] { r7400_200_checkboxChange(); });
+    bayern_checkbox.onChange([this] { bayern_checkboxChange(); });
+    r7400_300_checkbox.onChange([this] { r7400_300_checkboxChange(); });
+    zvei_checkbox.onChange([this] { zvei_checkboxChange(); });
+    ccir_checkbox.onChange([this] { ccir_checkboxChange(); });
+    pause_checkbox.onChange([this] { pause_checkboxChange(); });
+    weckruf_checkbox.onChange([this] { weckruf_checkboxChange(); });
+    vorkennung_checkbox.onChange([this] { vorkennung_checkboxChange(); });
+    for (CheckBox* b : boxes_) {
+        b->onLook([this](const CheckBox& changed) {
+            if (observer_ != nullptr) {
+                observer_->boxChanged(changed);
+            }
+        });
+    }
+}
+
+CheckBox& Teinstellung::box(const std::string& name) {
+    for (CheckBox* b : boxes_) {
+        if (b->name() == name) {
+            return *b;
+        }
+    }
+    throw ConsoleError("Komponente '" + name + "' nicht gefunden");
+}
+
+// The interlocks: one model at most, one tone system at most, the hold implies the wake call,
+// the Bavarian variant always has its K key, the prefix field only with the prefix box.
+
+void Teinstellung::r7400_100_checkboxChange() {
+    if (r7400_100_checkbox.checked()) {
+        r7400_200_checkbox.setChecked(false);
+        bayern_checkbox.setChecked(false);
+        r7400_300_checkbox.setChecked(false);
+    }
+}
+
+void Teinstellung::r7400_200_checkboxChange() {
+    if (r7400_200_checkbox.checked()) {
+        bayern_checkbox.setChecked(false);
+        r7400_100_checkbox.setChecked(false);
+        r7400_300_checkbox.setChecked(false);
+    }
+}
+
+void Teinstellung::bayern_checkboxChange() {
+    if (bayern_checkbox.checked()) {
+        r7400_200_checkbox.setChecked(false);
+        warnung_checkbox.setEnabled(false);
+        r7400_100_checkbox.setChecked(false);
+        r7400_300_checkbox.setChecked(false);
+    } else {
+        warnung_checkbox.setEnabled(true);
+    }
+}
+
+void Teinstellung::r7400_300_checkboxChange() {
+    if (r7400_300_checkbox.checked()) {
+        r7400_100_checkbox.setChecked(false);
+        r7400_200_checkbox.setChecked(false);
+        bayern_checkbox.setChecked(false);
+    }
+}
+
+void Teinstellung::zvei_checkboxChange() {
+    if (zvei_checkbox.checked()) {
+        ccir_checkbox.setChecked(false);
+    }
+}
+
+void Teinstellung::ccir_checkboxChange() {
+    if (ccir_checkbox.checked()) {
+        zvei_checkbox.setChecked(false);
+    }
+}
+
+void Teinstellung::pause_checkboxChange() {
+    weckruf_checkbox.setChecked(true);
+    weckruf_checkbox.setEnabled(!pause_checkbox.checked());
+}
+
+void Teinstellung::weckruf_checkboxChange() {
+    if (!weckruf_checkbox.checked()) {
+        pause_checkbox.setChecked(false);
+    }
+}
+
+void Teinstellung::vorkennung_checkboxChange() {
+    setFieldEnabled(vorkennung_checkbox.checked());
+}
+
+void Teinstellung::setFieldEnabled(bool enabled) {
+    if (vorkennung_feld.enabled != enabled) {
+        vorkennung_feld.enabled = enabled;
+        if (observer_ != nullptr) {
+            observer_->fieldChanged(vorkennung_feld);
+        }
+    }
+}
+
+bool Teinstellung::fieldAccepts(const std::string& text) const {
+    const std::size_t length = utf8_length(text);
+    return length <= static_cast<std::size_t>(vorkennung_feld.max_typed) ||
+           length < utf8_length(vorkennung_feld.text);
+}
+
+void Teinstellung::typeInField(const std::string& text) {
+    if (vorkennung_feld.text != text) {
+        vorkennung_feld.text = text;
+        if (observer_ != nullptr) {
+            observer_->fieldChanged(vorkennung_feld);
+        }
+    }
+}
+
+void Teinstellung::FormCreate() {
+    const IniFile ini(ports_.settings_path);
+    const auto on = [&ini](const char* key) { return ini.ReadString(kSection, key, "0") == "1"; };
+
+    bayern_checkbox.setChecked(on("Bayern"));
+    probe_checkbox.setChecked(on("Probe"));
+    warnung_checkbox.setChecked(on("Warnung"));
+    abc_checkbox.setChecked(on("ABC"));
+    weckruf_checkbox.setChecked(on("Weckruf"));
+    const bool hold = on("Warteschleife");
+    pause_checkbox.setChecked(hold);
+    if (hold) {
+        weckruf_checkbox.setChecked(true);
+    }
+    schluessel_checkbox.setChecked(on("Schlüssel"));
+    durchsage_checkbox.setChecked(on("Durchsage"));
+    entwarnung_checkbox.setChecked(on("Entwarnung"));
+    r7400_200_checkbox.setChecked(on("R7400-200"));
+    update_checkbox.setChecked(on("Update"));
+    const bool ccir = on("CCIR");
+    ccir_checkbox.setChecked(ccir);
+    zvei_checkbox.setChecked(!ccir);
+    const bool prefix = on("Vorkennung");
+    vorkennung_checkbox.setChecked(prefix);
+    setFieldEnabled(prefix);
+    r7400_400_checkbox.setChecked(on("R7400-400"));
+    r7400_100_checkbox.setChecked(on("R7400-100"));
+    zielwahl_checkbox.setChecked(on("ZielEditor"));
+
+    if (!r7400_100_checkbox.checked() && !r7400_200_checkbox.checked() &&
+        !bayern_checkbox.checked()) {
+        r7400_300_checkbox.setChecked(true);
+    }
+    typeInField(ini.ReadString(kSection, "Kennung", "0"));
+}
+
+void Teinstellung::schliessen_buttonClick() {
+    IniFile ini(ports_.settings_path);
+    const auto put = [&ini](const char* key, bool on) {
+        ini.WriteString(kSection, key, on ? "1" : "0");
+    };
+
+    put("Bayern", bayern_checkbox.checked());
+    put("Probe", probe_checkbox.checked());
+    put("Warnung", warnung_checkbox.checked());
+    put("ABC", abc_checkbox.checked());
+    put("Weckruf", weckruf_checkbox.checked());
+    put("Warteschleife", pause_checkbox.checked());
+    if (pause_checkbox.checked()) {
+        put("Weckruf", true);  // the hold stands in for the wake call, so it needs it on
+    }
+    put("Schlüssel", schluessel_checkbox.checked());
+    put("Durchsage", durchsage_checkbox.checked());
+    put("Entwarnung", entwarnung_checkbox.checked());
+    put("R7400-200", r7400_200_checkbox.checked());
+    put("Update", update_checkbox.checked());
+    put("CCIR", ccir_checkbox.checked());
+
+    if (!vorkennung_checkbox.checked()) {
+        put("Vorkennung", false);
+    } else if (utf8_length(vorkennung_feld.text) == 2) {
+        put("Vorkennung", true);
+        ini.WriteString(kSection, "Kennung", vorkennung_feld.text);
+    } else {
+        // The file keeps its previous prefix; only the switch goes off.
+        ports_.messages.report(kKeineVorkennung);
+        put("Vorkennung", false);
+        vorkennung_checkbox.setChecked(false);
+    }
+
+    put("R7400-400", r7400_400_checkbox.checked());
+    put("R7400-100", r7400_100_checkbox.checked());
+    put("ZielEditor", zielwahl_checkbox.checked());
+
+    // The save is complete. A reset that stops at a bad target entry shows its message, but
+    // the dialog still goes: a second "Schließen" would only fail the same way.
+    try {
+        if (ports_.grundstellung) {
+            ports_.grundstellung();
+        }
+    } catch (...) {
+        hide();
+        throw;
+    }
+    hide();
+}
+
+void Teinstellung::show() {
+    visible_ = true;
+    if (observer_ != nullptr) {
+        observer_->shown();
+    }
+}
+
+void Teinstellung::hide() {
+    if (!visible_) {
+        return;
+    }
+    visible_ = false;
+    if (observer_ != nullptr) {
+        observer_->hidden();
+    }
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,275 @@
+#include <span>
+
+#include "console/console_fixture.h"
+#include "signal/clip_player.h"
+
+namespace marrekstal::testing {
+namespace {
+
+constexpr Ticks ms(int v) {
+    return ms_to_ticks(v);
+}
+
+// The panel with the key switch fitted (the key's name holds the code page's byte for "ü").
+const std::string kWithKeySwitch = "[Einstellung]\nSchl\xFCssel=1\n";
+
+class KeySwitchTest : public ConsoleTest {
+  protected:
+    std::vector<std::string> targets() const {
+        std::vector<std::string> names;
+        for (int n = 1; n <= 50; ++n) names.push_back("zielbutton_" + std::to_string(n));
+        return names;
+    }
+    std::vector<std::string> keypad() const {
+        std::vector<std::string> names;
+        for (int k = 1; k <= 11; ++k) names.push_back("Button" + std::to_string(k));
+        return names;
+    }
+    std::vector<std::string> locked() const {
+        std::vector<std::string> names = targets();
+        for (const auto& k : keypad()) names.push_back(k);
+        for (const char* k : {"button_f", "button_p", "button_w", "button_a", "button_e", "eGo",
+                              "eGo2", "sprechtaste_button"}) {
+            names.emplace_back(k);
+        }
+        return names;
+    }
+    // A target key as the target key logic leaves it when selected: red text, counted.
+    void selectTarget(int n, const std::string& code) {
+        console->panel().setTextColour("zielbutton_" + std::to_string(n), colours::red);
+        console->panel().setCaption("alarmnummer", code);
+        console->state().ziele_gewaehlt += 1;
+    }
+    bool ready() const { return shown("alarmfreigabean") && !shown("alarmfreigabeaus"); }
+};
+
+TEST_F(KeySwitchTest, LockDisablesTheTableOfKeysAndOpeningEnablesThem) {
+    settingsFile(kWithKeySwitch);
+    Tmain& main = start();
+    ASSERT_TRUE(shown("schluessel_button"));
+    keys("123");
+    main.panel().setEnabled("button_f", true);
+    main.panel().setDown("button_f", true);
+    main.panel().setLamp("sendenan", "sendenaus", true);
+
+    keys("schluessel");
+    EXPECT_EQ(main.state().schluessel_gesperrt, 1);
+    EXPECT_EQ(control("schluessel_button").picture, "sch1");
+    for (const std::string& name : locked()) {
+        EXPECT_FALSE(control(name).enabled) << name;
+    }
+    EXPECT_TRUE(control("button_f").down) << "the chosen program stays chosen";
+    // Nothing else changes: lamps, display, the key switch itself, the window.
+    EXPECT_TRUE(shown("sendenan"));
+    EXPECT_EQ(control("alarmnummer").caption, "123");
+    EXPECT_TRUE(control("schluessel_button").enabled);
+    EXPECT_TRUE(windowEnabled());
+    // The locked keypad refuses clicks.
+    keys("4 5");
+    EXPECT_EQ(control("alarmnummer").caption, "123");
+
+    keys("schluessel");
+    EXPECT_EQ(main.state().schluessel_gesperrt, 0);
+    EXPECT_EQ(control("schluessel_button").picture, "sch2");
+    for (const std::string& name : targets()) EXPECT_TRUE(control(name).enabled) << name;
+    for (const std::string& name : keypad()) EXPECT_TRUE(control(name).enabled) << name;
+    EXPECT_TRUE(control("sprechtaste_button").enabled);
+    // No complete code: the readiness lamp stays off, yet both Alarm keys take a press.
+    EXPECT_FALSE(ready());
+    EXPECT_TRUE(control("eGo").enabled);
+    EXPECT_TRUE(control("eGo2").enabled);
+    EXPECT_FALSE(control("button_p").enabled) << "function keys left to the readiness check";
+    keys("45");
+    EXPECT_EQ(control("alarmnummer").caption, "12345");
+    EXPECT_TRUE(ready());
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST_F(KeySwitchTest, LockingAReadyConsoleKeepsItsCodeAndOpeningMakesItReadyAgain) {
+    settingsFile(kWithKeySwitch);
+    Tmain& main = start();
+    keys("12345");
+    operate([&] { main.panel().click("eGo"); });  // one half of the release latched
+    ASSERT_TRUE(control("eGo").down);
+
+    keys("schluessel");
+    EXPECT_TRUE(ready()) << "the lock changes no lamp";
+    EXPECT_EQ(control("alarmnummer").caption, "12345");
+    EXPECT_FALSE(control("eGo").enabled);
+    EXPECT_FALSE(control("eGo").down) << "disabling released the latched Alarm key";
+    keys("alarm");
+    EXPECT_EQ(device("AudioOut1").opens(), 0) << "a locked panel sends nothing";
+
+    keys("schluessel");
+    EXPECT_TRUE(ready());
+    EXPECT_TRUE(control("eGo").enabled);
+    EXPECT_FALSE(control("eGo").down);
+    EXPECT_FALSE(control("eGo2").down);
+    EXPECT_TRUE(control("button_f").enabled);
+    keys("alarm");
+    EXPECT_TRUE(main.audioOut1()->Running()) << "ready as before";
+}
+
+TEST_F(KeySwitchTest, OpeningWithoutACodeLetsBothAlarmKeysLatchAndSendNothing) {
+    settingsFile(kWithKeySwitch);
+    Tmain& main = start();
+    keys("schluessel schluessel");
+    keys("alarm");
+    EXPECT_TRUE(control("eGo").down);
+    EXPECT_TRUE(control("eGo2").down);
+    loop.runFor(2000);
+    EXPECT_EQ(device("AudioOut1").opens(), 0);
+    EXPECT_FALSE(main.audioOut1()->Running());
+    keys("1");  // an incomplete code: the readiness check disables and releases them again
+    EXPECT_FALSE(control("eGo").enabled);
+    EXPECT_FALSE(control("eGo").down);
+    EXPECT_FALSE(control("eGo2").down);
+}
+
+TEST_F(KeySwitchTest, OpeningWithASelectedTargetLeavesTheFunctionKeysDisabled) {
+    settingsFile(kWithKeySwitch);
+    start();
+    keys("schluessel");
+    selectTarget(7, "54321");
+    keys("schluessel");
+    EXPECT_TRUE(ready());
+    EXPECT_TRUE(control("eGo").enabled);
+    for (const char* key : {"button_f", "button_p", "button_w", "button_a", "button_e"}) {
+        EXPECT_FALSE(control(key).enabled) << key;
+    }
+}
+
+TEST_F(KeySwitchTest, ResetWhileLockedClearsTheFlagButLeavesTheKeysLocked) {
+    settingsFile(kWithKeySwitch);
+    Tmain& main = start();
+    keys("schluessel");
+    operate([&] { main.grundstellung(); });
+    EXPECT_EQ(main.state().schluessel_gesperrt, 0);
+    EXPECT_EQ(control("schluessel_button").picture, "sch1");
+    EXPECT_FALSE(control("Button1").enabled);
+    EXPECT_FALSE(control("zielbutton_7").enabled);
+    EXPECT_FALSE(control("sprechtaste_button").enabled);
+
+    keys("schluessel");  // locks again
+    EXPECT_EQ(main.state().schluessel_gesperrt, 1);
+    EXPECT_EQ(control("schluessel_button").picture, "sch1");
+    EXPECT_FALSE(control("Button1").enabled);
+    keys("schluessel");  // and the next click opens
+    EXPECT_EQ(main.state().schluessel_gesperrt, 0);
+    EXPECT_TRUE(control("Button1").enabled);
+    EXPECT_TRUE(control("sprechtaste_button").enabled);
+
+    // A save that hides the key switch while locked leaves the keys locked until a restart.
+    keys("schluessel");
+    settingsFile("[Einstellung]\nSchl\xFCssel=0\n");
+    operate([&] { main.grundstellung(); });
+    EXPECT_FALSE(shown("schluessel_button"));
+    keys("schluessel 1");
+    EXPECT_FALSE(control("Button1").enabled);
+    EXPECT_EQ(control("alarmnummer").caption, "");
+}
+
+// ---- The speak key -----------------------------------------------------------------------
+
+class SpeakKeyTest : public ConsoleTest {
+  protected:
+    bool lit(const char* lamp_on, const char* lamp_off) const {
+        return shown(lamp_on) && !shown(lamp_off);
+    }
+    bool lampsOn() const {
+        return lit("sendenan", "sendenaus") && lit("empfang_an", "empfang_aus");
+    }
+    bool lampsOff() const {
+        return lit("sendenaus", "sendenan") && lit("empfang_aus", "empfang_an");
+    }
+    bool isClip(std::size_t i, const char* name) const {
+        const auto clip = find_clip(name);
+        return clip && i < clips->started().size() &&
+               clips->started()[i].image.data() == clip->data();
+    }
+};
+
+TEST_F(SpeakKeyTest, LampsAndClipWithAndWithoutTheAnnouncement) {
+    struct Case {
+        const char* file;
+        const char* clip;
+        int lamps_ms;
+    };
+    for (const Case& c :
+         {Case{"", "funk", 500}, Case{"[Einstellung]\nDurchsage=1\n", "eins", 7800}}) {
+        SCOPED_TRACE(c.clip);
+        settingsFile(c.file);
+        start();
+        const Ticks pressed = loop.now();
+        keys("s");
+        EXPECT_TRUE(lampsOn());
+        EXPECT_FALSE(shown("empfang_an_400")) << "the twin is not switched";
+        EXPECT_TRUE(shown("empfang_aus_400"));
+        ASSERT_EQ(clips->started().size(), 1u);
+        EXPECT_TRUE(isClip(0, c.clip));
+        EXPECT_EQ(clips->started()[0].at, pressed);
+        loop.runUntil(pressed + ms(c.lamps_ms) - 1);
+        EXPECT_TRUE(lampsOn());
+        loop.runUntil(pressed + ms(c.lamps_ms));
+        EXPECT_TRUE(lampsOff());
+        EXPECT_FALSE(console->durchsageTimer().enabled());
+        EXPECT_TRUE(console->atRest());
+        EXPECT_TRUE(messages.texts.empty());
+    }
+}
+
+TEST_F(SpeakKeyTest, SecondClickReplaysTheClipButKeepsTheFirstClicksTime) {
+    settingsFile("[Einstellung]\nDurchsage=1\n");
+    start();
+    const Ticks pressed = loop.now();
+    keys("s");
+    loop.runFor(3000);
+    keys("s");
+    ASSERT_EQ(clips->started().size(), 2u);
+    EXPECT_TRUE(isClip(1, "eins"));
+    EXPECT_EQ(clips->started()[1].at, pressed + ms(3000)) << "from its beginning again";
+    loop.runUntil(pressed + ms(7800));
+    EXPECT_TRUE(lampsOff()) << "the lamps go out 7800 ms after the first click";
+}
+
+TEST_F(SpeakKeyTest, TickDuringAnAlarmSwitchesTheLampsOffAndTheAlarmEndsWithThemOff) {
+    settingsFile("[Einstellung]\nDurchsage=1\n");
+    Tmain& main = start();
+    const Ticks pressed = loop.now();
+    keys("s");
+    loop.runFor(5000);
+    keys("12345 F alarm");
+    ASSERT_TRUE(main.audioOut1()->Running());
+    EXPECT_FALSE(windowEnabled());
+    loop.runUntil(pressed + ms(7800));
+    ASSERT_TRUE(main.doppeltonOut().Running()) << "the double tone sounds at 7.8 s";
+    EXPECT_TRUE(lampsOff()) << "the speak key's tick, in the middle of the alarm";
+    EXPECT_TRUE(shown("empfang_an_400")) << "the alarm's twin lamp is not the speak key's";
+    loop.runWhile([&] { return !main.atRest(); }, loop.now() + ms(20000));
+    EXPECT_TRUE(main.atRest());
+    EXPECT_TRUE(lampsOff());
+    EXPECT_TRUE(windowEnabled());
+}
+
+class RefusingClipPlayer : public ClipPlayer {
+  public:
+    bool play(std::span<const std::uint8_t>) override { return false; }
+};
+
+TEST_F(SpeakKeyTest, AClipThatCannotPlayIsSaidAndTheLampsStillGoOut) {
+    RefusingClipPlayer refusing;
+    console = std::make_unique<Tmain>(ConsolePorts{
+        loop, sound, messages, (directory / "kavtal.ini").string(), &refusing, nullptr});
+    operate([&] { console->FormCreate(); });
+    const Ticks pressed = loop.now();
+    keys("s");
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Der Klang \"funk\" kann nicht abgespielt werden.");
+    loop.runUntil(pressed + ms(500));
+    EXPECT_TRUE(lampsOff());
+    keys("12345 alarm");
+    EXPECT_TRUE(console->audioOut1()->Running()) << "the console goes on";
+}
+
+}  // namespace
+}  // namespace marrekstal::testing
