@@ -25,8 +25,10 @@ constexpr const char* kUsage =
     "  --ccir       CCIR-Töne statt ZVEI\n"
     "  --settings   die Einstellungsdatei (ohne: die Voreinstellungen einer fehlenden Datei)\n"
     "  --keys       die Tasten des Bedieners der Reihe nach, z. B. \"12345 F alarm\":\n"
-    "               Ziffern, F P W K A E, L (Löschen), alarm (beide Alarmtasten)\n"
-    "Geschrieben wird alles von der Auslösung bis zur Ruhe des Geräts.\n";
+    "               Ziffern, F P W K A E, L (Löschen), S (Sprechtaste),\n"
+    "               schluessel (Schlüsselschalter), alarm (beide Alarmtasten)\n"
+    "Geschrieben wird alles von der ersten Taste, die klingt (Sprechtaste oder Auslösung),\n"
+    "bis zur Ruhe des Geräts und dem Ende des letzten Klangs.\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "marrekstal-render: %s\n%s", problem.c_str(), kUsage);
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
     std::optional<Ticks> released;
     if (options.keys) {
         for (const std::string& key : keys) {
-            if (!released && key == "eGo2") {
+            if (!released && (key == "eGo2" || key == "sprechtaste_button")) {
                 released = loop.now();
             }
             loop.dispatch([&] { console.panel().click(key); });
@@ -141,6 +143,14 @@ int main(int argc, char** argv) {
     // From the release to idle; the plain form ends with the call's last heard buffer.
     const Ticks from = released.value_or(loop.now());
     Ticks until = loop.now();
+    if (options.keys && !clips.started().empty()) {
+        // The speak key's lamps go out long before its radio sound ends: the clip is heard whole.
+        const auto& last = clips.started().back();
+        if (const auto wav = parse_wav(last.image); wav && wav->rate > 0 && wav->channels > 0) {
+            const auto frames = static_cast<Ticks>(wav->samples.size() / wav->channels);
+            until = std::max(until, last.at + samples_to_ticks(frames, wav->rate));
+        }
+    }
     if (!options.keys) {
         until = from;
         for (const PlayedRun& run : sound.device("AudioOut1")->played()) {

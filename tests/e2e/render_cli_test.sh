@@ -50,6 +50,35 @@ sys.exit(0 if len(tone) == 110250 and level(second, 675) > 0.45 and level(second
          and level(second, 1860) < 0.01 else 1)
 PY
 
+# The speak key alone: the track is its clip, whole, from the press on. The radio sound is
+# brought down to 22050 Hz (110250 samples); the announcement is stored at that rate.
+clips=$(cd "$here/../../resources/clips" && pwd)
+"$render" --keys "s" "$work/s.wav"
+check "s: the radio sound whole, 5.00 s" test "$(soxi -s "$work/s.wav")" = 110250
+check "s: it starts with the press" python3 - "$here" "$work/s.wav" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from analyze_recording import first_nonzero, samples_of_wav
+sys.exit(0 if first_nonzero(samples_of_wav(sys.argv[2])) < 5 else 1)
+PY
+printf '[Einstellung]\r\nDurchsage=1\r\n' >"$work/durchsage.ini"
+"$render" --settings "$work/durchsage.ini" --keys "s" "$work/eins.wav"
+# The lamps stay on 7800 ms, a little longer than the clip: silence after it, to the rest.
+check "s with the announcement: the clip sample for sample, then silence to 7.8 s" python3 - "$here" "$work/eins.wav" "$clips/eins.wav" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from analyze_recording import samples_of_wav
+track, clip = samples_of_wav(sys.argv[2]), samples_of_wav(sys.argv[3])
+sys.exit(0 if len(track) == 171990 and track[:len(clip)] == clip and not any(track[len(clip):])
+         else 1)
+PY
+# The key switch makes no sound: locked, the speak key and the keypad are silent.
+printf '[Einstellung]\r\nSchl\xfcssel=1\r\n' >"$work/schluessel.ini"
+"$render" --settings "$work/schluessel.ini" --keys "schluessel s 12345 alarm" "$work/locked.wav"
+check "schluessel fitted and locked: nothing sounds" test "$(soxi -s "$work/locked.wav")" = 0
+"$render" --settings "$work/schluessel.ini" --keys "schluessel schluessel 12345 alarm" "$work/open.wav"
+check "schluessel twice: open again, the call sounds" reads_twice ZVEI1 "$work/open.wav" 12345
+
 # Wrong arguments: a usage message on stderr and exit code 2, nothing written.
 for args in "" "1234 $work/x.wav" "123456 $work/x.wav" "--bogus 12345 $work/x.wav" "12345" \
     "--keys" "--keys 12q $work/x.wav"; do
