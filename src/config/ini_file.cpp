@@ -1,6 +1,5 @@
 #include "config/ini_file.h"
 
-#include <filesystem>
 #include <span>
 #include <stdexcept>
 
@@ -77,8 +76,21 @@ std::string name_bytes(std::string_view name, bool is_section) {
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    bytes_ = read_file(path_).value_or(std::string());
+    if (!path_.empty()) {
+        FileContent content = read_regular_file(path_);
+        too_large_ = content.status == FileContent::Status::TooLarge;
+        bytes_ = std::move(content.bytes);
+    }
     parse();
+}
+
+std::string IniFile::readRefusal() const {
+    if (!too_large_) {
+        return "";
+    }
+    return "kavtal.ini ist gr\xC3\xB6\xC3\x9F"
+           "er als 16 MiB und wird nicht gelesen: " +
+           path_;
 }
 
 void IniFile::parse() {
@@ -184,18 +196,23 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string section_bytes = name_bytes(section, true);
     const std::string key_bytes = name_bytes(key, false);
-    const std::string refused = "nach " + path_ + " kann nicht geschrieben werden";
+    // Without the program's folder there is no place for the file, and never the working
+    // directory.
+    const std::string refused = "nach " + (path_.empty() ? std::string("kavtal.ini") : path_) +
+                                " kann nicht geschrieben werden";
+    if (path_.empty()) {
+        throw ConsoleError(refused);
+    }
 
     // Start from the file as it is on disk now. One that exists but cannot be read is not
     // overwritten with what little this object knows.
-    if (auto current = read_file(path_)) {
-        bytes_ = std::move(*current);
-    } else {
-        std::error_code error;
-        if (std::filesystem::exists(path_, error) || error) {
-            throw ConsoleError(refused);
-        }
+    FileContent current = read_regular_file(path_);
+    if (current.status == FileContent::Status::Read) {
+        bytes_ = std::move(current.bytes);
+    } else if (current.status == FileContent::Status::Missing) {
         bytes_.clear();
+    } else {
+        throw ConsoleError(refused);
     }
     parse();
 

@@ -26,11 +26,15 @@ class IniFile {
   public:
     static constexpr std::size_t kMaxValueLength = 2047;
 
-    // Reads the file as it is now; a missing or unreadable file reads as empty. Reading never
-    // creates the file.
+    // Reads the file as it is now; a missing or unreadable file reads as empty, and so does
+    // anything but a regular file of at most 16 MiB. Reading never creates the file. An empty
+    // path (the program's folder unknown) reads as a missing file and refuses every write.
     explicit IniFile(std::string path);
 
     const std::string& path() const { return path_; }
+
+    // The operator's message when the file was there but too large to read, else empty.
+    std::string readRefusal() const;
 
     // The value of the key (at most 2047 characters), or `fallback` when the section or the key
     // is missing. A name with a character that Windows-1252 lacks is never found.
@@ -38,10 +42,12 @@ class IniFile {
                            std::string_view fallback) const;
 
     // Writes one key to disk at once, creating the file, the section or the key when missing.
-    // The file is read again first, so that a change another program made meanwhile stays.
-    // A refused write throws ConsoleError "nach <path> kann nicht geschrieben werden".
-    // In the value, a character without a byte in Windows-1252 is written as "?" and a line
-    // break as a blank, since a value holds one line. Names that cannot stand in a key line
+    // The file is read again first, so that a change another program made meanwhile stays; an
+    // existing file that cannot be read so (no regular file, too large, refused) is never
+    // replaced. A write through links lands at the end of their chain. A refused write throws
+    // ConsoleError "nach <path> kann nicht geschrieben werden". In the value, a character without a
+    // byte in Windows-1252 is written as "?" and a line break as a blank, since a value holds one
+    // line. Names that cannot stand in a key line
     // ("=" in a key, "]" in a section, line breaks, outer blanks) throw std::invalid_argument.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
@@ -64,6 +70,7 @@ class IniFile {
     std::string lineEnd() const;
 
     std::string path_;
+    bool too_large_ = false;
     std::string bytes_;  // the file's content as Windows-1252 bytes
     std::vector<Line> lines_;
 };

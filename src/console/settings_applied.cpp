@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "config/ini_file.h"
@@ -34,160 +35,216 @@ std::int32_t to_integer(const std::string& text) {
             return static_cast<std::int32_t>(value);
         }
     }
-    throw ConsoleError("'" + text + "' ist kein gültiger Integerwert");
+    throw ConsoleError("'" + text + "' ist kein g\xC3\xBCltiger Integerwert");
 }
 
-std::string target(const char* prefix, int n) {
+std::string numbered(const char* prefix, int n) {
     return prefix + std::to_string(n);
+}
+
+// An on/off key: exactly "1", "0" or missing, or anything else, which leaves things as they were.
+enum class OnOff { Off, On, Other };
+
+// The file as the loader reads it: the target entries as text, the kinds as whole numbers and
+// each key of "Einstellung" as on, off or other.
+class SettingsView {
+  public:
+    explicit SettingsView(const IniFile& ini) : ini_(ini) {}
+
+    std::string ziel(int n) const { return ini_.ReadString("KavTal", numbered("Ziel", n), "0"); }
+    // Throws the conversion error of a kind that is no whole number.
+    std::int32_t doppel(int n) const {
+        return to_integer(ini_.ReadString("KavTal", numbered("Doppel", n), "0"));
+    }
+    std::string klartext(int n) const {
+        return ini_.ReadString("KavTal", numbered("Klartext", n), "");
+    }
+
+    OnOff option(const char* key) const {
+        const std::string value = ini_.ReadString("Einstellung", key, "0");
+        return value == "0" ? OnOff::Off : value == "1" ? OnOff::On : OnOff::Other;
+    }
+    std::string kennung() const { return ini_.ReadString("Einstellung", "Kennung", "0"); }
+
+  private:
+    const IniFile& ini_;
+};
+
+// Sets `field` to `off` or `on`; any other value leaves it.
+template <typename T>
+void choose(OnOff value, T& field, const T& off, const T& on) {
+    if (value == OnOff::Off) {
+        field = off;
+    } else if (value == OnOff::On) {
+        field = on;
+    }
+}
+
+// A fitted key shows, its cover plate hides; or the other way round.
+void fit(Panel& panel, const std::string& key, const std::string& cover, bool fitted) {
+    panel.setVisible(key, fitted);
+    panel.setVisible(cover, !fitted);
+}
+
+void show_targets(Panel& panel, std::initializer_list<int> numbers, bool visible) {
+    for (int n : numbers) {
+        panel.setVisible(numbered("zielbutton_", n), visible);
+    }
+}
+
+void show_middle_targets(Panel& panel, bool visible) {
+    show_targets(panel, {5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 19, 20}, visible);
+}
+
+void set_model(Panel& panel, const char* caption) {
+    panel.setCaption("Panel8", caption);
+}
+
+// For n = 1 to 50: code, kind and caption. A kind that is no whole number stops the load
+// there, the code of that entry already taken.
+void load_targets(const SettingsView& file, ConsoleState& state, Panel& panel) {
+    for (int n = 1; n <= 50; ++n) {
+        state.ziel_code[n] = file.ziel(n);
+        state.ziel_art[n] = file.doppel(n);
+        panel.setCaption(numbered("zielbutton_", n), file.klartext(n));
+    }
+}
+
+// The console's own options: editing mode, update check, tone system, hold clip, wake call,
+// announcement and the prefix.
+void apply_options(const SettingsView& file, ConsoleState& state, ProgramSettings& settings) {
+    choose(file.option("ZielEditor"), state.zieleditor, 0, 1);
+    choose(file.option("Update"), settings.update_aktiv, std::string("0"), std::string("1"));
+    choose(file.option("CCIR"), settings.tonsystem, std::string("0"), std::string("1"));
+    choose(file.option("Warteschleife"), settings.warteschleife, std::string("0"),
+           std::string("1"));
+    choose(file.option("Weckruf"), state.ohne_weckruf, 1, 0);
+    choose(file.option("Durchsage"), state.durchsage, 0, 1);
+    switch (file.option("Vorkennung")) {
+        case OnOff::Off:
+            settings.eingabe_laenge = 5;
+            break;
+        case OnOff::On:
+            settings.eingabe_laenge = 3;
+            settings.kennung = file.kennung();
+            break;
+        case OnOff::Other:
+            break;
+    }
+}
+
+// The function keys P, W, A, E and the key switch, fitted or covered.
+void fit_keys(const SettingsView& file, Panel& panel) {
+    for (const auto& [key, letter] : {std::pair{"Probe", "p"},
+                                      {"Warnung", "w"},
+                                      {"ABC", "a"},
+                                      {"Schl\xC3\xBCssel", "schluessel"},
+                                      {"Entwarnung", "e"}}) {
+        const OnOff value = file.option(key);
+        if (value == OnOff::Other) {
+            continue;
+        }
+        const std::string suffix = letter;
+        const bool key_switch = suffix == "schluessel";
+        fit(panel, key_switch ? "schluessel_button" : "button_" + suffix, "deckel_" + suffix,
+            value == OnOff::On);
+    }
+}
+
+void show_bracket(Panel& panel, bool visible) {
+    for (const char* plate : {"Panel11", "Panel9", "Panel12", "Panel10"}) {
+        panel.setVisible(plate, visible);
+    }
+}
+
+// The W key, the middle targets and the "Sirenenauslösung" bracket of the standard or
+// the Bavarian look, then the /200 model when not Bavarian.
+void apply_bavaria(const SettingsView& file, ConsoleState& state, Panel& panel) {
+    switch (file.option("Bayern")) {
+        case OnOff::Off:
+            panel.setCaption("button_w", "W");
+            panel.setFace("button_w", colours::blue);
+            panel.setTextColour("button_w", colours::white);
+            state.bayern = 0;
+            show_middle_targets(panel, true);
+            show_bracket(panel, false);
+            break;
+        case OnOff::On:
+            panel.setCaption("button_w", "K");
+            panel.setFace("button_w", colours::yellow);
+            panel.setTextColour("button_w", colours::grey);
+            state.bayern = 1;
+            fit(panel, "button_w", "deckel_w", true);
+            show_middle_targets(panel, false);
+            set_model(panel, "Alarmgeber R 7400/200/B4/H");
+            panel.setWidth("Panel8", 225);
+            panel.setLeft("Panel8", 336);
+            show_bracket(panel, true);
+            return;  // "R7400-200" is not read at all
+        case OnOff::Other:
+            return;
+    }
+    switch (file.option("R7400-200")) {
+        case OnOff::Off:
+            show_middle_targets(panel, true);
+            break;
+        case OnOff::On:
+            set_model(panel, "Alarmgeber R 7400/200");
+            show_middle_targets(panel, false);
+            break;
+        case OnOff::Other:
+            break;
+    }
+}
+
+// The /400 extension widens the window; /100 trades the keypad for target keys.
+void apply_extensions(const SettingsView& file, ConsoleState& state, Panel& panel) {
+    switch (file.option("R7400-400")) {
+        case OnOff::Off:
+            panel.setWidth("main", 601);
+            break;
+        case OnOff::On:
+            panel.setWidth("main", 1200);
+            break;
+        case OnOff::Other:
+            break;
+    }
+    const OnOff variant_100 = file.option("R7400-100");
+    if (variant_100 == OnOff::Other) {
+        return;
+    }
+    const bool on = variant_100 == OnOff::On;
+    show_targets(panel, {1, 2, 3, 4, 11, 12, 13, 14}, on);
+    for (int k = 1; k <= 10; ++k) {
+        panel.setVisible(numbered("Button", k), !on);
+    }
+    state.variante_100 = on ? 1 : 0;
+    if (on) {
+        set_model(panel, "Alarmgeber R 7400/100");
+    }
+    panel.setVisible("blinddeckel1", on);
+    panel.setVisible("blinddeckel2", on);
 }
 
 }  // namespace
 
 void Tmain::einstellungen_laden() {
-    panel_.setCaption("Panel8", "Alarmgeber R 7400/300");
+    set_model(panel_, "Alarmgeber R 7400/300");
     panel_.setWidth("Panel8", 177);
     panel_.setLeft("Panel8", 385);
 
     const IniFile ini(ports_.settings_path);
-    const auto read = [&ini](const char* section, const std::string& key, const char* fallback) {
-        return ini.ReadString(section, key, fallback);
-    };
-
-    for (int n = 1; n <= 50; ++n) {
-        state_.ziel_code[n] = read("KavTal", target("Ziel", n), "0");
-        state_.ziel_art[n] = to_integer(read("KavTal", target("Doppel", n), "0"));
-        panel_.setCaption(target("zielbutton_", n), read("KavTal", target("Klartext", n), ""));
+    if (std::string refusal = ini.readRefusal(); !refusal.empty()) {
+        // Shown once the load is done: a message box must not open in the middle of it.
+        ErrorSink& messages = ports_.messages;
+        ports_.loop.post([&messages, refusal = std::move(refusal)] { messages.report(refusal); });
     }
-
-    // Each on/off key: "1" and "0" (or missing) act, any other value leaves things as they were.
-    const auto apply = [&read](const char* key, auto on_zero, auto on_one) {
-        const std::string value = read("Einstellung", key, "0");
-        if (value == "0") {
-            on_zero();
-        } else if (value == "1") {
-            on_one();
-        }
-        return value;
-    };
-    const auto fit_key = [this, &apply](const char* key, const std::string& letter) {
-        apply(
-            key,
-            [&] {
-                panel_.setVisible("button_" + letter, false);
-                panel_.setVisible("deckel_" + letter, true);
-            },
-            [&] {
-                panel_.setVisible("button_" + letter, true);
-                panel_.setVisible("deckel_" + letter, false);
-            });
-    };
-    const auto show_middle_targets = [this](bool visible) {
-        for (int n : {5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 19, 20}) {
-            panel_.setVisible(target("zielbutton_", n), visible);
-        }
-    };
-
-    apply(
-        "ZielEditor", [&] { state_.zieleditor = 0; }, [&] { state_.zieleditor = 1; });
-    apply(
-        "Update", [&] { settings_.update_aktiv = "0"; }, [&] { settings_.update_aktiv = "1"; });
-    apply(
-        "CCIR", [&] { settings_.tonsystem = "0"; }, [&] { settings_.tonsystem = "1"; });
-    apply(
-        "Warteschleife", [&] { settings_.warteschleife = "0"; },
-        [&] { settings_.warteschleife = "1"; });
-    fit_key("Probe", "p");
-    fit_key("Warnung", "w");
-    fit_key("ABC", "a");
-    apply(
-        "Weckruf", [&] { state_.ohne_weckruf = 1; }, [&] { state_.ohne_weckruf = 0; });
-    apply(
-        "Schl\xC3\xBC"
-        "ssel",
-        [&] {
-            panel_.setVisible("schluessel_button", false);
-            panel_.setVisible("deckel_schluessel", true);
-        },
-        [&] {
-            panel_.setVisible("schluessel_button", true);
-            panel_.setVisible("deckel_schluessel", false);
-        });
-    apply(
-        "Durchsage", [&] { state_.durchsage = 0; }, [&] { state_.durchsage = 1; });
-    fit_key("Entwarnung", "e");
-
-    const auto bracket = [this](bool visible) {
-        for (const char* plate : {"Panel11", "Panel9", "Panel12", "Panel10"}) {
-            panel_.setVisible(plate, visible);
-        }
-    };
-    const std::string bayern = apply(
-        "Bayern",
-        [&] {
-            panel_.setCaption("button_w", "W");
-            panel_.setFace("button_w", colours::blue);
-            panel_.setTextColour("button_w", colours::white);
-            state_.bayern = 0;
-            show_middle_targets(true);
-            bracket(false);
-        },
-        [&] {
-            panel_.setCaption("button_w", "K");
-            panel_.setFace("button_w", colours::yellow);
-            panel_.setTextColour("button_w", colours::grey);
-            state_.bayern = 1;
-            panel_.setVisible("button_w", true);
-            panel_.setVisible("deckel_w", false);
-            show_middle_targets(false);
-            panel_.setCaption("Panel8", "Alarmgeber R 7400/200/B4/H");
-            panel_.setWidth("Panel8", 225);
-            panel_.setLeft("Panel8", 336);
-            bracket(true);
-        });
-    if (bayern == "0") {
-        apply(
-            "R7400-200", [&] { show_middle_targets(true); },
-            [&] {
-                panel_.setCaption("Panel8", "Alarmgeber R 7400/200");
-                show_middle_targets(false);
-            });
-    }
-
-    apply(
-        "Vorkennung", [&] { settings_.eingabe_laenge = 5; },
-        [&] {
-            settings_.eingabe_laenge = 3;
-            settings_.kennung = read("Einstellung", "Kennung", "0");
-        });
-    apply(
-        "R7400-400", [&] { panel_.setWidth("main", 601); }, [&] { panel_.setWidth("main", 1200); });
-
-    const auto keypad_targets = [this](bool visible) {
-        for (int n : {1, 2, 3, 4, 11, 12, 13, 14}) {
-            panel_.setVisible(target("zielbutton_", n), visible);
-        }
-    };
-    apply(
-        "R7400-100",
-        [&] {
-            keypad_targets(false);
-            for (int k = 1; k <= 10; ++k) {
-                panel_.setVisible(target("Button", k), true);
-            }
-            state_.variante_100 = 0;
-            panel_.setVisible("blinddeckel1", false);
-            panel_.setVisible("blinddeckel2", false);
-        },
-        [&] {
-            keypad_targets(true);
-            for (int k = 1; k <= 10; ++k) {
-                panel_.setVisible(target("Button", k), false);
-            }
-            state_.variante_100 = 1;
-            panel_.setCaption("Panel8", "Alarmgeber R 7400/100");
-            panel_.setVisible("blinddeckel1", true);
-            panel_.setVisible("blinddeckel2", true);
-        });
+    const SettingsView file(ini);
+    load_targets(file, state_, panel_);
+    apply_options(file, state_, settings_);
+    fit_keys(file, panel_);
+    apply_bavaria(file, state_, panel_);
+    apply_extensions(file, state_, panel_);
 }
 
 }  // namespace marrekstal

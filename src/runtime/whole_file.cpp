@@ -3,50 +3,145 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace marrekstal {
 
 namespace {
 
-std::string resolve_links(const std::string& path) {
-    struct stat link_info {};
-    if (::lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
-        // A dangling link: write where it points.
-        char target[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (n > 0) {
-            target[n] = '\0';
-            std::string t(target);
-            if (!t.empty() && t[0] != '/') {
-                const auto slash = path.rfind('/');
-                t = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + t;
-            }
-            return t;
-        }
-    }
-    return path;
+constexpr const char* kNotRegular = "keine gew\xC3\xB6hnliche Datei";
+
+std::string directory_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace
 
+std::string FileContent::reason() const {
+    switch (status) {
+        case Status::Read:
+            return "";
+        case Status::NotRegular:
+            return kNotRegular;
+        case Status::TooLarge:
+            return "gr\xC3\xB6\xC3\x9F"
+                   "er als 16 MiB";
+        case Status::Missing:
+        case Status::Unreadable:
+            break;
+    }
+    return std::strerror(error != 0 ? error : ENOENT);
+}
+
+FileContent read_regular_file(const std::string& path, std::size_t limit) {
+    FileContent result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = errno;
+        result.status =
+            errno == ENOENT ? FileContent::Status::Missing : FileContent::Status::Unreadable;
+        // A directory opens read-only on some systems and fails with EISDIR on others.
+        if (errno == EISDIR) {
+            result.status = FileContent::Status::NotRegular;
+        }
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.error = errno;
+        result.status = FileContent::Status::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        result.status = FileContent::Status::NotRegular;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        result.status = FileContent::Status::TooLarge;
+    } else {
+        // The file may grow while it is read: one byte beyond the limit tells.
+        std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        std::size_t have = 0;
+        result.status = FileContent::Status::Read;
+        for (;;) {
+            if (have == bytes.size()) {
+                if (bytes.size() > limit) {
+                    result.status = FileContent::Status::TooLarge;
+                    break;
+                }
+                bytes.resize(std::min(limit + 1, bytes.size() * 2));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                result.error = errno;
+                result.status = FileContent::Status::Unreadable;
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            have += static_cast<std::size_t>(n);
+        }
+        if (result.status == FileContent::Status::Read) {
+            bytes.resize(have);
+            result.bytes = std::move(bytes);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+    FileContent content = read_regular_file(path);
+    if (!content.read()) {
+        return std::nullopt;
+    }
+    return std::move(content.bytes);
+}
+
+std::optional<std::string> link_target(const std::string& path, int& error) {
+    std::string at = path;
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            // Not a link (or nothing there): the chain ends here, and the write says the rest.
+            return at;
+        }
+        if (links == kMaxLinks) {
+            error = ELOOP;
+            return std::nullopt;
+        }
+        std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) +
+                                 PATH_MAX);
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        std::string next(target.data(), static_cast<std::size_t>(n));
+        at = !next.empty() && next[0] == '/' ? next : directory_of(at) + next;
+    }
+}
+
 bool write_file_whole(const std::string& path, std::span<const std::uint8_t> bytes,
                       std::string& reason) {
-    const std::string target = resolve_links(path);
+    int link_error = 0;
+    const std::optional<std::string> end = link_target(path, link_error);
+    if (!end) {
+        reason = std::strerror(link_error);
+        return false;
+    }
+    const std::string& target = *end;
     mode_t mode = 0644;
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            reason = std::strerror(EISDIR);
+            reason = kNotRegular;
             return false;
         }
         mode = info.st_mode & 07777;
@@ -88,27 +183,13 @@ bool write_file_whole(const std::string& path, std::span<const std::uint8_t> byt
         return false;
     }
     // The rename itself reaches the disk with the directory.
-    const auto slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string directory = directory_of(target).empty() ? "." : directory_of(target);
     const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return true;
-}
-
-std::optional<std::string> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return content.str();
 }
 
 }  // namespace marrekstal

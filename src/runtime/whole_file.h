@@ -1,7 +1,9 @@
-// Writing a file so that it reaches the disk whole or not at all: a temporary file beside it,
-// flushed, then renamed over the old one. A crash or a full disk never leaves it truncated.
+// Reading and writing a whole file: only a regular file is read, and never more of it than a
+// settings file could sensibly hold; a write reaches the disk whole or not at all, through a
+// temporary file beside the target, flushed, then renamed over it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,13 +11,44 @@
 
 namespace marrekstal {
 
-// Replaces `path` with `bytes`. A symbolic link is written through to its target; an existing
-// file keeps its permissions; a file that is write-protected stays unwritten. On failure:
-// false, the file as it was, and the system's reason in `reason`.
+// A settings file is a few kilobytes; a link to an endless device must not fill the memory.
+constexpr std::size_t kMaxReadBytes = 16u * 1024u * 1024u;
+
+// The most symbolic links a path is followed through, as the system itself allows.
+constexpr int kMaxLinks = 40;
+
+struct FileContent {
+    enum class Status {
+        Read,        // `bytes` holds the whole file
+        Missing,     // nothing there (a dangling link included)
+        NotRegular,  // a FIFO, a device, a directory: never opened for reading
+        TooLarge,    // more than the limit
+        Unreadable,  // there, but the system refused (`error`)
+    };
+    Status status = Status::Missing;
+    std::string bytes;
+    int error = 0;  // the failing call's errno, for Missing and Unreadable
+
+    bool read() const { return status == Status::Read; }
+    // Why nothing was read: the system's own text where a call failed, else a German one.
+    std::string reason() const;
+};
+
+// Opens without blocking (a FIFO with no writer must not hang the console) and reads only a
+// regular file of at most `limit` bytes.
+FileContent read_regular_file(const std::string& path, std::size_t limit = kMaxReadBytes);
+
+// The whole content of a readable regular file within the limit, or nullopt.
+std::optional<std::string> read_file(const std::string& path);
+
+// Where a write to `path` lands: the end of its chain of symbolic links, which need not exist
+// yet. A loop or more than kMaxLinks links: nullopt and ELOOP in `error`.
+std::optional<std::string> link_target(const std::string& path, int& error);
+
+// Replaces the end of `path`'s link chain with `bytes`, creating it when missing. An existing
+// file keeps its permissions; one that is write-protected, or that is not a regular file,
+// stays as it is. On failure: false, the file as it was, and the reason in `reason`.
 bool write_file_whole(const std::string& path, std::span<const std::uint8_t> bytes,
                       std::string& reason);
-
-// The whole content of a file, or nullopt when it cannot be read.
-std::optional<std::string> read_file(const std::string& path);
 
 }  // namespace marrekstal

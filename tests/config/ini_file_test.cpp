@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,8 +214,8 @@ TEST_F(IniFileTest, WrittenValuesReadBackTheSame) {
 }
 
 // The keys that a first save of the settings dialog and the target key editor write, in their
-// order, give the documented file.
-TEST_F(IniFileTest, DialogAndEditorWritesGiveTheDocumentedFile) {
+// order, give a file with the dialog's keys in that order and then the target's three keys.
+TEST_F(IniFileTest, FirstSaveOfDialogAndEditorGivesTheirKeysInWritingOrder) {
     const std::vector<std::pair<const char*, const char*>> einstellung = {
         {"Bayern", "0"},     {"Probe", "1"},         {"Warnung", "0"},          {"ABC", "0"},
         {"Weckruf", "1"},    {"Warteschleife", "0"}, {"Schl\xC3\xBCssel", "1"}, {"Durchsage", "0"},
@@ -232,20 +233,20 @@ TEST_F(IniFileTest, DialogAndEditorWritesGiveTheDocumentedFile) {
     editor.WriteString("KavTal", "Klartext1", "FW1");
     editor.WriteString("KavTal", "Doppel1", "1");
 
-    std::string documented =
+    std::string first_save =
         "[Einstellung]\r\nBayern=0\r\nProbe=1\r\nWarnung=0\r\nABC=0\r\nWeckruf=1\r\n"
         "Warteschleife=0\r\nSchl\xFCssel=1\r\nDurchsage=0\r\nEntwarnung=0\r\n"
         "R7400-200=0\r\nUpdate=1\r\nCCIR=0\r\nVorkennung=0\r\nR7400-400=0\r\n"
         "R7400-100=0\r\nZielEditor=1\r\n[KavTal]\r\nZiel1=12345\r\nKlartext1=FW1\r\n"
         "Doppel1=1\r\n";
-    EXPECT_EQ(content(), documented);
+    EXPECT_EQ(content(), first_save);
 
     // A second save rewrites the same lines in place.
     editor.WriteString("Einstellung", "Probe", "0");
     editor.WriteString("KavTal", "Klartext1", "FW2");
-    documented.replace(documented.find("Probe=1"), 7, "Probe=0");
-    documented.replace(documented.find("FW1"), 3, "FW2");
-    EXPECT_EQ(content(), documented);
+    first_save.replace(first_save.find("Probe=1"), 7, "Probe=0");
+    first_save.replace(first_save.find("FW1"), 3, "FW2");
+    EXPECT_EQ(content(), first_save);
 }
 
 TEST_F(IniFileTest, EachWriteStartsFromTheFileOnDisk) {
@@ -298,6 +299,68 @@ TEST_F(IniFileTest, WriteKeepsPermissionsAndGoesThroughALink) {
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// What cannot be read as a settings file reads as a missing one, and no write replaces it.
+TEST_F(IniFileTest, OnlyARegularFileWithinSixteenMebibytesIsTheSettingsFile) {
+    const std::string refused = "nach " + path + " kann nicht geschrieben werden";
+    const auto as = [&](const std::string& what, const std::function<void()>& make) {
+        SCOPED_TRACE(what);
+        fs::remove_all(path);
+        make();
+        const IniFile ini(path);
+        EXPECT_EQ(ini.ReadString("S", "k", "<fallback>"), "<fallback>");
+        try {
+            IniFile(path).WriteString("S", "k", "2");
+            ADD_FAILURE() << "the write went through";
+        } catch (const ConsoleError& e) {
+            EXPECT_EQ(e.text(), refused);
+        }
+        return ini.readRefusal();
+    };
+    EXPECT_EQ(as("a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }), "");
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_EQ(as("a directory", [&] { fs::create_directory(path); }), "");
+    EXPECT_TRUE(fs::is_empty(path));
+    EXPECT_EQ(as("a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }), "");
+    EXPECT_EQ(fs::read_symlink(path), "/dev/zero");
+    EXPECT_EQ(as("a link loop", [&] { fs::create_symlink("kavtal.ini", path); }), "");
+    EXPECT_EQ(as("too large",
+                 [&] {
+                     put("[S]\nk=1\n");
+                     fs::resize_file(path, kMaxReadBytes + 1);
+                 }),
+              "kavtal.ini ist gr\xC3\xB6\xC3\x9F"
+              "er als 16 MiB und wird nicht gelesen: " +
+                  path);
+    EXPECT_EQ(fs::file_size(path), kMaxReadBytes + 1);
+}
+
+TEST_F(IniFileTest, AWriteThroughADanglingLinkChainCreatesItsEnd) {
+    fs::create_symlink("b.ini", path);
+    fs::create_symlink("ablage/c.ini", directory / "b.ini");
+    fs::create_directory(directory / "ablage");
+    IniFile(path).WriteString("Einstellung", "Probe", "1");
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_TRUE(fs::is_symlink(directory / "b.ini"));
+    EXPECT_EQ(read_file((directory / "ablage/c.ini").string()), "[Einstellung]\r\nProbe=1\r\n");
+    EXPECT_EQ(IniFile(path).ReadString("Einstellung", "Probe", ""), "1");
+}
+
+TEST_F(IniFileTest, WithoutItsFolderNothingIsReadAndEveryWriteRefused) {
+    const fs::path before = fs::current_path();
+    fs::current_path(directory);
+    put("[S]\nk=1\n");  // a kavtal.ini in the working directory plays no part
+    IniFile ini("");
+    EXPECT_EQ(ini.ReadString("S", "k", "0"), "0");
+    try {
+        ini.WriteString("S", "k", "2");
+        ADD_FAILURE() << "the write went through";
+    } catch (const ConsoleError& e) {
+        EXPECT_EQ(e.text(), "nach kavtal.ini kann nicht geschrieben werden");
+    }
+    EXPECT_EQ(content(), "[S]\nk=1\n");
+    fs::current_path(before);
 }
 
 TEST_F(IniFileTest, NamesThatCannotStandInAKeyLineAreRefused) {

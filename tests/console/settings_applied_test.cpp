@@ -1,11 +1,14 @@
 // The settings loader seen through the power-on reset: each key of "Einstellung", sequences
 // of loads, the device variants' panels, the target keys and a bad kind of signal.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console/console_fixture.h"
+#include "runtime/whole_file.h"
 
 namespace marrekstal::testing {
 namespace {
@@ -590,6 +593,50 @@ TEST_F(SettingsAppliedTest, UnreachableSettingsFileReadsAsMissing) {
     EXPECT_TRUE(errors.texts.empty());
     EXPECT_EQ(control("main").width, 601);
     EXPECT_EQ(console->settings().eingabe_laenge, 5);
+}
+
+// A kavtal.ini that is no regular file, or too large, gives the console of a missing file and
+// blocks nothing; a too large one says so once at each load.
+TEST_F(SettingsAppliedTest, OddFilesAsKavtalIniGiveTheDefaults) {
+    const std::filesystem::path ini = directory / "kavtal.ini";
+    const std::string too_large =
+        "kavtal.ini ist gr\xC3\xB6\xC3\x9F"
+        "er als 16 MiB und wird nicht gelesen: " +
+        ini.string();
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Row> rows = {
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", ini); }, {}},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0); }, {}},
+        {"a directory", [&] { std::filesystem::create_directory(ini); }, {}},
+        {"too large",
+         [&] {
+             settingsFile("[Einstellung]\nR7400-400=1\n");
+             std::filesystem::resize_file(ini, kMaxReadBytes + 1);
+         },
+         {too_large}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(ini);
+        row.make();
+        Tmain& main = start();
+        loop.runUntil(loop.now());
+        EXPECT_EQ(messages.texts, row.messages);
+        EXPECT_TRUE(errors.texts.empty());
+        EXPECT_EQ(control("main").width, 601);
+        EXPECT_EQ(uncovered(), "f:key");
+        keys("12345");
+        EXPECT_EQ(control("alarmnummer").caption, "12345");
+        operate([&] { main.grundstellung(); });
+        loop.runUntil(loop.now());
+        EXPECT_EQ(messages.texts.size(), 2 * row.messages.size()) << "once at each load";
+        messages.texts.clear();
+        console.reset();
+    }
 }
 
 // Whatever the file holds at start, the operator can type a code and send it; a bad kind of
