@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "console/key_state.h"
 #include "panel/panel.h"
 #include "runtime/scheduler.h"
 #include "signal/clip_player.h"
@@ -66,6 +67,7 @@ struct ConsolePorts {
     std::string settings_path;  // kavtal.ini beside the program
     ClipPlayer* clips = nullptr;
     ConsoleHost* host = nullptr;
+    KeyState* keyboard = nullptr;  // null: no key is ever down
 };
 
 class Tmain {
@@ -120,6 +122,13 @@ class Tmain {
     void schluessel_buttonClick();
     void sprechtaste_buttonClick();
     void durchsagetimerTimer();
+
+    // Keyboard input: the window's key-down handler, the two readings of the key state, and
+    // a function key pressed by its letter.
+    void FormKeyDown(int key);
+    int erste_gedrueckte_taste() const;
+    bool taste_unten(int vk) const;
+    void taste_betaetigen(const std::string& taste);
 
     ConsoleState& state() { return state_; }
     const ConsoleState& state() const { return state_; }

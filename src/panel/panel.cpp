@@ -157,8 +157,15 @@ void Panel::setLamp(const std::string& lit, const std::string& dark, bool on) {
 }
 
 void Panel::mousePress(const std::string& name) {
+    if (!at("main").enabled) {
+        return;
+    }
+    programPress(name);
+}
+
+void Panel::programPress(const std::string& name) {
     Control& c = at(name);
-    if (!c.enabled || !c.visible || !at("main").enabled) {
+    if (!c.enabled || !c.visible) {
         return;
     }
     c.pressed = true;

@@ -54,6 +54,9 @@ class Panel {
     // device's; other keys click on the release). `inside` tells whether the pointer was still
     // over the key at the release, which only the standard keys look at.
     void mousePress(const std::string& name);
+    // A press the program delivers to the key itself: the disabled window does not stop it,
+    // as it stops only the operator's mouse.
+    void programPress(const std::string& name);
     void mouseRelease(const std::string& name, bool inside = true);
     // A click from the program or a test: a press and a release over the key.
     void click(const std::string& name) {

@@ -41,8 +41,9 @@ class ConsoleTest : public ::testing::Test {
     // Makes the console and runs its creation handler, as the program's main block does.
     Tmain& start() {
         clips = std::make_unique<VirtualClipPlayer>(loop);
-        console = std::make_unique<Tmain>(ConsolePorts{
-            loop, sound, messages, (directory / "kavtal.ini").string(), clips.get(), nullptr});
+        console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages,
+                                                       (directory / "kavtal.ini").string(),
+                                                       clips.get(), nullptr, &keyboard});
         loop.dispatch([&] { console->FormCreate(); });
         return *console;
     }
@@ -77,6 +78,7 @@ class ConsoleTest : public ::testing::Test {
     RecordedMessages messages;                 // the operations' own message boxes
     std::unique_ptr<VirtualClipPlayer> clips;  // the clips each console started
     VirtualSoundDeviceFactory sound{loop};
+    KeyState keyboard;  // the keys the window system reports down
     std::unique_ptr<Tmain> console;
 };
 
