@@ -261,5 +261,22 @@ TEST_F(KeyboardTest, CtrlPairHeldAndALetterReleaseFirstThenPressTheKey) {
     }
 }
 
+TEST_F(KeyboardTest, KeypadDigitsStillEnterWhileThePanelIsLocked) {
+    settingsFile("[Einstellung]\nSchl\xfcssel=1\n");
+    start();
+    operate([&] { console->panel().click("schluessel_button"); });
+    ASSERT_FALSE(control("Button1").enabled) << "locked";
+    typeOnKeypad("1234");
+    EXPECT_EQ(display(), "1234");
+    EXPECT_FALSE(control("eGo").enabled);
+    // The fifth digit makes the console ready, the lock notwithstanding.
+    tap(numpad(5));
+    EXPECT_EQ(display(), "12345");
+    EXPECT_TRUE(shown("alarmfreigabean"));
+    EXPECT_TRUE(control("eGo").enabled && control("eGo2").enabled);
+    EXPECT_TRUE(control("button_f").enabled);
+    EXPECT_FALSE(control("Button1").enabled) << "the keypad stays locked";
+}
+
 }  // namespace
 }  // namespace marrekstal::testing
