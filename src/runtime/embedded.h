@@ -1,4 +1,4 @@
-// Files built into the program (the sound clips): a table of names and bytes.
+// Files built into the program (the sound clips, the dialogs' picture): tables of names and bytes.
 // The table is generated at build time from resources/.
 #pragma once
 
@@ -17,5 +17,8 @@ struct EmbeddedFile {
 
 extern const EmbeddedFile embedded_clips[];
 extern const std::size_t embedded_clips_count;
+// Linked into the window's library only: the core draws no pictures.
+extern const EmbeddedFile embedded_pictures[];
+extern const std::size_t embedded_pictures_count;
 
 }  // namespace marrekstal
