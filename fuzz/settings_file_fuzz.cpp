@@ -49,11 +49,6 @@ const std::string& settings_path() {
     return *path;
 }
 
-struct Messages : ErrorSink {
-    std::vector<std::string> texts;
-    void report(const std::string& text) override { texts.push_back(text); }
-};
-
 // What a reader gets back from a written value.
 std::string as_read_back(const std::string& value) {
     std::string bytes = utf8_to_windows1252_lossy(value);
@@ -92,8 +87,8 @@ bool same_name(const std::string& a, const std::string& b) {
 void load_into_console(bool create, bool file_has_nul) {
     VirtualScheduler loop;
     VirtualSoundDeviceFactory sound(loop);
-    Messages errors;
-    Messages messages;
+    RecordingErrorSink errors;
+    RecordingErrorSink messages;
     loop.setErrorSink(&errors);
     Tmain main(ConsolePorts{loop, sound, messages, settings_path()});
     if (create) {

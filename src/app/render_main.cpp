@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/operator_keys.h"
+#include "console/key_script.h"
 #include "console/tmain.h"
 #include "runtime/utf8.h"
 #include "runtime/virtual_scheduler.h"
@@ -18,28 +18,25 @@ using namespace marrekstal;
 
 namespace {
 
-constexpr const char* kUsage =
-    "Aufruf: marrekstal-render [--ccir] CODE AUSGABE.wav\n"
-    "        marrekstal-render [--settings KAVTAL.INI] --keys TASTEN AUSGABE.wav\n"
-    "  CODE         die fünf Zeichen des Fünftonrufs, z. B. 12345\n"
-    "  --ccir       CCIR-Töne statt ZVEI\n"
-    "  --settings   die Einstellungsdatei (ohne: die Voreinstellungen einer fehlenden Datei)\n"
-    "  --keys       die Tasten des Bedieners der Reihe nach, z. B. \"12345 F alarm\":\n"
-    "               Ziffern, F P W K A E, L (Löschen), S (Sprechtaste),\n"
-    "               schluessel (Schlüsselschalter), alarm (beide Alarmtasten)\n"
-    "Geschrieben wird alles von der ersten Taste, die klingt (Sprechtaste oder Auslösung),\n"
+const std::string kUsage =
+    std::string(
+        "Aufruf: marrekstal-render [--ccir] CODE AUSGABE.wav\n"
+        "        marrekstal-render [--settings KAVTAL.INI] --keys TASTEN AUSGABE.wav\n"
+        "  CODE         die fünf Zeichen des Fünftonrufs, z. B. 12345\n"
+        "  --ccir       CCIR-Töne statt ZVEI\n"
+        "  --settings   die Einstellungsdatei (ohne: die Voreinstellungen einer "
+        "fehlenden Datei)\n"
+        "  --keys       die Tasten des Bedieners der Reihe nach, z. B. \"12345 F "
+        "alarm\":\n"
+        "               ") +
+    kKeyScriptWords +
+    "\nGeschrieben wird alles von der ersten Taste, die klingt (Sprechtaste oder Auslösung),\n"
     "bis zur Ruhe des Geräts und dem Ende des letzten Klangs.\n";
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "marrekstal-render: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "marrekstal-render: %s\n%s", problem.c_str(), kUsage.c_str());
     return 2;
 }
-
-class CollectedMessages : public ErrorSink {
-  public:
-    void report(const std::string& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
 
 struct Options {
     bool ccir = false;
@@ -67,7 +64,7 @@ int main(int argc, char** argv) {
                 options.settings = value;
             }
         } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsage.c_str(), stdout);
             return 0;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return usage("unbekannte Option " + arg);
@@ -83,7 +80,7 @@ int main(int argc, char** argv) {
             return usage("mit --keys nur AUSGABE.wav erwartet (Tonfolge über --settings)");
         }
         std::string reason;
-        const auto parsed = parse_operator_keys(*options.keys, reason);
+        const auto parsed = parse_key_script(*options.keys, reason);
         if (!parsed) {
             return usage(reason);
         }
@@ -100,8 +97,8 @@ int main(int argc, char** argv) {
     const std::string& output = options.positional.back();
 
     VirtualScheduler loop;
-    CollectedMessages errors;
-    CollectedMessages messages;
+    RecordingErrorSink errors;
+    RecordingErrorSink messages;
     loop.setErrorSink(&errors);
     VirtualSoundDeviceFactory sound(loop);
     VirtualClipPlayer clips(loop);
@@ -111,13 +108,7 @@ int main(int argc, char** argv) {
 
     std::optional<Ticks> released;
     if (options.keys) {
-        for (const std::string& key : keys) {
-            if (!released && (key == "eGo2" || key == "sprechtaste_button")) {
-                released = loop.now();
-            }
-            loop.dispatch([&] { console.panel().click(key); });
-            loop.runUntil(loop.now());
-        }
+        released = play_key_script(console, loop, keys);
     } else {
         // The plain form: the code in the display, the call alone.
         if (options.ccir) {

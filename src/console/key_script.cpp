@@ -1,12 +1,73 @@
-#include "console/operator_keys.h"
+#include "console/key_script.h"
 
 #include <cctype>
 
+#include "console/tmain.h"
+#include "runtime/virtual_scheduler.h"
+
 namespace marrekstal {
 
-std::optional<std::vector<std::string>> parse_operator_keys(std::string_view text,
-                                                            std::string& reason) {
-    std::vector<std::string> keys;
+namespace {
+
+using Keys = std::vector<std::string>;
+
+// One kind of word: the keys it clicks, or nullopt when the word is not of this kind.
+using WordRule = std::optional<Keys> (*)(const std::string& word);
+
+std::optional<Keys> keypad_digits(const std::string& word) {
+    if (word.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    Keys keys;
+    for (char digit : word) {
+        keys.push_back("Button" + std::to_string(digit == '0' ? 10 : digit - '0'));
+    }
+    return keys;
+}
+
+std::optional<Keys> function_key(const std::string& word) {
+    if (word.size() != 1 || std::string_view("fpwkae").find(word[0]) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // K is the yellow key of the Bavarian variant, in the place of W.
+    return Keys{"button_" + (word == "k" ? std::string("w") : word)};
+}
+
+std::optional<Keys> clear_key(const std::string& word) {
+    return word == "l" ? std::optional<Keys>(Keys{"Button11"}) : std::nullopt;
+}
+
+std::optional<Keys> two_hand_release(const std::string& word) {
+    return word == "alarm" ? std::optional<Keys>(Keys{"eGo", "eGo2"}) : std::nullopt;
+}
+
+std::optional<Keys> speak_key(const std::string& word) {
+    return word == "s" ? std::optional<Keys>(Keys{"sprechtaste_button"}) : std::nullopt;
+}
+
+std::optional<Keys> key_switch(const std::string& word) {
+    return word == "schluessel" ? std::optional<Keys>(Keys{"schluessel_button"}) : std::nullopt;
+}
+
+// A new word: a rule above, a line here and one in kKeyScriptWords.
+constexpr WordRule kRules[] = {
+    keypad_digits, function_key, clear_key, two_hand_release, speak_key, key_switch,
+};
+
+// The keys whose click makes the console sound: the second Alarm key and the speak key.
+bool sounds(const std::string& key) {
+    return key == "eGo2" || key == "sprechtaste_button";
+}
+
+}  // namespace
+
+const char* const kKeyScriptWords =
+    "Ziffern, F P W K A E, L (Löschen), S (Sprechtaste),\n"
+    "               schluessel (Schlüsselschalter), alarm (beide Alarmtasten)";
+
+std::optional<std::vector<std::string>> parse_key_script(std::string_view text,
+                                                         std::string& reason) {
+    Keys keys;
     std::size_t at = 0;
     while (at < text.size()) {
         if (std::isspace(static_cast<unsigned char>(text[at]))) {
@@ -19,28 +80,32 @@ std::optional<std::vector<std::string>> parse_operator_keys(std::string_view tex
         at = end;
         for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 
-        if (word == "alarm") {
-            keys.emplace_back("eGo");
-            keys.emplace_back("eGo2");
-        } else if (word == "l") {
-            keys.emplace_back("Button11");
-        } else if (word == "s") {
-            keys.emplace_back("sprechtaste_button");
-        } else if (word == "schluessel") {
-            keys.emplace_back("schluessel_button");
-        } else if (word.size() == 1 &&
-                   std::string_view("fpwkae").find(word[0]) != std::string_view::npos) {
-            keys.push_back(std::string("button_") + (word == "k" ? "w" : word));
-        } else if (word.find_first_not_of("0123456789") == std::string::npos) {
-            for (char digit : word) {
-                keys.push_back("Button" + std::to_string(digit == '0' ? 10 : digit - '0'));
+        std::optional<Keys> clicked;
+        for (WordRule rule : kRules) {
+            if ((clicked = rule(word))) {
+                break;
             }
-        } else {
+        }
+        if (!clicked) {
             reason = "unbekannte Taste '" + word + "'";
             return std::nullopt;
         }
+        keys.insert(keys.end(), clicked->begin(), clicked->end());
     }
     return keys;
+}
+
+std::optional<Ticks> play_key_script(Tmain& console, VirtualScheduler& loop,
+                                     const std::vector<std::string>& keys) {
+    std::optional<Ticks> first_sound;
+    for (const std::string& key : keys) {
+        if (!first_sound && sounds(key)) {
+            first_sound = loop.now();
+        }
+        loop.dispatch([&] { console.panel().click(key); });
+        loop.runUntil(loop.now());
+    }
+    return first_sound;
 }
 
 }  // namespace marrekstal

@@ -1,5 +1,5 @@
-// The operator's keys written as text, for the render tool and tests: "12345 F alarm" types
-// the digits, chooses the siren program F and releases with both Alarm keys.
+// The operator's keys written as words, for the render tool and the tests: "12345 F alarm"
+// types the digits, chooses the siren program F and releases with both Alarm keys.
 #pragma once
 
 #include <optional>
@@ -7,13 +7,25 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/ticks.h"
+
 namespace marrekstal {
 
-// The panel keys to click, in order, or nullopt with a German reason. Words: a run of digits
-// (each a keypad key), F, P, W, K (the W key of the Bavarian variant), A, E, L (clear), S (the
-// speak key), "schluessel" (the key switch) and "alarm" (the two-hand release: eGo, then eGo2).
-// Letters in either case.
-std::optional<std::vector<std::string>> parse_operator_keys(std::string_view text,
-                                                            std::string& reason);
+class Tmain;
+class VirtualScheduler;
+
+// What each word clicks, in German, for a usage text.
+extern const char* const kKeyScriptWords;
+
+// The panel keys to click, in order, or nullopt with a German reason. Words are separated by
+// white space; letters count in either case.
+std::optional<std::vector<std::string>> parse_key_script(std::string_view text,
+                                                         std::string& reason);
+
+// Clicks the keys one at a time, each as the window's dispatch point would, and lets the loop
+// run what fell due at that instant. Returns when the first key that sounds was clicked (the
+// second Alarm key of the two-hand release, or the speak key), if one was.
+std::optional<Ticks> play_key_script(Tmain& console, VirtualScheduler& loop,
+                                     const std::vector<std::string>& keys);
 
 }  // namespace marrekstal

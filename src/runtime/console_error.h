@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace marrekstal {
 
@@ -22,6 +23,14 @@ class ErrorSink {
   public:
     virtual ~ErrorSink() = default;
     virtual void report(const std::string& text) = 0;
+};
+
+// A sink that keeps every text in order, for the render tool and the tests, where no one is
+// there to read a message box.
+class RecordingErrorSink : public ErrorSink {
+  public:
+    void report(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
 };
 
 }  // namespace marrekstal

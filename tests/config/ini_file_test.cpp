@@ -13,6 +13,7 @@
 #include "config/windows1252.h"
 #include "runtime/console_error.h"
 #include "runtime/whole_file.h"
+#include "support/temp_folder.h"
 
 namespace marrekstal {
 namespace {
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
   protected:
-    IniFileTest() {
-        static int counter = 0;
-        directory = fs::temp_directory_path() / ("marrekstal-ini-" + std::to_string(::getpid()) +
-                                                 "-" + std::to_string(counter++));
-        fs::create_directories(directory);
-        path = (directory / "kavtal.ini").string();
-    }
-    ~IniFileTest() override { fs::remove_all(directory); }
-
     void put(const std::string& bytes) { put(path, bytes); }
     static void put(const std::string& where, const std::string& bytes) {
         std::ofstream(where, std::ios::binary) << bytes;
@@ -43,8 +35,9 @@ class IniFileTest : public ::testing::Test {
         return names;
     }
 
-    fs::path directory;
-    std::string path;
+    testing::TempFolder folder{"ini"};
+    const fs::path directory = folder.path();
+    const std::string path = (directory / "kavtal.ini").string();
 };
 
 // ---- Reading ----------------------------------------------------------------------------

@@ -9,29 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "console/operator_keys.h"
+#include "console/key_script.h"
 #include "console/tmain.h"
 #include "runtime/virtual_scheduler.h"
 #include "signal/virtual_clip_player.h"
 #include "signal/virtual_sound_device.h"
+#include "support/temp_folder.h"
 
 namespace marrekstal::testing {
 
-struct RecordedMessages : ErrorSink {
-    std::vector<std::string> texts;
-    void report(const std::string& text) override { texts.push_back(text); }
-};
-
 class ConsoleTest : public ::testing::Test {
   protected:
-    ConsoleTest() {
-        directory = std::filesystem::temp_directory_path() /
-                    ("marrekstal-console-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter()++));
-        std::filesystem::create_directories(directory);
-        loop.setErrorSink(&errors);
-    }
-    ~ConsoleTest() override { std::filesystem::remove_all(directory); }
+    ConsoleTest() { loop.setErrorSink(&errors); }
 
     // Writes kavtal.ini (LF line ends; the text is taken as bytes).
     void settingsFile(const std::string& text) {
@@ -54,12 +43,9 @@ class ConsoleTest : public ::testing::Test {
     // Clicks the operator's keys, written as the render tool takes them ("12345 F alarm").
     void keys(const std::string& text) {
         std::string reason;
-        const auto parsed = parse_operator_keys(text, reason);
+        const auto parsed = parse_key_script(text, reason);
         ASSERT_TRUE(parsed) << reason;
-        for (const std::string& key : *parsed) {
-            operate([&] { console->panel().click(key); });
-            loop.runUntil(loop.now());
-        }
+        play_key_script(*console, loop, *parsed);
     }
 
     VirtualSoundDevice& device(const char* stream) { return *sound.device(stream); }
@@ -67,15 +53,11 @@ class ConsoleTest : public ::testing::Test {
     bool shown(const std::string& name) const { return control(name).visible; }
     bool windowEnabled() const { return control("main").enabled; }
 
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-
-    std::filesystem::path directory;
+    TempFolder folder{"console"};
+    const std::filesystem::path directory = folder.path();
     VirtualScheduler loop;
-    RecordedMessages errors;                   // unhandled errors (the top-level handler)
-    RecordedMessages messages;                 // the operations' own message boxes
+    RecordingErrorSink errors;                 // unhandled errors (the top-level handler)
+    RecordingErrorSink messages;               // the operations' own message boxes
     std::unique_ptr<VirtualClipPlayer> clips;  // the clips each console started
     VirtualSoundDeviceFactory sound{loop};
     KeyState keyboard;  // the keys the window system reports down

@@ -23,10 +23,6 @@ struct Variant {
     const char* model_caption;
 };
 
-struct Messages : ErrorSink {
-    void report(const std::string&) override {}
-};
-
 TEST(PanelVariants, EachVariantShowsItsKeys) {
     testing::application();
     const Variant variants[] = {
@@ -69,7 +65,7 @@ TEST(PanelVariants, EachVariantShowsItsKeys) {
         std::ofstream(ini, std::ios::binary) << "[Einstellung]\n" << v.settings;
         VirtualScheduler loop;
         VirtualSoundDeviceFactory sound(loop);
-        Messages messages;
+        RecordingErrorSink messages;
         Tmain console(ConsolePorts{loop, sound, messages, ini.string()});
         MainWindow window(console.panel(), loop);
         console.FormCreate();

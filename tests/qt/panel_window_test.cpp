@@ -21,7 +21,6 @@ namespace {
 
 using testing::click;
 using testing::click_releasing_at;
-using testing::RecordingSink;
 
 class RecordingHost : public ConsoleHost {
   public:
@@ -54,7 +53,7 @@ class PanelWindowTest : public ::testing::Test {
     }
 
     VirtualScheduler loop;
-    RecordingSink errors;
+    RecordingErrorSink errors;
     RecordingHost host;
     Panel panel;
     std::unique_ptr<MainWindow> window;

@@ -13,7 +13,6 @@
 namespace marrekstal {
 namespace {
 
-using testing::RecordingSink;
 using testing::run_until;
 
 class QtSchedulerTest : public ::testing::Test {
@@ -23,7 +22,7 @@ class QtSchedulerTest : public ::testing::Test {
         loop.setErrorSink(&errors);
     }
     QtScheduler loop;
-    RecordingSink errors;
+    RecordingErrorSink errors;
     std::vector<std::string> order;
 };
 

@@ -65,10 +65,4 @@ inline void click(QWidget* widget) {
     click_releasing_at(widget, widget->rect().center());
 }
 
-class RecordingSink : public ErrorSink {
-  public:
-    void report(const std::string& text) override { texts.push_back(text); }
-    std::vector<std::string> texts;
-};
-
 }  // namespace marrekstal::testing

@@ -8,11 +8,6 @@
 namespace marrekstal {
 namespace {
 
-struct Log : ErrorSink {
-    std::vector<std::string> errors;
-    void report(const std::string& text) override { errors.push_back(text); }
-};
-
 TEST(VirtualScheduler, RunsEventsInOrderOfTimeAndFifoWhenDueTogether) {
     VirtualScheduler loop;
     std::vector<std::string> order;
@@ -126,13 +121,13 @@ TEST(VirtualScheduler, SleepBlocksAndMissedTicksComeAtMostOnce) {
 
 TEST(VirtualScheduler, ErrorOfAHandlerGoesToTheSinkAndTheLoopGoesOn) {
     VirtualScheduler loop;
-    Log log;
+    RecordingErrorSink log;
     loop.setErrorSink(&log);
     bool later = false;
     loop.post([] { throw ConsoleError("'x' ist kein gültiger Integerwert"); });
     loop.callAt(ms_to_ticks(1), "later", [&] { later = true; });
     loop.runFor(10);
-    EXPECT_EQ(log.errors, (std::vector<std::string>{"'x' ist kein gültiger Integerwert"}));
+    EXPECT_EQ(log.texts, (std::vector<std::string>{"'x' ist kein gültiger Integerwert"}));
     EXPECT_TRUE(later);
 }
 

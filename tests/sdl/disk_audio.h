@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace marrekstal::testing {
 
 class DiskAudioFile {
@@ -25,16 +27,10 @@ class DiskAudioFile {
             if (c == '/')
                 c = '_';
         }
-        path_ = std::filesystem::temp_directory_path() /
-                ("marrekstal-" + name + "-" + std::to_string(::getpid()) + ".raw");
-        std::filesystem::remove(path_);
+        path_ = folder_ / (name + ".raw");
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
         ::setenv("SDL_DISKAUDIODELAY", std::to_string(delay_ms).c_str(), 1);
-    }
-    ~DiskAudioFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
     }
     DiskAudioFile(const DiskAudioFile&) = delete;
     DiskAudioFile& operator=(const DiskAudioFile&) = delete;
@@ -61,6 +57,7 @@ class DiskAudioFile {
     }
 
   private:
+    TempFolder folder_{"disk-audio"};
     std::filesystem::path path_;
 };
 

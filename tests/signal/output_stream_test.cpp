@@ -12,7 +12,7 @@ constexpr Ticks kBuffer = 4096 * 20;  // one buffer of 4096 samples at 22050 Hz
 
 // A stream whose fill handler answers true for the first `heard` buffers and writes the
 // sample index into each sample (mod 32768), so every sample is recognisable.
-struct Bench {
+struct CountingStream {
     VirtualScheduler loop;
     VirtualSoundDevice* device = nullptr;
     std::unique_ptr<OutputStream> stream;
@@ -20,7 +20,7 @@ struct Bench {
     std::vector<Ticks> starts, stops;
     std::vector<std::int32_t> requested;  // BuffersFilled seen by each fill request
 
-    Bench() {
+    CountingStream() {
         auto owned = std::make_unique<VirtualSoundDevice>(loop);
         device = owned.get();
         stream = std::make_unique<OutputStream>(loop, std::move(owned));
@@ -39,7 +39,7 @@ struct Bench {
 
 TEST(OutputStream, PlaysEveryBufferAnsweredTrueThenStopsOnce) {
     for (int heard : {7, 10}) {
-        Bench b;
+        CountingStream b;
         b.heard = heard;
         ASSERT_TRUE(b.stream->Start());
         EXPECT_TRUE(b.stream->Running());
@@ -62,7 +62,7 @@ TEST(OutputStream, PlaysEveryBufferAnsweredTrueThenStopsOnce) {
 
 TEST(OutputStream, StopFeedingDrainsWhatIsQueuedAndStopNowEndsAtOnce) {
     {
-        Bench b;
+        CountingStream b;
         b.heard = 1000;
         b.stream->Start();
         b.loop.runUntil(kBuffer * 2 + 5);
@@ -74,7 +74,7 @@ TEST(OutputStream, StopFeedingDrainsWhatIsQueuedAndStopNowEndsAtOnce) {
         EXPECT_EQ(b.device->playedSamples().size(), 6u * 4096);
     }
     {
-        Bench b;
+        CountingStream b;
         b.heard = 1000;
         b.stream->Start();
         b.loop.runUntil(kBuffer * 2 + 100);
@@ -87,7 +87,7 @@ TEST(OutputStream, StopFeedingDrainsWhatIsQueuedAndStopNowEndsAtOnce) {
 }
 
 TEST(OutputStream, StopsOnAClosedStreamDoNothing) {
-    Bench b;
+    CountingStream b;
     b.stream->StopFeeding();
     b.stream->StopNow();
     b.stream->Start();
@@ -101,7 +101,7 @@ TEST(OutputStream, StopsOnAClosedStreamDoNothing) {
 
 TEST(OutputStream, TheThreeFailuresOfStart) {
     {
-        Bench b;
+        CountingStream b;
         ASSERT_TRUE(b.stream->Start());
         EXPECT_FALSE(b.stream->Start());
         EXPECT_EQ(b.stream->ErrorText(), "Wave output device is already open");
@@ -110,7 +110,7 @@ TEST(OutputStream, TheThreeFailuresOfStart) {
         EXPECT_EQ(b.stops.size(), 1u);
     }
     {
-        Bench b;
+        CountingStream b;
         b.heard = 0;
         EXPECT_FALSE(b.stream->Start());
         EXPECT_EQ(b.stream->ErrorText(), "There must be at least one filled buffer");
@@ -122,7 +122,7 @@ TEST(OutputStream, TheThreeFailuresOfStart) {
         EXPECT_TRUE(b.device->playedSamples().empty());
     }
     {
-        Bench b;
+        CountingStream b;
         b.device->failNextOpen("Kein Audiogerät");
         EXPECT_FALSE(b.stream->Start());
         EXPECT_EQ(b.stream->ErrorText(), "Kein Audiogerät");
@@ -132,7 +132,7 @@ TEST(OutputStream, TheThreeFailuresOfStart) {
         EXPECT_TRUE(b.stops.empty());
     }
     {
-        Bench b;
+        CountingStream b;
         b.device->failQueueAt(0, std::string(300, 'x'));
         EXPECT_FALSE(b.stream->Start());
         EXPECT_EQ(b.stream->ErrorText(), std::string(255, 'x'));
@@ -142,7 +142,7 @@ TEST(OutputStream, TheThreeFailuresOfStart) {
 }
 
 TEST(OutputStream, RefusedLaterBufferStillStartsAndDrains) {
-    Bench b;
+    CountingStream b;
     b.heard = 1000;
     b.device->failQueueAt(2, "voll");
     EXPECT_TRUE(b.stream->Start());
@@ -152,7 +152,7 @@ TEST(OutputStream, RefusedLaterBufferStillStartsAndDrains) {
 }
 
 TEST(OutputStream, SecondStartPlaysFromSampleZero) {
-    Bench b;
+    CountingStream b;
     b.stream->Start();
     b.loop.runFor(3000);
     ASSERT_EQ(b.stops.size(), 1u);
@@ -166,7 +166,7 @@ TEST(OutputStream, SecondStartPlaysFromSampleZero) {
 }
 
 TEST(OutputStream, NoticesOfAReleasedStreamAreDropped) {
-    Bench b;
+    CountingStream b;
     b.stream->Start();
     b.loop.runFor(300);
     b.stream->StopNow();
