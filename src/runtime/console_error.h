@@ -2,6 +2,7 @@
 // operator sees in a message box, and the dispatch point hands it to the error sink.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,8 +30,14 @@ class ErrorSink {
 // there to read a message box.
 class RecordingErrorSink : public ErrorSink {
   public:
-    void report(const std::string& text) override { texts.push_back(text); }
+    void report(const std::string& text) override {
+        texts.push_back(text);
+        if (while_shown) {
+            while_shown();
+        }
+    }
     std::vector<std::string> texts;
+    std::function<void()> while_shown;  // what happens while the message box would be open
 };
 
 }  // namespace marrekstal

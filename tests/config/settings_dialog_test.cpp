@@ -12,22 +12,12 @@
 #include <vector>
 
 #include "runtime/whole_file.h"
+#include "support/temp_folder.h"
 
 namespace marrekstal {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Messages : ErrorSink {
-    std::vector<std::string> texts;
-    std::function<void()> while_shown;  // what happens while the modal box is open
-    void report(const std::string& text) override {
-        texts.push_back(text);
-        if (while_shown) {
-            while_shown();
-        }
-    }
-};
 
 // Records every look change the view would repaint for, in order.
 struct LookRecorder : SettingsDialogObserver {
@@ -45,18 +35,6 @@ struct LookRecorder : SettingsDialogObserver {
 
 class SettingsDialogTest : public ::testing::Test {
   protected:
-    SettingsDialogTest() {
-        static int counter = 0;
-        directory = fs::temp_directory_path() / ("marrekstal-dialog-" + std::to_string(::getpid()) +
-                                                 "-" + std::to_string(counter++));
-        fs::create_directories(directory);
-        path = (directory / "kavtal.ini").string();
-    }
-    ~SettingsDialogTest() override {
-        ::chmod(path.c_str(), 0644);
-        fs::remove_all(directory);
-    }
-
     void put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     std::string content() const { return read_file(path).value_or("<missing>"); }
 
@@ -92,9 +70,10 @@ class SettingsDialogTest : public ::testing::Test {
         b.mouseRelease();
     }
 
-    fs::path directory;
-    std::string path;
-    Messages messages;
+    testing::TempFolder folder{"dialog"};
+    const fs::path directory = folder.path();
+    const std::string path = (directory / "kavtal.ini").string();
+    RecordingErrorSink messages;
     int resets = 0;
     std::unique_ptr<Teinstellung> dialog;
 };
