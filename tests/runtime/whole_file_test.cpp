@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace marrekstal {
 namespace {
 
@@ -20,14 +22,6 @@ namespace fs = std::filesystem;
 
 class WholeFileTest : public ::testing::Test {
   protected:
-    WholeFileTest() {
-        static int counter = 0;
-        directory = fs::temp_directory_path() / ("marrekstal-file-" + std::to_string(::getpid()) +
-                                                 "-" + std::to_string(counter++));
-        fs::create_directories(directory);
-    }
-    ~WholeFileTest() override { fs::remove_all(directory); }
-
     std::string at(const std::string& name) const { return (directory / name).string(); }
     void put(const std::string& name, const std::string& bytes) const {
         std::ofstream(at(name), std::ios::binary) << bytes;
@@ -44,7 +38,8 @@ class WholeFileTest : public ::testing::Test {
         }
     }
 
-    fs::path directory;
+    testing::TempFolder folder{"file"};
+    const fs::path directory = folder.path();
 };
 
 TEST_F(WholeFileTest, OnlyARegularFileWithinTheLimitIsRead) {
