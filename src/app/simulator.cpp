@@ -28,6 +28,7 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     SdlSoundDeviceFactory sound;
     SdlClipPlayer clips;
     QtConsoleHost host;
+    // Without the program's folder there is no settings file: the defaults, and no write.
     const std::string settings_path = settings_path_beside(executable_directory());
 
     // The main window first: its creation handler runs before any dialog exists. An error of
@@ -36,10 +37,15 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     MainWindow window(console.panel(), loop, &host);
     window.setCloseHandler([&console] { console.FormClose(); });
     host.setWindow(&window);
+    unhandled_errors.setWindow(&window);
+    notices.setWindow(&window);
     if (hooks.created) {
         hooks.created(console, sound);
     }
     loop.dispatch([&console] { console.FormCreate(); });
+    if (settings_path.empty()) {
+        loop.post([&notices] { notices.report(kProgramFolderUnknown); });
+    }
 
     // The dialogs, created hidden; their views come later.
     QWidget info;

@@ -253,6 +253,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 std::string settings_path_beside(const std::string& executable_directory) {
+    if (executable_directory.empty()) {
+        return "";
+    }
     std::string directory = executable_directory;
     if (!directory.empty() && directory.back() != '/') {
         directory += '/';

@@ -75,8 +75,14 @@ class IniFile {
     std::vector<Line> lines_;
 };
 
-// The full path of the settings file beside the running program.
+// The full path of the settings file beside the running program; empty when the program's
+// folder is unknown, for the working directory plays no part.
 std::string settings_path_beside(const std::string& executable_directory);
+
+// What the operator is told once when the program cannot find its own folder.
+constexpr const char* kProgramFolderUnknown =
+    "Der Ordner des Programms ist nicht zu finden. Es gelten die Voreinstellungen, und "
+    "Einstellungen k\xC3\xB6nnen nicht gespeichert werden.";
 
 // The directory of the running program's executable, links resolved, with its trailing "/";
 // empty when the system cannot tell.

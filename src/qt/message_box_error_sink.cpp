@@ -16,6 +16,8 @@ QString message_box_text(const std::string& text) {
             ++i;
         } else if (c == '\r') {
             lines += '\n';
+        } else if (c == '\0') {
+            lines += "\\0";
         } else {
             lines += c;
         }
@@ -29,6 +31,10 @@ void QMessageBoxErrorSink::report(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    if (window_ && window_->isVisible()) {
+        window_->raise();
+        window_->activateWindow();
+    }
 }
 
 }  // namespace marrekstal

@@ -403,6 +403,7 @@ TEST(Windows1252, LetterCaseFollowsTheCodePage) {
 TEST(SettingsPath, BesideTheProgramFile) {
     EXPECT_EQ(settings_path_beside("/opt/marrekstal"), "/opt/marrekstal/kavtal.ini");
     EXPECT_EQ(settings_path_beside("/opt/marrekstal/"), "/opt/marrekstal/kavtal.ini");
+    EXPECT_EQ(settings_path_beside(""), "") << "never the working directory";
 
     // This test program lies in the build's tests folder, whatever the working directory.
     const std::string expected =

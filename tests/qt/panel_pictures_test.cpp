@@ -131,10 +131,37 @@ TEST(MessageBoxText, CarriageReturnsBreakLines) {
         {"eins\r\nzwei", "eins\nzwei"},
         {"eins\r\rzwei\r", "eins\n\nzwei\n"},
         {"Audio Out failed because: \xC3\xBC", QString::fromUtf8("Audio Out failed because: ü")},
+        {std::string("'4\0x' ist kein Integerwert", 26), "'4\\0x' ist kein Integerwert"},
     };
     for (const auto& [text, shown] : cases) {
         EXPECT_EQ(message_box_text(text), shown) << text;
     }
+}
+
+// The box is modal; once it closes, the console's window has the focus again, so that its
+// right-click menu opens at once.
+TEST(MessageBox, TheWindowTakesTheFocusBackWhenTheBoxCloses) {
+    testing::application();
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(testing::run_until([&] { return QApplication::activeWindow() == &other; }));
+
+    QMessageBoxErrorSink sink;
+    sink.setWindow(&window);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    sink.report(std::string("eins\rzwei\0drei", 14));
+    EXPECT_EQ(shown, "eins\nzwei\\0drei");
+    EXPECT_TRUE(testing::run_until([&] { return QApplication::activeWindow() == &window; }));
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The simulator when the system cannot tell where its program file lies (/proc hidden in a
+# mount namespace of its own): the defaults of a missing file, one German message, no settings
+# file taken from or written to the working directory, and the right-click menu opening at once
+# after the message box has closed.
+# Usage: program_folder_test.sh MARREKSTAL MARREKSTAL-RENDER
+set -euo pipefail
+simulator=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/services.sh"
+if ! unshare -m true 2>/dev/null; then
+    echo "SKIP: no mount namespace for this user"
+    exit 77
+fi
+start_xvfb
+start_pulseaudio
+
+# A working directory with a kavtal.ini that must play no part.
+mkdir -p "$E2E_DIR/app" "$E2E_DIR/cwd"
+cp "$simulator" "$E2E_DIR/app/marrekstal"
+printf '[Einstellung]\r\nR7400-400=1\r\n' >"$E2E_DIR/cwd/kavtal.ini"
+cp "$E2E_DIR/cwd/kavtal.ini" "$E2E_DIR/before.ini"
+(cd "$E2E_DIR/cwd" && SDL_AUDIODRIVER=pulseaudio timeout 60 unshare -m sh -c \
+    'mount -t tmpfs none /proc && exec "$0"' "$E2E_DIR/app/marrekstal" \
+    >"$E2E_DIR/marrekstal.log" 2>&1) &
+SIMULATOR_PID=$!
+E2E_PIDS+=($!)
+
+wait_for 30 xdotool search --name '^Marrekstal Simulator - v2.7$' || fail "no main window"
+WINDOW=$(xdotool search --name '^Marrekstal Simulator - v2.7$' | head -n1)
+wait_for 10 xdotool search --name '^Marrekstal Simulator$' || fail "no message box"
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+[ "$WIDTH" = 601 ] || fail "the window is $WIDTH wide: the working directory's kavtal.ini was read"
+boxes=$(xwininfo -root -tree | grep -c '"Marrekstal Simulator": ("marrekstal"' || true)
+[ "$boxes" = 1 ] || fail "$boxes message boxes instead of one"
+
+# Closed by its own key; then the menu opens on the first right-click, with no window manager.
+xdotool key Return
+wait_for 10 sh -c '! xwininfo -root -tree | grep -q "\"Marrekstal Simulator\": (\"marrekstal\""' ||
+    fail "the message box did not close"
+xdotool mousemove --window "$WINDOW" 300 30 click 3
+wait_for 5 sh -c 'xwininfo -root -tree | grep -q "\"Marrekstal Simulator\": (\"marrekstal\""' ||
+    fail "the right-click menu did not open after the message box"
+xdotool key Escape
+
+cmp -s "$E2E_DIR/cwd/kavtal.ini" "$E2E_DIR/before.ini" || fail "the working directory's file changed"
+[ "$(ls "$E2E_DIR/cwd")" = kavtal.ini ] || fail "a file was written into the working directory"
+[ ! -e "$E2E_DIR/app/kavtal.ini" ] || fail "a settings file appeared beside the program"
+kill -0 "$SIMULATOR_PID" || fail "the simulator ended"
+echo "program folder unknown: defaults, one message, menu opens, nothing written"
