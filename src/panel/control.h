@@ -77,8 +77,6 @@ struct Control {
     bool grouped = false;
     int group_index = 0;
     bool allow_all_up = false;
-    bool was_down_at_press = false;
-    bool pressed = false;  // the mouse button is held on it
 };
 
 }  // namespace marrekstal

@@ -14,7 +14,7 @@ void Panel::add(Control control) {
     controls_.push_back(std::move(owned));
 }
 
-Control& Panel::at(const std::string& name) {
+const Control& Panel::at(const std::string& name) const {
     const auto it = by_name_.find(name);
     if (it == by_name_.end()) {
         throw ConsoleError("Komponente '" + name + "' nicht gefunden");
@@ -22,8 +22,8 @@ Control& Panel::at(const std::string& name) {
     return *it->second;
 }
 
-const Control& Panel::at(const std::string& name) const {
-    return const_cast<Panel*>(this)->at(name);
+Control& Panel::get(const std::string& name) {
+    return const_cast<Control&>(at(name));
 }
 
 const Control* Panel::find(const std::string& name) const {
@@ -43,7 +43,7 @@ void Panel::changed(const Control& control) {
 }
 
 void Panel::setCaption(const std::string& name, const std::string& caption) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.caption != caption) {
         c.caption = caption;
         changed(c);
@@ -51,24 +51,24 @@ void Panel::setCaption(const std::string& name, const std::string& caption) {
 }
 
 void Panel::setVisible(const std::string& name, bool visible) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.visible != visible) {
         c.visible = visible;
         if (!visible) {
-            c.pressed = false;
+            presses_.erase(name);
         }
         changed(c);
     }
 }
 
 void Panel::setEnabled(const std::string& name, bool enabled) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.enabled == enabled) {
         return;
     }
     c.enabled = enabled;
     if (!enabled) {
-        c.pressed = false;
+        presses_.erase(name);
     }
     if (c.kind == ControlKind::LatchingKey && !c.grouped) {
         c.down = false;
@@ -90,7 +90,7 @@ void Panel::releaseGroupOthers(const Control& key) {
 }
 
 void Panel::setDown(const std::string& name, bool down) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.kind != ControlKind::LatchingKey) {
         return;
     }
@@ -104,7 +104,7 @@ void Panel::setDown(const std::string& name, bool down) {
 }
 
 void Panel::setFace(const std::string& name, Colour face) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.face != face) {
         c.face = face;
         changed(c);
@@ -112,7 +112,7 @@ void Panel::setFace(const std::string& name, Colour face) {
 }
 
 void Panel::setTextColour(const std::string& name, Colour text) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.text != text) {
         c.text = text;
         changed(c);
@@ -120,7 +120,7 @@ void Panel::setTextColour(const std::string& name, Colour text) {
 }
 
 void Panel::setBold(const std::string& name, bool bold) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.font.bold != bold) {
         c.font.bold = bold;
         changed(c);
@@ -128,7 +128,7 @@ void Panel::setBold(const std::string& name, bool bold) {
 }
 
 void Panel::setPicture(const std::string& name, const std::string& picture) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.picture != picture) {
         c.picture = picture;
         changed(c);
@@ -136,7 +136,7 @@ void Panel::setPicture(const std::string& name, const std::string& picture) {
 }
 
 void Panel::setLeft(const std::string& name, int left) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.left != left) {
         c.left = left;
         changed(c);
@@ -144,7 +144,7 @@ void Panel::setLeft(const std::string& name, int left) {
 }
 
 void Panel::setWidth(const std::string& name, int width) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (c.width != width) {
         c.width = width;
         changed(c);
@@ -164,13 +164,12 @@ void Panel::mousePress(const std::string& name) {
 }
 
 void Panel::programPress(const std::string& name) {
-    Control& c = at(name);
+    Control& c = get(name);
     if (!c.enabled || !c.visible) {
         return;
     }
-    c.pressed = true;
+    presses_[name] = c.down;
     if (c.kind == ControlKind::LatchingKey) {
-        c.was_down_at_press = c.down;
         releaseGroupOthers(c);
         c.down = true;
     }
@@ -178,11 +177,13 @@ void Panel::programPress(const std::string& name) {
 }
 
 void Panel::mouseRelease(const std::string& name, bool inside) {
-    Control& c = at(name);
-    if (!c.pressed) {
+    Control& c = get(name);
+    const auto press = presses_.find(name);
+    if (press == presses_.end()) {
         return;
     }
-    c.pressed = false;
+    const bool was_down_at_press = press->second;
+    presses_.erase(press);
     if (!c.enabled || !c.visible) {
         changed(c);
         return;
@@ -190,7 +191,7 @@ void Panel::mouseRelease(const std::string& name, bool inside) {
     if (c.kind == ControlKind::LatchingKey) {
         // The device's key: a key that is not grouped always springs back; a grouped key with
         // all-up allowed toggles. The click runs wherever the pointer is.
-        if (c.down && (!c.grouped || (c.allow_all_up && c.was_down_at_press))) {
+        if (c.down && (!c.grouped || (c.allow_all_up && was_down_at_press))) {
             c.down = false;
         }
         changed(c);

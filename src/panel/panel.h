@@ -24,8 +24,8 @@ class Panel {
     // A panel with every control in its state at creation (the layout table).
     Panel();
 
-    // Lookup by name, composed names included. `at` throws for a name the panel lacks.
-    Control& at(const std::string& name);
+    // Lookup by name, composed names included. `at` throws for a name the panel lacks. A
+    // control changes only through the operations below, which tell the observer.
     const Control& at(const std::string& name) const;
     const Control* find(const std::string& name) const;
     // Every control in stacking order: parents before children, later above earlier.
@@ -58,6 +58,8 @@ class Panel {
     // as it stops only the operator's mouse.
     void programPress(const std::string& name);
     void mouseRelease(const std::string& name, bool inside = true);
+    // The mouse button is held on the key: pressed through the panel and not yet released.
+    bool isPressed(const std::string& name) const { return presses_.count(name) != 0; }
     // A click from the program or a test: a press and a release over the key.
     void click(const std::string& name) {
         mousePress(name);
@@ -65,6 +67,7 @@ class Panel {
     }
 
   private:
+    Control& get(const std::string& name);
     void add(Control control);
     void changed(const Control& control);
     void releaseGroupOthers(const Control& key);
@@ -73,6 +76,8 @@ class Panel {
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, Control*> by_name_;
     std::map<std::string, std::function<void()>> click_handlers_;
+    // The key the mouse holds, by name, and whether a latching one was down at its press.
+    std::map<std::string, bool> presses_;
     PanelObserver* observer_ = nullptr;
 
     friend void build_layout(Panel& panel);

@@ -17,7 +17,7 @@ class KeyView : public ControlView {
 
   protected:
     // Standard keys look pressed while the button is held and the pointer is over them.
-    bool heldInside() const { return control().pressed && holding_ && inside_; }
+    bool heldInside() const { return panel().isPressed(name()) && holding_ && inside_; }
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -159,6 +159,27 @@ TEST_F(LatchingKeys, DisabledWindowTakesNoClicks) {
     EXPECT_FALSE(panel.at("button_f").down);
 }
 
+TEST_F(LatchingKeys, APressHeldWhileTheKeyIsDisabledOrHiddenIsForgotten) {
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        changed.clear();
+        panel.mousePress("eGo");
+        EXPECT_TRUE(panel.isPressed("eGo"));
+        EXPECT_EQ(changed, (std::vector<std::string>{"eGo"})) << "the view hears of the press";
+        if (hide) {
+            panel.setVisible("eGo", false);
+            panel.setVisible("eGo", true);
+        } else {
+            panel.setEnabled("eGo", false);
+            panel.setEnabled("eGo", true);
+        }
+        EXPECT_FALSE(panel.isPressed("eGo"));
+        panel.mouseRelease("eGo");
+        EXPECT_TRUE(clicks.empty()) << "the release of a forgotten press clicks nothing";
+        panel.setDown("eGo", false);
+    }
+}
+
 TEST(PanelKeys, PushKeyClicksOnlyWhenReleasedOverIt) {
     Panel panel;
     int clicks = 0;

@@ -198,7 +198,7 @@ TEST_F(PanelWindowTest, AClickOnAViewReachesTheModel) {
         click_releasing_at(v, c.release_inside ? v->rect().center() : QPoint(-30, 80));
         EXPECT_EQ(clicked[c.key], c.clicks);
         EXPECT_EQ(panel.at(c.key).down, c.down_after);
-        EXPECT_FALSE(panel.at(c.key).pressed);
+        EXPECT_FALSE(panel.isPressed(c.key));
     }
 }
 
