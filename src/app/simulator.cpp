@@ -1,5 +1,7 @@
 #include "app/simulator.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -8,6 +10,7 @@
 #include "qt/main_window.h"
 #include "qt/message_box_error_sink.h"
 #include "qt/qt_console_host.h"
+#include "qt/qt_http_client.h"
 #include "qt/qt_scheduler.h"
 #include "sdl/sdl_clip_player.h"
 #include "sdl/sdl_sound_device.h"
@@ -33,7 +36,12 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
 
     // The main window first: its creation handler runs before any dialog exists. An error of
     // the settings shows once, and the program goes on.
-    Tmain console(ConsolePorts{loop, sound, notices, settings_path, &clips, &host});
+    ConsolePorts ports{loop, sound, notices, settings_path, &clips, &host};
+    // The version check asks its web client during the start, before any window is shown.
+    QtHttpClient http;
+    ports.http = &http;
+    ports.update_adresse = update_adresse(std::getenv("MARREKSTAL_UPDATE_URL"));
+    Tmain console(ports);
     MainWindow window(console.panel(), loop, &host);
     window.setCloseHandler([&console] { console.FormClose(); });
     host.setWindow(&window);

@@ -42,6 +42,9 @@ void Tmain::FormCreate() {
         throw;
     }
     panel_.setCaption("main", "Marrekstal Simulator - v" + state_.version);
+    if (settings_.update_aktiv == "1") {
+        nach_update_suchen();
+    }
 }
 
 void Tmain::FormClose() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "config/version_check.h"
 #include "console/key_state.h"
 #include "panel/panel.h"
 #include "runtime/scheduler.h"
@@ -68,6 +69,8 @@ struct ConsolePorts {
     ClipPlayer* clips = nullptr;
     ConsoleHost* host = nullptr;
     KeyState* keyboard = nullptr;  // null: no key is ever down
+    HttpClient* http = nullptr;    // null: the version check finds nothing
+    std::string update_adresse = configured_update_adresse();
 };
 
 class Tmain {
@@ -86,6 +89,7 @@ class Tmain {
     void grundstellung();
     void ruhezustand();
     void ausgabe_stoppen();
+    void nach_update_suchen();
     std::string effektiver_code() const;
     // The console has come to rest: the window takes input again, both streams are closed and
     // no timer of the alarm sequence or of the speak key runs.

@@ -32,7 +32,7 @@ class ConsoleTest : public ::testing::Test {
         clips = std::make_unique<VirtualClipPlayer>(loop);
         console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages,
                                                        (directory / "kavtal.ini").string(),
-                                                       clips.get(), nullptr, &keyboard});
+                                                       clips.get(), nullptr, &keyboard, http});
         loop.dispatch([&] { console->FormCreate(); });
         return *console;
     }
@@ -60,7 +60,8 @@ class ConsoleTest : public ::testing::Test {
     RecordingErrorSink messages;               // the operations' own message boxes
     std::unique_ptr<VirtualClipPlayer> clips;  // the clips each console started
     VirtualSoundDeviceFactory sound{loop};
-    KeyState keyboard;  // the keys the window system reports down
+    KeyState keyboard;           // the keys the window system reports down
+    HttpClient* http = nullptr;  // the version check's web client, when a test gives one
     std::unique_ptr<Tmain> console;
 };
 

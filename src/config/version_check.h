@@ -1,0 +1,55 @@
+// The version check at start: asks the maker's web server for the version file and, when it
+// offers a newer version than this one, words the notice that tells the operator where to get it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace marrekstal {
+
+// One GET as the check sends it. The client must give up once `deadline_ms` have passed from
+// sending to the last byte, and on a body longer than `body_limit` bytes.
+struct HttpRequest {
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    int deadline_ms = 5000;
+    std::size_t body_limit = 64 * 1024;
+};
+
+class HttpError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The web client port. Blocks its caller until the answer is in.
+class HttpClient {
+  public:
+    virtual ~HttpClient() = default;
+    // The whole body of a successful (2xx) answer, byte for byte; throws HttpError on anything
+    // else: no connection, another status (a redirect included), the deadline, the body limit.
+    virtual std::string get(const HttpRequest& request) = 0;
+};
+
+// The addresses this build was configured with (a packager sets the real ones).
+const std::string& configured_update_adresse();
+const std::string& web_adresse();
+
+// The version file's address: `override_url` (the environment's MARREKSTAL_UPDATE_URL) when it
+// is set and not empty, else the configured one.
+std::string update_adresse(const char* override_url);
+
+// The request of each of the check's GETs.
+HttpRequest version_request(const std::string& update_adresse);
+
+// Runs the check: at most two GETs, the second only when the first body is not exactly
+// `version`. The notice when the second body is a newer version, nullopt when there is none or
+// anything failed.
+std::optional<std::string> update_notice(HttpClient& http, const std::string& version,
+                                         const std::string& update_adresse,
+                                         const std::string& web_adresse);
+
+}  // namespace marrekstal

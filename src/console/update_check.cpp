@@ -1,0 +1,17 @@
+// The version check at start, before the console's window is first shown.
+#include "console/tmain.h"
+
+namespace marrekstal {
+
+void Tmain::nach_update_suchen() {
+    if (ports_.http == nullptr) {
+        return;
+    }
+    const auto notice =
+        update_notice(*ports_.http, state_.version, ports_.update_adresse, web_adresse());
+    if (notice) {
+        ports_.messages.report(*notice);
+    }
+}
+
+}  // namespace marrekstal

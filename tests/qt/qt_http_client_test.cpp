@@ -1,0 +1,162 @@
+// The version check through the Qt web client against a real server on 127.0.0.1: the
+// requests as sent, the notice for each answer, and every way an answer can fail.
+#include "qt/qt_http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "local_http_server.h"
+#include "qt_test_support.h"
+
+namespace marrekstal {
+namespace {
+
+using testing::HttpReply;
+using testing::LocalHttpServer;
+
+const std::string kPath = "/files/kavtalversion.txt";
+const std::string kWeb = "http://www.example.invalid/";
+
+std::string notice_for(const std::string& version) {
+    return "Neue Version \"" + version + "\" verf\xC3\xBCgbar!\n\rDownload unter: " + kWeb;
+}
+
+struct Outcome {
+    std::optional<std::string> notice;
+    int gets = 0;                       // the check's own requests
+    std::vector<std::string> requests;  // what reached the server
+    double seconds = 0;
+};
+
+// Counts the check's calls of the client it is given.
+class CountingHttp : public HttpClient {
+  public:
+    std::string get(const HttpRequest& request) override {
+        ++gets;
+        return client.get(request);
+    }
+    QtHttpClient client;
+    int gets = 0;
+};
+
+Outcome check_against(const std::function<HttpReply(const std::string&)>& answer) {
+    testing::application();
+    LocalHttpServer server(answer);
+    CountingHttp http;
+    const auto begin = std::chrono::steady_clock::now();
+    Outcome outcome;
+    outcome.notice = update_notice(http, "2.7", server.url(kPath), kWeb);
+    outcome.gets = http.gets;
+    outcome.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    outcome.requests = server.requests();
+    return outcome;
+}
+
+Outcome check_serving(const HttpReply& reply) {
+    return check_against([reply](const std::string&) { return reply; });
+}
+
+// The request line and the device client's two headers, each exactly once.
+void expect_device_request(const std::string& head, const std::string& what) {
+    EXPECT_EQ(head.rfind("GET " + kPath + " HTTP/1.1\r\n", 0), 0u) << what << "\n" << head;
+    for (const char* line : {"\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n",
+                             "\r\nAccept: text/html, */*\r\n"}) {
+        const auto at = head.find(line);
+        EXPECT_NE(at, std::string::npos) << what << ": " << line << "\n" << head;
+        EXPECT_EQ(head.find(line, at + 1), std::string::npos) << what << ": twice";
+    }
+}
+
+TEST(QtHttpClient, AnswersOfTheServerGiveTheNoticeOrNothing) {
+    const std::string limit_body = "2.8" + std::string(64 * 1024 - 3, 'x');
+    struct Case {
+        const char* what;
+        HttpReply reply;
+        int gets;
+        std::optional<std::string> notice;
+    };
+    const std::vector<Case> cases = {
+        {"the same version", HttpReply::ok("2.7"), 1, std::nullopt},
+        {"a newer one", HttpReply::ok("2.8"), 2, notice_for("2.8")},
+        {"a line end after it", HttpReply::ok("2.7\r\n"), 2, notice_for("2.7\r\n")},
+        {"2.10", HttpReply::ok("2.10"), 2, std::nullopt},
+        {"an older one", HttpReply::ok("2.6"), 2, std::nullopt},
+        {"an empty body", HttpReply::ok(""), 2, std::nullopt},
+        {"markup, named as it stands", HttpReply::ok("<b>2.8</b>"), 2, notice_for("<b>2.8</b>")},
+        {"a body of exactly 64 KiB", HttpReply::ok(limit_body), 2, notice_for(limit_body)},
+        {"one byte more", HttpReply::ok(limit_body + "x"), 1, std::nullopt},
+        {"10 MB", HttpReply::ok("2.8" + std::string(10 * 1000 * 1000, 'x')), 1, std::nullopt},
+        {"file missing", HttpReply::status(404, "Not Found", "2.8"), 1, std::nullopt},
+        {"server error", HttpReply::status(500, "Internal Server Error", "2.8"), 1, std::nullopt},
+        {"a reset connection", HttpReply{HttpReply::Kind::Reset, ""}, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = check_serving(c.reply);
+        EXPECT_EQ(outcome.notice, c.notice) << c.what;
+        EXPECT_EQ(outcome.gets, c.gets) << c.what;
+        // Qt's transport sends a GET once more by itself when the connection breaks before any
+        // answer; anything else reaches the server as the check sent it.
+        const int resent = c.reply.kind == HttpReply::Kind::Reset ? 1 : 0;
+        EXPECT_GE(static_cast<int>(outcome.requests.size()), c.gets) << c.what;
+        EXPECT_LE(static_cast<int>(outcome.requests.size()), c.gets + resent) << c.what;
+        for (const std::string& head : outcome.requests) {
+            expect_device_request(head, c.what);
+        }
+        EXPECT_LT(outcome.seconds, 4.0) << c.what;
+    }
+}
+
+TEST(QtHttpClient, ARedirectIsAFailureAndIsNotFollowed) {
+    const Outcome outcome = check_against([](const std::string& head) {
+        if (head.rfind("GET /files/neu.txt", 0) == 0) {
+            return HttpReply::ok("2.8");
+        }
+        return HttpReply::status(302, "Found", "", "Location: /files/neu.txt\r\n");
+    });
+    EXPECT_EQ(outcome.notice, std::nullopt);
+    EXPECT_EQ(outcome.gets, 1);
+    ASSERT_EQ(outcome.requests.size(), 1u);
+    expect_device_request(outcome.requests[0], "redirect");
+}
+
+// A server that holds the start: the check gives up 5 s after sending, and asks no second time.
+TEST(QtHttpClient, AServerThatNeverAnswersHoldsTheStartFiveSeconds) {
+    const Outcome outcome = check_serving(HttpReply{HttpReply::Kind::Silent, ""});
+    EXPECT_EQ(outcome.notice, std::nullopt);
+    EXPECT_EQ(outcome.gets, 1);
+    EXPECT_EQ(outcome.requests.size(), 1u);
+    EXPECT_GE(outcome.seconds, 4.9);
+    EXPECT_LT(outcome.seconds, 6.5);
+}
+
+TEST(QtHttpClient, AServerSendingOneByteASecondIsCutOffAtTheDeadline) {
+    const Outcome outcome =
+        check_serving(HttpReply{HttpReply::Kind::Trickle, HttpReply::ok("2.8").bytes});
+    EXPECT_EQ(outcome.notice, std::nullopt);
+    EXPECT_EQ(outcome.gets, 1);
+    EXPECT_EQ(outcome.requests.size(), 1u);
+    EXPECT_GE(outcome.seconds, 4.9);
+    EXPECT_LT(outcome.seconds, 6.5);
+}
+
+TEST(QtHttpClient, NoServerAndNoWebAddressFailAtOnce) {
+    testing::application();
+    QtHttpClient http;
+    // A port just released on 127.0.0.1: the connection is refused.
+    std::string closed_port;
+    {
+        LocalHttpServer server([](const std::string&) { return HttpReply::ok("2.8"); });
+        closed_port = server.url(kPath);
+    }
+    for (const std::string& url : {closed_port, std::string("file:///etc/hostname"),
+                                   std::string("data:,2.8"), std::string("kein url")}) {
+        HttpRequest request = version_request(url);
+        EXPECT_THROW(http.get(request), HttpError) << url;
+        EXPECT_EQ(update_notice(http, "2.7", url, kWeb), std::nullopt) << url;
+    }
+}
+
+}  // namespace
+}  // namespace marrekstal
