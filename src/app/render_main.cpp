@@ -1,6 +1,10 @@
 // marrekstal-render: runs the real console in virtual time and writes what the sound card
 // would get as a WAVE file at 22050 Hz, without a window or a sound card.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,25 +34,58 @@ const std::string kUsage =
         "alarm\":\n"
         "               ") +
     kKeyScriptWords +
-    "\nGeschrieben wird alles von der ersten Taste, die klingt (Sprechtaste oder Auslösung),\n"
+    "\n  AUSGABE.wav  die WAVE-Datei, oder - für die Standardausgabe\n"
+    "Geschrieben wird alles von der ersten Taste, die klingt (Sprechtaste oder Auslösung),\n"
     "bis zur Ruhe des Geräts und dem Ende des letzten Klangs.\n";
 
+// Exit codes: 0 written, 1 nothing (or not all) could be done, 2 wrong use.
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kWrongUse = 2;
+
+// One message on stderr. The console's texts break lines with a carriage return (or a line
+// feed followed by one); every other control character shows as an escape.
+void say(const std::string& text) {
+    std::string line = "marrekstal-render: ";
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && text[i] != '\r' &&
+            !(text[i] == '\n' && i + 1 < text.size() && text[i + 1] == '\r')) {
+            continue;
+        }
+        line += escaped_for_terminal(std::string_view(text).substr(start, i - start));
+        if (end) {
+            break;
+        }
+        line += "\n  ";
+        if (text[i] == '\n' || (i + 1 < text.size() && text[i + 1] == '\n')) {
+            ++i;  // the pair is one line break
+        }
+        start = i + 1;
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "marrekstal-render: %s\n%s", problem.c_str(), kUsage.c_str());
-    return 2;
+    say(problem);
+    std::fputs(kUsage.c_str(), stderr);
+    return kWrongUse;
 }
 
 struct Options {
     bool ccir = false;
-    std::string settings = "/nonexistent/kavtal.ini";  // the defaults of a missing file
+    std::optional<std::string> settings;  // without: the defaults of a missing file
     std::optional<std::string> keys;
     std::vector<std::string> positional;
+    std::vector<std::string> script;  // the keys parsed
+    std::string code;
+    std::string output;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options options;
+// The command line into options; an exit code when there is nothing to render.
+std::optional<int> parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--ccir") {
@@ -57,64 +94,110 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) {
                 return usage(arg + " ohne Wert");
             }
-            const std::string value = argv[++i];
-            if (arg == "--keys") {
-                options.keys = value;
-            } else {
-                options.settings = value;
-            }
+            (arg == "--keys" ? options.keys : options.settings) = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage.c_str(), stdout);
-            return 0;
+            return kDone;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return usage("unbekannte Option " + arg);
+            return usage("unbekannte Option " + echoed(arg));
         } else {
             options.positional.push_back(arg);
         }
     }
 
-    std::vector<std::string> keys;
-    std::string code;
     if (options.keys) {
         if (options.positional.size() != 1 || options.ccir) {
             return usage("mit --keys nur AUSGABE.wav erwartet (Tonfolge über --settings)");
         }
         std::string reason;
-        const auto parsed = parse_key_script(*options.keys, reason);
+        auto parsed = parse_key_script(*options.keys, reason);
         if (!parsed) {
             return usage(reason);
         }
-        keys = *parsed;
+        options.script = std::move(*parsed);
     } else {
         if (options.positional.size() != 2) {
             return usage("CODE und AUSGABE.wav erwartet");
         }
-        code = options.positional[0];
-        if (utf8_length(code) != 5) {
-            return usage("CODE muss genau fünf Zeichen haben: '" + code + "'");
+        options.code = options.positional[0];
+        if (!utf8_well_formed(options.code)) {
+            return usage("CODE ist kein gültiger UTF-8-Text: '" + echoed(options.code) + "'");
+        }
+        if (utf8_length(options.code) != 5) {
+            return usage("CODE muss genau fünf Zeichen haben: '" + echoed(options.code) + "'");
+        }
+        if (options.code.find_first_not_of("0123456789") != std::string::npos) {
+            // The tone plan takes any other character as the digit 0.
+            say("Warnung: CODE '" + echoed(options.code) +
+                "' enthält andere Zeichen als Ziffern; sie klingen als 0");
         }
     }
-    const std::string& output = options.positional.back();
+    options.output = options.positional.back();
+    if (options.output.empty()) {
+        return usage("AUSGABE.wav ist leer");
+    }
+    return std::nullopt;
+}
 
+// The same file, after every link is followed.
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Paths in messages stay whole (the system bounds their length); say() escapes them.
+
+// The settings file must be there and readable, and never the output: writing the WAVE over
+// it would destroy the settings.
+std::optional<int> check_files(const Options& options) {
+    if (!options.settings) {
+        return std::nullopt;
+    }
+    const std::string& settings = *options.settings;
+    const FileContent content = read_regular_file(settings);
+    if (!content.read()) {
+        say("die Einstellungsdatei " + settings +
+            " kann nicht gelesen werden: " + content.reason());
+        return kWrongUse;
+    }
+    if (options.output != "-" && same_file(settings, options.output)) {
+        return usage("AUSGABE.wav ist die Einstellungsdatei " + settings);
+    }
+    return std::nullopt;
+}
+
+struct Rendering {
+    std::vector<std::int16_t> track;
+    bool sounded = false;
+    std::vector<std::string> errors;    // unhandled: the console did not do what was asked
+    std::vector<std::string> messages;  // the operations' own message boxes
+};
+
+// The console from its creation to rest, and what the sound card got from the first key that
+// sounds (or the call of the plain form) to the end.
+Rendering render(const Options& options) {
     VirtualScheduler loop;
     RecordingErrorSink errors;
     RecordingErrorSink messages;
     loop.setErrorSink(&errors);
     VirtualSoundDeviceFactory sound(loop);
     VirtualClipPlayer clips(loop);
-    Tmain console(ConsolePorts{loop, sound, messages, options.settings, &clips, nullptr});
+    Tmain console(
+        ConsolePorts{loop, sound, messages, options.settings.value_or(""), &clips, nullptr});
     loop.dispatch([&] { console.FormCreate(); });
     loop.runUntil(loop.now());
 
     std::optional<Ticks> released;
     if (options.keys) {
-        released = play_key_script(console, loop, keys);
+        released = play_key_script(console, loop, options.script);
     } else {
         // The plain form: the code in the display, the call alone.
         if (options.ccir) {
             console.settings().tonsystem = "1";
         }
-        console.panel().setCaption("alarmnummer", code);
+        console.panel().setCaption("alarmnummer", options.code);
         released = loop.now();
         loop.dispatch([&] { console.fuenfton_senden(); });
         loop.runWhile([&] { return console.audioOut1()->Running(); },
@@ -124,11 +207,6 @@ int main(int argc, char** argv) {
     if (released) {
         loop.runWhile([&] { return !console.atRest(); }, loop.now() + ms_to_ticks(600'000));
         loop.runUntil(loop.now());
-    }
-    for (const auto* list : {&errors.texts, &messages.texts}) {
-        for (const std::string& text : *list) {
-            std::fprintf(stderr, "marrekstal-render: %s\n", text.c_str());
-        }
     }
 
     // From the release to idle; the plain form ends with the call's last heard buffer.
@@ -148,14 +226,63 @@ int main(int argc, char** argv) {
             until = std::max(until, run.end());
         }
     }
-    const std::vector<std::int16_t> track =
-        mix_down({&sound.device("AudioOut1")->played(), &sound.device("Doppelton_Out")->played()},
-                 clips.started(), from, until);
-    std::string reason;
-    if (!write_file_whole(output, wav_image(track, SoundDevice::kFrameRate, 1), reason)) {
-        std::fprintf(stderr, "marrekstal-render: %s kann nicht geschrieben werden: %s\n",
-                     output.c_str(), reason.c_str());
-        return 1;
+    const auto& call = sound.device("AudioOut1")->played();
+    const auto& double_tone = sound.device("Doppelton_Out")->played();
+    Rendering result;
+    result.sounded = !call.empty() || !double_tone.empty() || !clips.started().empty();
+    result.track = mix_down({&call, &double_tone}, clips.started(), from, until);
+    result.errors = errors.texts;
+    result.messages = messages.texts;
+    return result;
+}
+
+// The WAVE image to the output file, or to standard output for "-".
+int write_output(const std::string& output, const std::vector<std::uint8_t>& image) {
+    if (output == "-") {
+        errno = 0;
+        const bool written = std::fwrite(image.data(), 1, image.size(), stdout) == image.size();
+        if (!written || std::fflush(stdout) != 0) {
+            say("die Standardausgabe kann nicht geschrieben werden: " +
+                std::string(std::strerror(errno != 0 ? errno : EIO)));
+            return kFailed;
+        }
+        return kDone;
     }
-    return errors.texts.empty() && messages.texts.empty() ? 0 : 1;
+    std::string reason;
+    if (!write_file_whole(output, image, reason)) {
+        say(output + " kann nicht geschrieben werden: " + reason);
+        return kFailed;
+    }
+    return kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto done = parse_options(argc, argv, options)) {
+        return *done;
+    }
+    if (const auto refused = check_files(options)) {
+        return *refused;
+    }
+    const Rendering rendering = render(options);
+    for (const auto* list : {&rendering.errors, &rendering.messages}) {
+        for (const std::string& text : *list) {
+            say(text);
+        }
+    }
+    // A load error leaves the console short of what the file asks: nothing is written.
+    if (!rendering.errors.empty()) {
+        return kFailed;
+    }
+    if (!rendering.sounded) {
+        say("die Tasten l\xC3\xB6sen keinen Klang aus; es wird nichts geschrieben");
+        return kFailed;
+    }
+    if (write_output(options.output, wav_image(rendering.track, SoundDevice::kFrameRate, 1)) !=
+        kDone) {
+        return kFailed;
+    }
+    return rendering.messages.empty() ? kDone : kFailed;
 }

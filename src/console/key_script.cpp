@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "console/tmain.h"
+#include "runtime/utf8.h"
 #include "runtime/virtual_scheduler.h"
 
 namespace marrekstal {
@@ -87,7 +88,7 @@ std::optional<std::vector<std::string>> parse_key_script(std::string_view text,
             }
         }
         if (!clicked) {
-            reason = "unbekannte Taste '" + word + "'";
+            reason = "unbekannte Taste '" + echoed(word) + "'";
             return std::nullopt;
         }
         keys.insert(keys.end(), clicked->begin(), clicked->end());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,5 +11,17 @@ namespace marrekstal {
 // The text split into its characters (a malformed byte counts as one character).
 std::vector<std::string_view> utf8_characters(std::string_view text);
 std::size_t utf8_length(std::string_view text);
+
+// Well-formed UTF-8: no stray or cut-off sequence, no overlong form, no surrogate, nothing
+// beyond U+10FFFF.
+bool utf8_well_formed(std::string_view text);
+
+// For a terminal: control characters and malformed bytes as escapes (\n, \t, \r, \0, \xNN),
+// so that no byte of the text can move the cursor or switch the terminal's mode.
+std::string escaped_for_terminal(std::string_view text);
+
+// Text from the command line said back to the operator: its first `max` characters, escaped,
+// with "..." where it was cut.
+std::string echoed(std::string_view text, std::size_t max = 40);
 
 }  // namespace marrekstal

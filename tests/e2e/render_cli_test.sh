@@ -74,8 +74,11 @@ sys.exit(0 if len(track) == 171990 and track[:len(clip)] == clip and not any(tra
 PY
 # The key switch makes no sound: locked, the speak key and the keypad are silent.
 printf '[Einstellung]\r\nSchl\xfcssel=1\r\n' >"$work/schluessel.ini"
-"$render" --settings "$work/schluessel.ini" --keys "schluessel s 12345 alarm" "$work/locked.wav"
-check "schluessel fitted and locked: nothing sounds" test "$(soxi -s "$work/locked.wav")" = 0
+"$render" --settings "$work/schluessel.ini" --keys "schluessel s 12345 alarm" "$work/locked.wav" \
+    2>"$work/err"
+check "schluessel fitted and locked: nothing sounds, exit 1" test $? = 1
+check "schluessel fitted and locked: no file" test ! -e "$work/locked.wav"
+check "schluessel fitted and locked: says so" grep -q "keinen Klang" "$work/err"
 "$render" --settings "$work/schluessel.ini" --keys "schluessel schluessel 12345 alarm" "$work/open.wav"
 check "schluessel twice: open again, the call sounds" reads_twice ZVEI1 "$work/open.wav" 12345
 
@@ -95,7 +98,74 @@ touch "$work/file"
 "$render" 12345 "$work/file/call.wav" 2>"$work/err"
 check "an unwritable output exits 1" test $? = 1
 check "the message names the path" grep -q "$work/file/call.wav" "$work/err"
+check "the message gives the system's reason" grep -q "Not a directory" "$work/err"
 check "no partial file is left" test -z "$(find "$work" -name 'call.wav*')"
+
+# ---- Refusals: each with its exit code, its message, and no file left behind ----------------
+# refused CODE WHAT GREP ARGS...: exit code CODE, stderr matching GREP, no $work/r.wav.
+refused() {
+    local code=$1 what=$2 pattern=$3; shift 3
+    rm -f "$work/r.wav"
+    timeout 20 "$render" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    check "$what: exit $code (got $got)" test "$got" = "$code"
+    check "$what: says '$pattern'" grep -q -- "$pattern" "$work/err"
+    check "$what: no file left" test -z "$(find "$work" -maxdepth 1 -name 'r.wav*')"
+}
+printf '[Einstellung]\r\nR7400-400=1\r\n' >"$work/kavtal.ini"
+cp "$work/kavtal.ini" "$work/kavtal.before"
+ln -s kavtal.ini "$work/kavtal.link"
+mkfifo "$work/fifo.ini"
+mkdir "$work/ordner.ini"
+ln -s schleife.b "$work/schleife.a" && ln -s schleife.a "$work/schleife.b"
+truncate -s 16777217 "$work/gross.ini"
+printf '[KavTal]\r\nDoppel25=abc\r\n' >"$work/doppel.ini"
+
+refused 2 "output is the settings file" "ist die Einstellungsdatei" \
+    --settings "$work/kavtal.ini" --keys "12345 alarm" "$work/kavtal.ini"
+refused 2 "output is the settings file through a link" "ist die Einstellungsdatei" \
+    --settings "$work/kavtal.ini" --keys "12345 alarm" "$work/kavtal.link"
+check "the settings file is untouched" cmp -s "$work/kavtal.ini" "$work/kavtal.before"
+refused 2 "settings missing" "No such file" --settings "$work/fehlt.ini" --keys "12345 alarm" "$work/r.wav"
+refused 2 "settings a FIFO" "keine gewöhnliche Datei" --settings "$work/fifo.ini" --keys "12345 alarm" "$work/r.wav"
+refused 2 "settings a directory" "keine gewöhnliche Datei" --settings "$work/ordner.ini" --keys "12345 alarm" "$work/r.wav"
+refused 2 "settings a link loop" "Too many levels of symbolic links" --settings "$work/schleife.a" --keys "12345 alarm" "$work/r.wav"
+refused 2 "settings over 16 MiB" "größer als 16 MiB" --settings "$work/gross.ini" --keys "12345 alarm" "$work/r.wav"
+refused 1 "a bad Doppel in the settings" "'abc' ist kein gültiger Integerwert" \
+    --settings "$work/doppel.ini" --keys "12345 alarm" "$work/r.wav"
+refused 1 "an empty key script" "keinen Klang" --keys "" "$work/r.wav"
+refused 1 "a key script without a release" "keinen Klang" --keys "12 alarm" "$work/r.wav"
+refused 2 "invalid UTF-8 in CODE" "kein gültiger UTF-8-Text" $'\xff2345' "$work/r.wav"
+refused 2 "an empty output path" "ist leer" 12345 ""
+refused 1 "/dev/full as output" "keine gewöhnliche Datei" 12345 /dev/full
+refused 1 "a directory as output" "keine gewöhnliche Datei" 12345 "$work/ordner.ini"
+refused 1 "a link loop as output" "Too many levels of symbolic links" 12345 "$work/schleife.a"
+check "the loop's links stay" test -L "$work/schleife.a" -a -L "$work/schleife.b"
+"$render" 12345 /dev/stdout 2>"$work/err" | cat >/dev/null
+check "/dev/stdout into a pipe is refused" test "${PIPESTATUS[0]}" = 1
+check "/dev/stdout: the system's reason" grep -q "kann nicht geschrieben werden: [A-Z]" "$work/err"
+
+# Echoed text: at most 40 characters, control characters escaped.
+"$render" "$(head -c 100000 /dev/zero | tr '\0' 7)" "$work/r.wav" 2>"$work/err"
+check "a 100000-character code: a short echo" test "$(head -n1 "$work/err" | wc -c)" -lt 200
+"$render" $'\e[31m\a12' "$work/r.wav" 2>"$work/err"
+check "escape bytes are shown, not sent" grep -qF '\x1b[31m\x0712' "$work/err"
+check "no raw escape byte reaches the terminal" test -z "$(tr -d -c '\033\007' <"$work/err")"
+
+# Letters in CODE sound as 0, with a warning; "-" is standard output.
+"$render" 00345 "$work/zeros.wav"
+"$render" ab345 "$work/letters.wav" 2>"$work/err"
+check "letters in CODE: exit 0" test $? = 0
+check "letters in CODE: a warning" grep -q "andere Zeichen als Ziffern" "$work/err"
+check "letters in CODE sound as 0" cmp -s "$work/zeros.wav" "$work/letters.wav"
+"$render" 00345 - >"$work/stdout.wav"
+check "- writes the WAVE to standard output" cmp -s "$work/zeros.wav" "$work/stdout.wav"
+
+# A write through a dangling chain of links lands at its end and keeps the links.
+ln -s kette.b "$work/kette.a" && ln -s kette.c "$work/kette.b"
+"$render" 00345 "$work/kette.a"
+check "a dangling chain: its end is written" cmp -s "$work/zeros.wav" "$work/kette.c"
+check "a dangling chain: the links stay" test -L "$work/kette.a" -a -L "$work/kette.b"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
