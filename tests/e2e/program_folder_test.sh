@@ -28,7 +28,9 @@ E2E_PIDS+=($!)
 
 wait_for 30 xdotool search --name '^Marrekstal Simulator - v2.7$' || fail "no main window"
 WINDOW=$(xdotool search --name '^Marrekstal Simulator - v2.7$' | head -n1)
-wait_for 10 xdotool search --name '^Marrekstal Simulator$' || fail "no message box"
+# A message box, or the popup menu, is a mapped window under the application's title alone.
+box_shown() { xwininfo -root -tree | grep -q '"Marrekstal Simulator": ("marrekstal"'; }
+wait_for 10 box_shown || fail "no message box"
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 [ "$WIDTH" = 601 ] || fail "the window is $WIDTH wide: the working directory's kavtal.ini was read"
 boxes=$(xwininfo -root -tree | grep -c '"Marrekstal Simulator": ("marrekstal"' || true)
@@ -36,11 +38,9 @@ boxes=$(xwininfo -root -tree | grep -c '"Marrekstal Simulator": ("marrekstal"' |
 
 # Closed by its own key; then the menu opens on the first right-click, with no window manager.
 xdotool key Return
-wait_for 10 sh -c '! xwininfo -root -tree | grep -q "\"Marrekstal Simulator\": (\"marrekstal\""' ||
-    fail "the message box did not close"
+wait_for 10 eval '! box_shown' || fail "the message box did not close"
 xdotool mousemove --window "$WINDOW" 300 30 click 3
-wait_for 5 sh -c 'xwininfo -root -tree | grep -q "\"Marrekstal Simulator\": (\"marrekstal\""' ||
-    fail "the right-click menu did not open after the message box"
+wait_for 5 box_shown || fail "the right-click menu did not open after the message box"
 xdotool key Escape
 
 cmp -s "$E2E_DIR/cwd/kavtal.ini" "$E2E_DIR/before.ini" || fail "the working directory's file changed"
