@@ -50,9 +50,19 @@ std::optional<Keys> key_switch(const std::string& word) {
     return word == "schluessel" ? std::optional<Keys>(Keys{"schluessel_button"}) : std::nullopt;
 }
 
+// "z1" to "z50": a target key.
+std::optional<Keys> target_key(const std::string& word) {
+    if (word.size() < 2 || word.size() > 3 || word[0] != 'z' || word[1] == '0' ||
+        word.find_first_not_of("0123456789", 1) != std::string::npos) {
+        return std::nullopt;
+    }
+    const int n = std::stoi(word.substr(1));
+    return n <= 50 ? std::optional<Keys>(Keys{"zielbutton_" + std::to_string(n)}) : std::nullopt;
+}
+
 // A new word: a rule above, a line here and one in kKeyScriptWords.
 constexpr WordRule kRules[] = {
-    keypad_digits, function_key, clear_key, two_hand_release, speak_key, key_switch,
+    keypad_digits, function_key, clear_key, two_hand_release, speak_key, key_switch, target_key,
 };
 
 // The keys whose click makes the console sound: the second Alarm key and the speak key.
@@ -64,7 +74,8 @@ bool sounds(const std::string& key) {
 
 const char* const kKeyScriptWords =
     "Ziffern, F P W K A E, L (Löschen), S (Sprechtaste),\n"
-    "               schluessel (Schlüsselschalter), alarm (beide Alarmtasten)";
+    "               schluessel (Schlüsselschalter), z1 bis z50 (Zielwahltasten),\n"
+    "               alarm (beide Alarmtasten), z. B. \"z12 z3 alarm\"";
 
 std::optional<std::vector<std::string>> parse_key_script(std::string_view text,
                                                          std::string& reason) {

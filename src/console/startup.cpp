@@ -28,6 +28,7 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)) {
     bindPanel();
     bindSequence();
     bindKeySwitch();
+    bindTargets();
 }
 
 Tmain::~Tmain() = default;

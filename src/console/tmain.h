@@ -116,6 +116,11 @@ class Tmain {
     bool Doppelton_OutFillBuffer(std::int16_t* buffer, int& size);
     void weckruf_abspielen();
 
+    // Target keys and the serial target alarm.
+    void zieltaste(int n);
+    void ziel_umschalten(int n);
+    void zielalarm_timerTimer();
+
     // The five-tone call.
     void fuenfton_senden();
     bool AudioOut1FillBuffer(std::int16_t* buffer, int& size);
@@ -155,6 +160,7 @@ class Tmain {
     void bindPanel();
     void bindSequence();
     void bindKeySwitch();
+    void bindTargets();
     void twoHandRelease(const std::string& own, const std::string& other);
     void setWindowEnabled(bool enabled);
     std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }

@@ -32,7 +32,7 @@ class ConsoleTest : public ::testing::Test {
         clips = std::make_unique<VirtualClipPlayer>(loop);
         console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages,
                                                        (directory / "kavtal.ini").string(),
-                                                       clips.get(), nullptr, &keyboard, http});
+                                                       clips.get(), host, &keyboard, http});
         loop.dispatch([&] { console->FormCreate(); });
         return *console;
     }
@@ -63,6 +63,7 @@ class ConsoleTest : public ::testing::Test {
     KeyState keyboard;           // the keys the window system reports down
     HttpClient* http = nullptr;  // the version check's web client, when a test gives one
     std::unique_ptr<Tmain> console;
+    ConsoleHost* host = nullptr;  // the window around the console, when a test needs one
 };
 
 }  // namespace marrekstal::testing

@@ -1,0 +1,72 @@
+// The target key editor: programs one target key's five-tone address, caption and kind in the
+// settings file, then resets the console so the panel shows the new programming at once.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace marrekstal {
+
+// What typing leaves in a field that takes at most `limit` typed characters: an edit that
+// would make the text longer than the limit keeps only as much of its new text as fits (none
+// when the text is already that long). Deleting always works, and a longer text put there by
+// the program stays whole until it is edited. `cursor` receives the character position after
+// the kept insertion.
+std::string limit_typing(std::string_view before, std::string_view after, std::size_t limit,
+                         std::size_t& cursor);
+
+class Tzielwahl_edit_form {
+  public:
+    // The kinds in the list, in the order of the numbers stored as Doppel<n>.
+    static constexpr std::array<const char*, 7> kEntries = {
+        "Weckton / Kanalbelegton",  "Feueralarm", "Probealarm", "Warnung",
+        "Warnung (Version Bayern)", "ABC-Alarm",  "Entwarnung",
+    };
+    static constexpr const char* kPrompt = "Bitte w\xC3\xA4hlen:";
+    // The address and the caption take at most five typed characters each.
+    static constexpr std::size_t kTypedLimit = 5;
+
+    // `grundstellung` is the main window's power-on reset, called after a save.
+    Tzielwahl_edit_form(std::string settings_path, std::function<void()> grundstellung);
+
+    // The console's part of a click on a target key in editing mode: the editor opens for key
+    // n. It loads when it becomes visible, and again when another key is clicked while it is
+    // open, so a save never lands under a key the operator did not see.
+    void showFor(int n);
+    // Loads the fields from the settings file. A bad stored kind throws after the address and
+    // the caption are filled; the list text then stays as it was.
+    void FormShow();
+    // "&Schließen": writes Ziel<n>, Klartext<n> and, when the list text is an entry, Doppel<n>,
+    // then resets the console and hides. A refused write throws and leaves the editor open.
+    void Button1Click();
+
+    int ziel_nummer = 0;
+    // The controls' contents, which the view shows and edits.
+    std::string ton1;
+    std::string text1;
+    std::string combo_text = kPrompt;
+    bool visible() const { return visible_; }
+
+    // Told after every change the editor makes itself, synchronously.
+    void onChanged(std::function<void()> observer) { changed_ = std::move(observer); }
+
+    // The position of the entry equal to `text` without regard to letter case, or -1.
+    static int entryIndex(std::string_view text);
+
+  private:
+    void changed() {
+        if (changed_) {
+            changed_();
+        }
+    }
+
+    std::string settings_path_;
+    std::function<void()> grundstellung_;
+    std::function<void()> changed_;
+    bool visible_ = false;
+};
+
+}  // namespace marrekstal

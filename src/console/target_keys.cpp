@@ -1,0 +1,127 @@
+// The target keys: selecting programmed targets, opening the target key editor in editing
+// mode, and the serial target alarm that sends the selected targets in ascending order.
+#include <string>
+
+#include "console/tmain.h"
+#include "runtime/utf8.h"
+
+namespace marrekstal {
+
+namespace {
+
+std::string target_key(int n) {
+    return "zielbutton_" + std::to_string(n);
+}
+
+// What a target's kind sets for its alarm: the function key put down, the double-tone
+// program and the letter shown. Kind 6 (Entwarnung) takes program 5, not the E key's 8.
+struct Kind {
+    const char* key;  // letter of the function key, or nullptr for none
+    int programm;
+    const char* letter;
+};
+constexpr Kind kKinds[7] = {
+    {nullptr, 0, ""}, {"f", 1, "F"}, {"p", 2, "P"}, {"w", 4, "W"},
+    {"w", 6, "K"},    {"a", 7, "A"}, {"e", 5, "E"},
+};
+
+const Kind* kind_of(std::int32_t art) {
+    return art >= 0 && art <= 6 ? &kKinds[art] : nullptr;
+}
+
+}  // namespace
+
+void Tmain::bindTargets() {
+    for (int n = 1; n <= 50; ++n) {
+        panel_.onClick(target_key(n), [this, n] { zieltaste(n); });
+    }
+    zielalarm_timer_->onTick([this] { zielalarm_timerTimer(); });
+}
+
+void Tmain::zieltaste(int n) {
+    if (state_.zieleditor == 0) {
+        // Unprogrammed keys and keys already sent in this serial alarm ignore the click.
+        if (utf8_length(state_.ziel_code[n]) == 5) {
+            ziel_umschalten(n);
+        }
+    } else if (state_.zieleditor == 1) {
+        if (ports_.host != nullptr) {
+            ports_.host->showTargetEditor(n);
+        }
+    }
+}
+
+void Tmain::ziel_umschalten(int n) {
+    const std::string key = target_key(n);
+    if (panel_.at(key).text.isBlack()) {
+        panel_.setTextColour(key, colours::red);
+        panel_.setBold(key, true);
+        panel_.setCaption("alarmnummer", state_.ziel_code[n]);
+        const Kind* kind = kind_of(state_.ziel_art[n]);
+        panel_.setCaption("doppelton_label", kind != nullptr ? kind->letter : "");
+        ++state_.ziele_gewaehlt;
+        freigabe_pruefen("zielwahl");
+        // The target's kind chooses its program: the function keys take no input, but a key
+        // left down still counts for the first target.
+        for (int i = 0; i < 5; ++i) {
+            panel_.setEnabled(functionKey(i), false);
+        }
+        return;
+    }
+    panel_.setTextColour(key, colours::black);
+    panel_.setBold(key, false);
+    panel_.setCaption("alarmnummer", "");
+    panel_.setCaption("doppelton_label", "");
+    --state_.ziele_gewaehlt;
+    if (state_.ziele_gewaehlt == 0) {
+        freigabe_pruefen("zielwahl");
+    }
+}
+
+void Tmain::zielalarm_timerTimer() {
+    if (state_.ziel_sendung_laeuft != 0) {
+        return;
+    }
+    if (state_.ziele_gewaehlt < 1) {
+        // The serial alarm is over. The timer goes off first, so that a settings file that
+        // cannot be read reports once instead of at every tick.
+        ruhezustand();
+        zielalarm_timer_->setEnabled(false);
+        einstellungen_laden();
+        return;
+    }
+    int n = 1;
+    while (n <= 50 && panel_.at(target_key(n)).text != colours::red) {
+        ++n;
+    }
+    if (n > 50) {
+        return;
+    }
+    panel_.setCaption("alarmnummer", state_.ziel_code[n]);
+    panel_.setCaption("doppelton_label", "");
+    ports_.loop.sleep(600);
+    state_.ziel_sendung_laeuft = 1;
+    state_.ziel_code[n] = "0";
+    panel_.setTextColour(target_key(n), colours::black);
+    panel_.setBold(target_key(n), false);
+    if (const Kind* kind = kind_of(state_.ziel_art[n])) {
+        if (kind->key != nullptr) {
+            panel_.setDown(std::string("button_") + kind->key, true);
+            panel_.setCaption("doppelton_label", kind->letter);
+        }
+        state_.doppelton_programm = kind->programm;
+    }
+    // Each target has its own budget of double-tone retries.
+    doppelton_first_failure_ = -1;
+    fuenfton_senden();
+    if (state_.ziele_gewaehlt < 1) {
+        // The call's device did not open and no stream event will carry the alarm on: the
+        // console is back at rest; the sent keys get their codes back.
+        zielalarm_timer_->setEnabled(false);
+        einstellungen_laden();
+        return;
+    }
+    --state_.ziele_gewaehlt;
+}
+
+}  // namespace marrekstal
