@@ -6,12 +6,14 @@
 #include <QWidget>
 
 #include "config/ini_file.h"
+#include "config/target_key_editor.h"
 #include "console/tmain.h"
 #include "qt/main_window.h"
 #include "qt/message_box_error_sink.h"
 #include "qt/qt_console_host.h"
 #include "qt/qt_http_client.h"
 #include "qt/qt_scheduler.h"
+#include "qt/target_key_editor_view.h"
 #include "sdl/sdl_clip_player.h"
 #include "sdl/sdl_sound_device.h"
 
@@ -60,8 +62,9 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     info.setObjectName("info");
     QWidget einstellung;
     einstellung.setObjectName("einstellung");
-    QWidget zielwahl_edit_form;
-    zielwahl_edit_form.setObjectName("zielwahl_edit_form");
+    Tzielwahl_edit_form zielwahl_edit_form(settings_path, [&console] { console.grundstellung(); });
+    TargetKeyEditorView zielwahl_edit_view(zielwahl_edit_form, loop, &window);
+    host.setTargetEditor(&zielwahl_edit_form);
 
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

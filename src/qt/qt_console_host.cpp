@@ -1,8 +1,15 @@
 #include "qt/qt_console_host.h"
 
+#include "config/target_key_editor.h"
 #include "qt/main_window.h"
 
 namespace marrekstal {
+
+void QtConsoleHost::showTargetEditor(int ziel_nummer) {
+    if (target_editor_ != nullptr) {
+        target_editor_->showFor(ziel_nummer);
+    }
+}
 
 void QtConsoleHost::closeWindow() {
     if (window_ != nullptr) {

@@ -7,19 +7,23 @@
 namespace marrekstal {
 
 class MainWindow;
+class Tzielwahl_edit_form;
 
 class QtConsoleHost : public ConsoleHost {
   public:
     // The console is made before its window, so the window joins afterwards.
     void setWindow(MainWindow* window) { window_ = window; }
+    void setTargetEditor(Tzielwahl_edit_form* editor) { target_editor_ = editor; }
 
     // The dialogs are not built yet: nothing to show.
     void showSettingsDialog() override {}
     void showInfoDialog() override {}
+    void showTargetEditor(int ziel_nummer) override;
     void closeWindow() override;
 
   private:
     MainWindow* window_ = nullptr;
+    Tzielwahl_edit_form* target_editor_ = nullptr;
 };
 
 }  // namespace marrekstal
