@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "config/ini_file.h"
+#include "config/settings_dialog.h"
 #include "config/target_key_editor.h"
 #include "console/tmain.h"
 #include "qt/main_window.h"
@@ -13,6 +14,7 @@
 #include "qt/qt_console_host.h"
 #include "qt/qt_http_client.h"
 #include "qt/qt_scheduler.h"
+#include "qt/settings_dialog_view.h"
 #include "qt/target_key_editor_view.h"
 #include "sdl/sdl_clip_player.h"
 #include "sdl/sdl_sound_device.h"
@@ -60,8 +62,12 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     // The dialogs, created hidden; their views come later.
     QWidget info;
     info.setObjectName("info");
-    QWidget einstellung;
-    einstellung.setObjectName("einstellung");
+    // The settings dialog reads the file once, now; a save resets the console.
+    Teinstellung einstellung(
+        Teinstellung::Ports{settings_path, notices, [&console] { console.grundstellung(); }});
+    SettingsDialogView einstellung_view(einstellung, loop, &window);
+    loop.dispatch([&einstellung] { einstellung.FormCreate(); });
+    host.setSettingsDialog(&einstellung);
     Tzielwahl_edit_form zielwahl_edit_form(settings_path, [&console] { console.grundstellung(); });
     TargetKeyEditorView zielwahl_edit_view(zielwahl_edit_form, loop, &window);
     host.setTargetEditor(&zielwahl_edit_form);

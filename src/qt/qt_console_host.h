@@ -8,15 +8,17 @@ namespace marrekstal {
 
 class MainWindow;
 class Tzielwahl_edit_form;
+class Teinstellung;
 
 class QtConsoleHost : public ConsoleHost {
   public:
     // The console is made before its window, so the window joins afterwards.
     void setWindow(MainWindow* window) { window_ = window; }
     void setTargetEditor(Tzielwahl_edit_form* editor) { target_editor_ = editor; }
+    void setSettingsDialog(Teinstellung* dialog) { settings_dialog_ = dialog; }
 
-    // The dialogs are not built yet: nothing to show.
-    void showSettingsDialog() override {}
+    void showSettingsDialog() override;
+    // Not built yet: nothing to show.
     void showInfoDialog() override {}
     void showTargetEditor(int ziel_nummer) override;
     void closeWindow() override;
@@ -24,6 +26,7 @@ class QtConsoleHost : public ConsoleHost {
   private:
     MainWindow* window_ = nullptr;
     Tzielwahl_edit_form* target_editor_ = nullptr;
+    Teinstellung* settings_dialog_ = nullptr;
 };
 
 }  // namespace marrekstal
