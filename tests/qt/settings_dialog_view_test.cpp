@@ -23,27 +23,20 @@
 #include "qt_test_support.h"
 #include "runtime/virtual_scheduler.h"
 #include "runtime/whole_file.h"
+#include "support/temp_folder.h"
 
 namespace marrekstal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RecordingSink;
 using testing::send_mouse;
 
 class SettingsDialogViewTest : public ::testing::Test {
   protected:
     SettingsDialogViewTest() {
         testing::application();
-        static int counter = 0;
-        directory =
-            fs::temp_directory_path() / ("marrekstal-dialog-view-" + std::to_string(::getpid()) +
-                                         "-" + std::to_string(counter++));
-        fs::create_directories(directory);
-        path = (directory / "kavtal.ini").string();
         loop.setErrorSink(&errors);
     }
-    ~SettingsDialogViewTest() override { fs::remove_all(directory); }
 
     void make(const std::string& file = "") {
         if (!file.empty()) {
@@ -75,11 +68,11 @@ class SettingsDialogViewTest : public ::testing::Test {
         }
     }
 
-    fs::path directory;
-    std::string path;
+    testing::TempFolder directory{"dialog-view"};
+    std::string path = (directory / "kavtal.ini").string();
     VirtualScheduler loop;
-    RecordingSink errors;
-    RecordingSink messages;
+    RecordingErrorSink errors;
+    RecordingErrorSink messages;
     int resets = 0;
     std::unique_ptr<Teinstellung> model;
     std::unique_ptr<QWidget> main;
@@ -262,6 +255,7 @@ TEST_F(SettingsDialogViewTest, RefusedSaveShowsItsMessageAndTheDialogStaysOpen) 
     // Nowhere to write: the settings file's folder is a regular file.
     const fs::path blocked = directory / "ordner";
     std::ofstream(blocked) << "keine Ablage";
+    view.reset();
     model = std::make_unique<Teinstellung>(
         Teinstellung::Ports{(blocked / "kavtal.ini").string(), messages, [this] { ++resets; }});
     view = std::make_unique<SettingsDialogView>(*model, loop, main.get());
