@@ -9,6 +9,7 @@
 #include "config/settings_dialog.h"
 #include "config/target_key_editor.h"
 #include "console/tmain.h"
+#include "qt/info_dialog.h"
 #include "qt/main_window.h"
 #include "qt/message_box_error_sink.h"
 #include "qt/qt_console_host.h"
@@ -59,9 +60,9 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
         loop.post([&notices] { notices.report(kProgramFolderUnknown); });
     }
 
-    // The dialogs, created hidden; their views come later.
-    QWidget info;
-    info.setObjectName("info");
+    // The dialogs, created hidden, in the order of the device.
+    InfoDialog info(&window, console.state().version, web_adresse());
+    host.setInfoDialog(&info);
     // The settings dialog reads the file once, now; a save resets the console.
     Teinstellung einstellung(
         Teinstellung::Ports{settings_path, notices, [&console] { console.grundstellung(); }});

@@ -2,6 +2,7 @@
 
 #include "config/settings_dialog.h"
 #include "config/target_key_editor.h"
+#include "qt/dialog_window.h"
 #include "qt/main_window.h"
 
 namespace marrekstal {
@@ -15,6 +16,12 @@ void QtConsoleHost::showSettingsDialog() {
 void QtConsoleHost::showTargetEditor(int ziel_nummer) {
     if (target_editor_ != nullptr) {
         target_editor_->showFor(ziel_nummer);
+    }
+}
+
+void QtConsoleHost::showInfoDialog() {
+    if (info_ != nullptr) {
+        info_->present();
     }
 }
 

@@ -6,6 +6,7 @@
 
 namespace marrekstal {
 
+class DialogWindow;
 class MainWindow;
 class Tzielwahl_edit_form;
 class Teinstellung;
@@ -16,10 +17,10 @@ class QtConsoleHost : public ConsoleHost {
     void setWindow(MainWindow* window) { window_ = window; }
     void setTargetEditor(Tzielwahl_edit_form* editor) { target_editor_ = editor; }
     void setSettingsDialog(Teinstellung* dialog) { settings_dialog_ = dialog; }
+    void setInfoDialog(DialogWindow* info) { info_ = info; }
 
     void showSettingsDialog() override;
-    // Not built yet: nothing to show.
-    void showInfoDialog() override {}
+    void showInfoDialog() override;
     void showTargetEditor(int ziel_nummer) override;
     void closeWindow() override;
 
@@ -27,6 +28,7 @@ class QtConsoleHost : public ConsoleHost {
     MainWindow* window_ = nullptr;
     Tzielwahl_edit_form* target_editor_ = nullptr;
     Teinstellung* settings_dialog_ = nullptr;
+    DialogWindow* info_ = nullptr;
 };
 
 }  // namespace marrekstal

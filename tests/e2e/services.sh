@@ -79,6 +79,18 @@ stop_recording() { kill "$RECORDER_PID" 2>/dev/null || true; wait "$RECORDER_PID
 # then and slips silence into the call. Neither the samples nor the gap before the double tone
 # depend on it, only the latency, which bench/release_latency.sh measures with the default.
 start_simulator() {
+    launch_simulator "$@"
+    wait_for 30 xdotool search --name '^Marrekstal Simulator - v2.7$' || {
+        import -window root "$E2E_DIR/no-window.png" 2>/dev/null
+        xwininfo -root -tree >"$E2E_DIR/windows.log" 2>&1
+        fail "the simulator's window did not appear"
+    }
+    WINDOW=$(xdotool search --name '^Marrekstal Simulator - v2.7$' | head -n1)
+    sleep 0.5
+}
+
+# The same start without waiting for the console's window (something may come before it).
+launch_simulator() {
     local binary=$1 ini=$2
     rm -rf "$E2E_DIR/app"
     mkdir -p "$E2E_DIR/app"
@@ -87,13 +99,6 @@ start_simulator() {
     SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=${E2E_PULSE_LATENCY_MSEC-60} timeout 120 "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
     SIMULATOR_PID=$!
     E2E_PIDS+=($!)
-    wait_for 30 xdotool search --name '^Marrekstal Simulator - v2.7$' || {
-        import -window root "$E2E_DIR/no-window.png" 2>/dev/null
-        xwininfo -root -tree >"$E2E_DIR/windows.log" 2>&1
-        fail "the simulator's window did not appear"
-    }
-    WINDOW=$(xdotool search --name '^Marrekstal Simulator - v2.7$' | head -n1)
-    sleep 0.5
 }
 
 # Clicks the key at grid column and row (row 3 is the bottom row) of the left panel.

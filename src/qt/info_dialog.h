@@ -1,0 +1,37 @@
+// The info dialog's window: the shared picture stretched over 417 x 281, the product's name,
+// version, web address and rights notice drawn over it; a click on the address opens it.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "config/info_dialog.h"
+#include "qt/dialog_window.h"
+
+class QLabel;
+
+namespace marrekstal {
+
+class InfoDialog : public DialogWindow, private InfoDialogHost {
+    Q_OBJECT
+
+  public:
+    // Created hidden, with its version line fixed (FormCreate).
+    InfoDialog(QWidget* main, const std::string& version, const std::string& web_adresse);
+
+    Tinfo& model() { return model_; }
+    QLabel* label(const std::string& name) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void hideDialog() override;
+    void openAddress(const std::string& url) override;
+
+    Tinfo model_;
+    std::map<std::string, QLabel*> labels_;
+    QObject* pressed_ = nullptr;
+};
+
+}  // namespace marrekstal
