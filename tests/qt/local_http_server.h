@@ -75,6 +75,9 @@ class LocalHttpServer {
 
   private:
     static constexpr int kStepMs = 20;
+    // No client of these tests takes longer; a test whose client hangs fails instead of
+    // hanging the run.
+    static constexpr auto kPatience = std::chrono::seconds(30);
 
     // Waits up to kStepMs for the socket; false when the server is stopping.
     bool wait(int fd, short events, short& revents) {
@@ -105,10 +108,11 @@ class LocalHttpServer {
     }
 
     void handle(int fd) {
+        const auto give_up = std::chrono::steady_clock::now() + kPatience;
         std::string head;
         while (head.find("\r\n\r\n") == std::string::npos) {
             short revents = 0;
-            if (!wait(fd, POLLIN, revents)) {
+            if (!wait(fd, POLLIN, revents) || std::chrono::steady_clock::now() > give_up) {
                 ::close(fd);
                 return;
             }
@@ -183,10 +187,11 @@ class LocalHttpServer {
         return true;
     }
 
-    // Keeps the connection until the client closes it or the server stops.
+    // Keeps the connection until the client closes it, the server stops, or patience ends.
     void lingerUntilGone(int fd) {
+        const auto give_up = std::chrono::steady_clock::now() + kPatience;
         char buffer[4096];
-        while (!stop_) {
+        while (!stop_ && std::chrono::steady_clock::now() < give_up) {
             short revents = 0;
             if (!wait(fd, POLLIN, revents)) {
                 return;

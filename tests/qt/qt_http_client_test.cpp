@@ -141,7 +141,7 @@ TEST(QtHttpClient, AServerSendingOneByteASecondIsCutOffAtTheDeadline) {
     EXPECT_LT(outcome.seconds, 6.5);
 }
 
-TEST(QtHttpClient, NoServerAndNoWebAddressFailAtOnce) {
+TEST(QtHttpClient, NoServerNoNameAndNoWebAddressFailWithinTheDeadline) {
     testing::application();
     QtHttpClient http;
     // A port just released on 127.0.0.1: the connection is refused.
@@ -150,10 +150,14 @@ TEST(QtHttpClient, NoServerAndNoWebAddressFailAtOnce) {
         LocalHttpServer server([](const std::string&) { return HttpReply::ok("2.8"); });
         closed_port = server.url(kPath);
     }
-    for (const std::string& url : {closed_port, std::string("file:///etc/hostname"),
-                                   std::string("data:,2.8"), std::string("kein url")}) {
+    // A name on the reserved domain never resolves.
+    for (const std::string& url :
+         {closed_port, std::string("http://marrekstal.invalid" + kPath),
+          std::string("file:///etc/hostname"), std::string("data:,2.8"), std::string("kein url")}) {
         HttpRequest request = version_request(url);
+        const auto begin = std::chrono::steady_clock::now();
         EXPECT_THROW(http.get(request), HttpError) << url;
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(6500)) << url;
         EXPECT_EQ(update_notice(http, "2.7", url, kWeb), std::nullopt) << url;
     }
 }
