@@ -2,12 +2,17 @@
 // would get as a WAVE file at 22050 Hz, without a window or a sound card.
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/ini_file.h"
 #include "console/key_script.h"
 #include "console/tmain.h"
 #include "runtime/utf8.h"
@@ -168,6 +173,50 @@ std::optional<int> check_files(const Options& options) {
     return std::nullopt;
 }
 
+// The settings of --ccir: a copy of the given file in a folder of this run, with CCIR=1 written
+// by the settings file's own writer, so the console reads CCIR as from any kavtal.ini and the
+// given file stays as it is.
+class CcirSettings {
+  public:
+    // Empty `reason` when made.
+    CcirSettings(const std::string& from, std::string& reason) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                              "/marrekstal-render-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            reason = "kein Ordner f\xC3\xBCr die CCIR-Einstellung in " + pattern + ": " +
+                     std::strerror(errno);
+            return;
+        }
+        folder_ = pattern;
+        path_ = folder_ + "/kavtal.ini";
+        const std::string bytes = read_file(from).value_or("");
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        try {
+            if (!write_file_whole(path_, {data, bytes.size()}, reason)) {
+                return;
+            }
+            IniFile(path_).WriteString("Einstellung", "CCIR", "1");
+        } catch (const std::exception& e) {
+            reason = e.what();
+        }
+    }
+    ~CcirSettings() {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+    CcirSettings(const CcirSettings&) = delete;
+    CcirSettings& operator=(const CcirSettings&) = delete;
+
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string folder_;
+    std::string path_;
+};
+
 struct Rendering {
     std::vector<std::int16_t> track;
     bool sounded = false;
@@ -177,15 +226,14 @@ struct Rendering {
 
 // The console from its creation to rest, and what the sound card got from the first key that
 // sounds (or the call of the plain form) to the end.
-Rendering render(const Options& options) {
+Rendering render(const Options& options, const std::string& settings) {
     VirtualScheduler loop;
     RecordingErrorSink errors;
     RecordingErrorSink messages;
     loop.setErrorSink(&errors);
     VirtualSoundDeviceFactory sound(loop);
     VirtualClipPlayer clips(loop);
-    Tmain console(
-        ConsolePorts{loop, sound, messages, options.settings.value_or(""), &clips, nullptr});
+    Tmain console(ConsolePorts{loop, sound, messages, settings, &clips});
     loop.dispatch([&] { console.FormCreate(); });
     loop.runUntil(loop.now());
 
@@ -194,9 +242,6 @@ Rendering render(const Options& options) {
         released = play_key_script(console, loop, options.script);
     } else {
         // The plain form: the code in the display, the call alone.
-        if (options.ccir) {
-            console.settings().tonsystem = "1";
-        }
         console.panel().setCaption("alarmnummer", options.code);
         released = loop.now();
         loop.dispatch([&] { console.fuenfton_senden(); });
@@ -266,7 +311,18 @@ int main(int argc, char** argv) {
     if (const auto refused = check_files(options)) {
         return *refused;
     }
-    const Rendering rendering = render(options);
+    std::string settings = options.settings.value_or("");
+    std::optional<CcirSettings> ccir;
+    if (options.ccir) {
+        std::string reason;
+        ccir.emplace(settings, reason);
+        if (!reason.empty()) {
+            say(reason);
+            return kFailed;
+        }
+        settings = ccir->path();
+    }
+    const Rendering rendering = render(options, settings);
     for (const auto* list : {&rendering.errors, &rendering.messages}) {
         for (const std::string& text : *list) {
             say(text);

@@ -12,7 +12,6 @@
 #include "qt/info_dialog.h"
 #include "qt/main_window.h"
 #include "qt/message_box_error_sink.h"
-#include "qt/qt_console_host.h"
 #include "qt/qt_http_client.h"
 #include "qt/qt_scheduler.h"
 #include "qt/settings_dialog_view.h"
@@ -35,21 +34,19 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
 
     SdlSoundDeviceFactory sound;
     SdlClipPlayer clips;
-    QtConsoleHost host;
     // Without the program's folder there is no settings file: the defaults, and no write.
     const std::string settings_path = settings_path_beside(executable_directory());
 
     // The main window first: its creation handler runs before any dialog exists. An error of
     // the settings shows once, and the program goes on.
-    ConsolePorts ports{loop, sound, notices, settings_path, &clips, &host};
+    ConsolePorts ports{loop, sound, notices, settings_path, &clips};
     // The version check asks its web client during the start, before any window is shown.
     QtHttpClient http;
     ports.http = &http;
     ports.update_adresse = update_adresse(std::getenv("MARREKSTAL_UPDATE_URL"));
     Tmain console(ports);
-    MainWindow window(console.panel(), loop, &host);
-    window.setCloseHandler([&console] { console.FormClose(); });
-    host.setWindow(&window);
+    MainWindow window(console.panel(), loop);
+    window.bindConsole(console);
     unhandled_errors.setWindow(&window);
     notices.setWindow(&window);
     if (hooks.created) {
@@ -62,16 +59,15 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
 
     // The dialogs, created hidden, in the order of the device.
     InfoDialog info(&window, console.state().version, web_adresse());
-    host.setInfoDialog(&info);
     // The settings dialog reads the file once, now; a save resets the console.
     Teinstellung einstellung(
         Teinstellung::Ports{settings_path, notices, [&console] { console.grundstellung(); }});
     SettingsDialogView einstellung_view(einstellung, loop, &window);
     loop.dispatch([&einstellung] { einstellung.FormCreate(); });
-    host.setSettingsDialog(&einstellung);
     Tzielwahl_edit_form zielwahl_edit_form(settings_path, [&console] { console.grundstellung(); });
     TargetKeyEditorView zielwahl_edit_view(zielwahl_edit_form, loop, &window);
-    host.setTargetEditor(&zielwahl_edit_form);
+    window.setDialogs({[&einstellung] { einstellung.show(); }, [&info] { info.present(); },
+                       [&zielwahl_edit_form](int n) { zielwahl_edit_form.showFor(n); }});
 
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -45,8 +45,8 @@ void Tmain::zieltaste(int n) {
             ziel_umschalten(n);
         }
     } else if (state_.zieleditor == 1) {
-        if (ports_.host != nullptr) {
-            ports_.host->showTargetEditor(n);
+        if (window_ != nullptr) {
+            window_->showTargetEditor(n);
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "config/ini_file.h"
 #include "config/version_check.h"
+#include "console/console_window.h"
 #include "console/key_state.h"
 #include "panel/panel.h"
 #include "runtime/scheduler.h"
@@ -51,23 +52,12 @@ struct ProgramSettings {
     std::string kennung;
 };
 
-// What the console asks of the window around it beyond the panel model.
-class ConsoleHost {
-  public:
-    virtual ~ConsoleHost() = default;
-    virtual void showSettingsDialog() {}
-    virtual void showInfoDialog() {}
-    virtual void showTargetEditor(int /*ziel_nummer*/) {}
-    virtual void closeWindow() {}
-};
-
 struct ConsolePorts {
     Scheduler& loop;
     SoundDeviceFactory& sound;
     ErrorSink& messages;        // the operations' own message boxes
     std::string settings_path;  // kavtal.ini beside the program
     ClipPlayer* clips = nullptr;
-    ConsoleHost* host = nullptr;
     KeyState* keyboard = nullptr;  // null: no key is ever down
     HttpClient* http = nullptr;    // null: the version check finds nothing
     std::string update_adresse = configured_update_adresse();
@@ -139,24 +129,35 @@ class Tmain {
     bool taste_unten(int vk) const;
     void taste_betaetigen(const std::string& taste);
 
-    ConsoleState& state() { return state_; }
+    // The popup menu `einstellungsmenue`: they ask the window for a dialog or for closing.
+    void Einstellungen1Click();
+    void Info1Click();
+    void Schlieen1Click();
+    // The window the console asks for its dialogs and for closing; it joins after the console
+    // is made. Null: there is none, and the menu items do nothing.
+    void setWindow(ConsoleWindow* window) { window_ = window; }
+
+    // Read-only views for the window, the tools and the tests. The panel's own operations are
+    // its input: the views forward the mouse to it, and it tells them every change.
     const ConsoleState& state() const { return state_; }
-    ProgramSettings& settings() { return settings_; }
     const ProgramSettings& settings() const { return settings_; }
     Panel& panel() { return panel_; }
     const Panel& panel() const { return panel_; }
-    OutputStream* audioOut1() { return AudioOut1_.get(); }
-    OutputStream& doppeltonOut() { return *Doppelton_Out_; }
-    Timer& warteTimer() { return *warte_timer_; }
-    Timer& doppeltonTimer() { return *doppelton_timer_; }
-    Timer& weckrufTimer() { return *weckruf_timer_; }
-    Timer& zielalarmTimer() { return *zielalarm_timer_; }
-    Timer& durchsageTimer() { return *durchsagetimer_; }
+    // Null once the window has closed.
+    const OutputStream* audioOut1() const { return AudioOut1_.get(); }
+    const OutputStream& doppeltonOut() const { return *Doppelton_Out_; }
+    const Timer& warteTimer() const { return *warte_timer_; }
+    const Timer& doppeltonTimer() const { return *doppelton_timer_; }
+    const Timer& zielalarmTimer() const { return *zielalarm_timer_; }
+    const Timer& durchsageTimer() const { return *durchsagetimer_; }
 
     // How long a double tone that will not start is retried before the console gives up.
     static constexpr int kDoubleToneRetryMs = 5000;
 
   private:
+    // Sets what no operation and no kavtal.ini reaches, for the console tests alone.
+    friend struct TmainTestSeam;
+
     void bindPanel();
     void bindSequence();
     void bindKeySwitch();
@@ -166,6 +167,7 @@ class Tmain {
     std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }
 
     ConsolePorts ports_;
+    ConsoleWindow* window_ = nullptr;
     ConsoleState state_;
     ProgramSettings settings_;
     Panel panel_;

@@ -11,11 +11,10 @@
 
 namespace marrekstal {
 
-MainWindow::MainWindow(Panel& panel, Scheduler& loop, ConsoleHost* host)
+MainWindow::MainWindow(Panel& panel, Scheduler& loop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       panel_(panel),
       loop_(loop),
-      host_(host),
       popup_(new QMenu(this)) {
     setObjectName("main");
     setFocusPolicy(Qt::StrongFocus);
@@ -30,16 +29,22 @@ MainWindow::MainWindow(Panel& panel, Scheduler& loop, ConsoleHost* host)
     QAction* close_item = popup_->addAction(QString::fromUtf8("&Schließen"));
     close_item->setObjectName("Schlieen1");
     connect(settings, &QAction::triggered, this, [this] {
-        if (host_ != nullptr) {
-            loop_.dispatch([this] { host_->showSettingsDialog(); });
+        if (console_ != nullptr) {
+            loop_.dispatch([this] { console_->Einstellungen1Click(); });
         }
     });
     connect(info, &QAction::triggered, this, [this] {
-        if (host_ != nullptr) {
-            loop_.dispatch([this] { host_->showInfoDialog(); });
+        if (console_ != nullptr) {
+            loop_.dispatch([this] { console_->Info1Click(); });
         }
     });
-    connect(close_item, &QAction::triggered, this, [this] { close(); });
+    connect(close_item, &QAction::triggered, this, [this] {
+        if (console_ != nullptr) {
+            loop_.dispatch([this] { console_->Schlieen1Click(); });
+        } else {
+            close();
+        }
+    });
 
     views_ = std::make_unique<PanelViews>(ViewContext{panel_, loop_, popup_}, *this);
     views_->onWindowChanged([this](const Control& window) { followWindow(window); });
@@ -52,6 +57,33 @@ MainWindow::MainWindow(Panel& panel, Scheduler& loop, ConsoleHost* host)
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     panel_.setObserver(nullptr);
+    if (console_ != nullptr) {
+        console_->setWindow(nullptr);
+    }
+}
+
+void MainWindow::bindConsole(Tmain& console) {
+    console_ = &console;
+    console.setWindow(this);
+    setCloseHandler([&console] { console.FormClose(); });
+}
+
+void MainWindow::showSettingsDialog() {
+    if (dialogs_.einstellung) {
+        dialogs_.einstellung();
+    }
+}
+
+void MainWindow::showInfoDialog() {
+    if (dialogs_.info) {
+        dialogs_.info();
+    }
+}
+
+void MainWindow::showTargetEditor(int ziel_nummer) {
+    if (dialogs_.zielwahl_edit_form) {
+        dialogs_.zielwahl_edit_form(ziel_nummer);
+    }
 }
 
 void MainWindow::followWindow(const Control& window) {

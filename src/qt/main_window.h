@@ -16,15 +16,35 @@ class QAction;
 
 namespace marrekstal {
 
-class MainWindow : public QWidget {
+// The console's way to its dialogs and to closing (ConsoleWindow) ends here.
+class MainWindow : public QWidget, public ConsoleWindow {
     Q_OBJECT
 
   public:
     static constexpr int kHeight = 369;
 
-    // Observes the panel for its whole life. `host` receives the popup menu's dialogs.
-    MainWindow(Panel& panel, Scheduler& loop, ConsoleHost* host = nullptr);
+    // What shows each dialog, as the program's main block builds them; one not given shows
+    // nothing.
+    struct Dialogs {
+        std::function<void()> einstellung;
+        std::function<void()> info;
+        std::function<void(int ziel_nummer)> zielwahl_edit_form;
+    };
+
+    // Observes the panel for its whole life.
+    MainWindow(Panel& panel, Scheduler& loop);
     ~MainWindow() override;
+
+    // Joins the console whose panel this is: the popup menu's items run its menu handlers,
+    // closing runs its close handler, and it asks this window for dialogs and for closing.
+    // Without a console only "Schließen" acts: it closes the window.
+    void bindConsole(Tmain& console);
+    void setDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+    void showSettingsDialog() override;
+    void showInfoDialog() override;
+    void showTargetEditor(int ziel_nummer) override;
+    void closeWindow() override { close(); }
 
     // The window's close handler (the console's FormClose), run once when the window closes.
     void setCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
@@ -52,7 +72,8 @@ class MainWindow : public QWidget {
 
     Panel& panel_;
     Scheduler& loop_;
-    ConsoleHost* host_;
+    Tmain* console_ = nullptr;
+    Dialogs dialogs_;
     QMenu* popup_;
     std::unique_ptr<PanelViews> views_;
     std::function<void()> close_handler_;

@@ -17,10 +17,12 @@ constexpr Ticks ms(int v) {
 class AlarmSequenceTest : public ConsoleTest {
   protected:
     Tmain& startWith(const char* tonsystem, int ohne_weckruf, const char* warteschleife) {
+        settingsFile(std::string("[Einstellung]\nCCIR=") + tonsystem + "\nWeckruf=" +
+                     (ohne_weckruf != 0 ? "0" : "1") + "\nWarteschleife=" + warteschleife + "\n");
         Tmain& main = start();
-        main.settings().tonsystem = tonsystem;
-        main.state().ohne_weckruf = ohne_weckruf;
-        main.settings().warteschleife = warteschleife;
+        EXPECT_EQ(main.settings().tonsystem, tonsystem);
+        EXPECT_EQ(main.state().ohne_weckruf, ohne_weckruf);
+        EXPECT_EQ(main.settings().warteschleife, warteschleife);
         return main;
     }
     // Runs the loop and notes when each watched condition first holds.
@@ -172,7 +174,7 @@ TEST_F(AlarmSequenceTest, DoubleToneLastsFiveSecondsFromItsStartEventWithTheProg
 TEST_F(AlarmSequenceTest, KeyLeftDownWithoutAProgramGivesFiveSecondsOfSilence) {
     Tmain& main = startWith("0", 0, "0");
     keys("12345 F alarm");
-    main.state().doppelton_programm = 0;
+    TmainTestSeam::setDoubleToneProgram(main, 0);
     runToIdle(loop.now());
     const auto samples = device("Doppelton_Out").playedSamples();
     EXPECT_EQ(samples.size(), 110250u);

@@ -11,10 +11,12 @@ class CodeEntryTest : public ConsoleTest {
     }
     bool ready() const { return shown("alarmfreigabean") && shown("alarmfreigabean_400"); }
     // Every function key fitted, as with Probe, Warnung, ABC and Entwarnung on.
-    Tmain& startWithAllKeys() {
+    // Every function key fitted; `more` adds lines to the settings.
+    Tmain& startWithAllKeys(const std::string& more = "") {
+        settingsFile("[Einstellung]\nProbe=1\nWarnung=1\nABC=1\nEntwarnung=1\n" + more);
         Tmain& main = start();
-        for (const char* key : {"button_p", "button_w", "button_a", "button_e"}) {
-            main.panel().setVisible(key, true);
+        for (const char* key : {"button_f", "button_p", "button_w", "button_a", "button_e"}) {
+            EXPECT_TRUE(control(key).visible) << key;
         }
         return main;
     }
@@ -52,9 +54,14 @@ TEST_F(CodeEntryTest, PrefixModeAndEntryLengthZero) {
         {0, "12", "345", "", false},
     };
     for (const Case& c : cases) {
+        // The prefix comes from kavtal.ini; an entry length of 0 from no file at all.
+        settingsFile(std::string("[Einstellung]\nVorkennung=1\nKennung=") + c.kennung + "\n");
         Tmain& main = start();
-        main.settings().eingabe_laenge = c.eingabe_laenge;
-        main.settings().kennung = c.kennung;
+        if (c.eingabe_laenge != 3) {
+            TmainTestSeam::setEntry(main, c.eingabe_laenge, c.kennung);
+        }
+        ASSERT_EQ(main.settings().eingabe_laenge, c.eingabe_laenge);
+        ASSERT_EQ(main.settings().kennung, c.kennung);
         type(c.typed);
         EXPECT_EQ(control("alarmnummer").caption, c.shown) << c.eingabe_laenge << c.kennung;
         EXPECT_EQ(ready(), c.ready) << c.eingabe_laenge << c.kennung;
@@ -89,8 +96,8 @@ TEST_F(CodeEntryTest, ProgramOfEachKeyAndTheBavarianW) {
                           {"button_w", 0, 4, "W"}, {"button_w", 1, 6, "K"},
                           {"button_a", 0, 7, "A"}, {"button_e", 0, 8, "E"}};
     for (const Case& c : cases) {
-        Tmain& main = startWithAllKeys();
-        main.state().bayern = c.bayern;
+        Tmain& main = startWithAllKeys("Bayern=" + std::to_string(c.bayern) + "\n");
+        ASSERT_EQ(main.state().bayern, c.bayern);
         type("12345");
         press(c.key);
         EXPECT_EQ(main.state().doppelton_programm, c.programm) << c.key << c.bayern;
@@ -101,7 +108,7 @@ TEST_F(CodeEntryTest, ProgramOfEachKeyAndTheBavarianW) {
 TEST_F(CodeEntryTest, TargetSelectionReadinessLeavesTheFunctionKeysDisabled) {
     Tmain& main = start();
     main.panel().setCaption("alarmnummer", "54321");
-    main.state().ziele_gewaehlt = 1;
+    TmainTestSeam::setTargetsSelected(main, 1);
     main.freigabe_pruefen("zielwahl");
     EXPECT_TRUE(ready());
     EXPECT_TRUE(control("eGo").enabled);

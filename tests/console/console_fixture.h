@@ -16,7 +16,50 @@
 #include "signal/virtual_sound_device.h"
 #include "support/temp_folder.h"
 
+namespace marrekstal {
+
+// The one way a test sets what no operation and no kavtal.ini reaches (yet): each setter says
+// which state it stands in for.
+struct TmainTestSeam {
+    // Target keys selected or a target being sent, before the target keys can do it.
+    static void setTargetsSelected(Tmain& m, int ziele_gewaehlt) {
+        m.state_.ziele_gewaehlt = ziele_gewaehlt;
+    }
+    static void setTargetBeingSent(Tmain& m, int ziel_sendung_laeuft) {
+        m.state_.ziel_sendung_laeuft = ziel_sendung_laeuft;
+    }
+    // A target's code and kind as the serial alarm leaves them once it has sent it.
+    static void setTarget(Tmain& m, int n, const std::string& code, int art) {
+        m.state_.ziel_code[n] = code;
+        m.state_.ziel_art[n] = art;
+    }
+    // A double-tone program that only a target's kind gives (0 with a key down, 5).
+    static void setDoubleToneProgram(Tmain& m, int programm) {
+        m.state_.doppelton_programm = programm;
+    }
+    // What no settings file can give: an entry length of 0, a tone system of neither set.
+    static void setEntry(Tmain& m, int eingabe_laenge, const std::string& kennung) {
+        m.settings_.eingabe_laenge = eingabe_laenge;
+        m.settings_.kennung = kennung;
+    }
+    static void setToneSystem(Tmain& m, const std::string& tonsystem) {
+        m.settings_.tonsystem = tonsystem;
+    }
+};
+
+}  // namespace marrekstal
+
 namespace marrekstal::testing {
+
+// The window around the console, recording what the console asked of it.
+class RecordingConsoleWindow : public ConsoleWindow {
+  public:
+    void showSettingsDialog() override { asked.push_back("einstellung"); }
+    void showInfoDialog() override { asked.push_back("info"); }
+    void showTargetEditor(int n) override { asked.push_back("zielwahl " + std::to_string(n)); }
+    void closeWindow() override { asked.push_back("schliessen"); }
+    std::vector<std::string> asked;
+};
 
 class ConsoleTest : public ::testing::Test {
   protected:
@@ -32,7 +75,8 @@ class ConsoleTest : public ::testing::Test {
         clips = std::make_unique<VirtualClipPlayer>(loop);
         console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages,
                                                        (directory / "kavtal.ini").string(),
-                                                       clips.get(), host, &keyboard, http});
+                                                       clips.get(), &keyboard, http});
+        console->setWindow(console_window);
         loop.dispatch([&] { console->FormCreate(); });
         return *console;
     }
@@ -63,7 +107,8 @@ class ConsoleTest : public ::testing::Test {
     KeyState keyboard;           // the keys the window system reports down
     HttpClient* http = nullptr;  // the version check's web client, when a test gives one
     std::unique_ptr<Tmain> console;
-    ConsoleHost* host = nullptr;  // the window around the console, when a test needs one
+    ConsoleWindow* console_window =
+        nullptr;  // the window around the console, when a test needs one
 };
 
 }  // namespace marrekstal::testing

@@ -38,7 +38,7 @@ class KeySwitchTest : public ConsoleTest {
     void selectTarget(int n, const std::string& code) {
         console->panel().setTextColour("zielbutton_" + std::to_string(n), colours::red);
         console->panel().setCaption("alarmnummer", code);
-        console->state().ziele_gewaehlt += 1;
+        TmainTestSeam::setTargetsSelected(*console, console->state().ziele_gewaehlt + 1);
     }
     bool ready() const { return shown("alarmfreigabean") && !shown("alarmfreigabeaus"); }
 };
@@ -258,8 +258,8 @@ class RefusingClipPlayer : public ClipPlayer {
 
 TEST_F(SpeakKeyTest, AClipThatCannotPlayIsSaidAndTheLampsStillGoOut) {
     RefusingClipPlayer refusing;
-    console = std::make_unique<Tmain>(ConsolePorts{
-        loop, sound, messages, (directory / "kavtal.ini").string(), &refusing, nullptr});
+    console = std::make_unique<Tmain>(
+        ConsolePorts{loop, sound, messages, (directory / "kavtal.ini").string(), &refusing});
     operate([&] { console->FormCreate(); });
     const Ticks pressed = loop.now();
     keys("s");

@@ -522,7 +522,7 @@ TEST_F(SettingsAppliedTest, BadDoppelStopsTheLoadAtItsEntry) {
         // A call that the reset interrupts: lamps lit, window disabled, a key down.
         main.panel().setLamp("sendenan", "sendenaus", true);
         main.panel().setEnabled("main", false);
-        main.state().doppelton_programm = 5;
+        TmainTestSeam::setDoubleToneProgram(main, 5);
         reload(crlf(next));
 
         ASSERT_EQ(errors.texts.size(), 1u);
@@ -572,9 +572,8 @@ TEST_F(SettingsAppliedTest, BadDoppelAtStartStillGivesACaptionedIdleConsole) {
 TEST_F(SettingsAppliedTest, EveryLoadRewritesAllTargets) {
     settingsFile(crlf({"[KavTal]", "Ziel5=12345", "Doppel5=6", "Klartext5=ENTW"}));
     Tmain& main = start();
-    main.state().ziel_code[5] = "0";
-    main.state().ziel_art[5] = 0;
-    main.state().ziel_code[6] = "77777";
+    TmainTestSeam::setTarget(main, 5, "0", 0);
+    TmainTestSeam::setTarget(main, 6, "77777", main.state().ziel_art[6]);
     main.panel().setCaption("zielbutton_5", "x");
     operate([&] { main.einstellungen_laden(); });
     EXPECT_EQ(main.state().ziel_code[5], "12345");

@@ -41,8 +41,8 @@ TEST_F(StartupTest, RuhezustandShortFormKeepsLampsKeysAndWindow) {
     main.panel().setEnabled("main", false);
     main.panel().setDown("button_f", true);
     main.panel().setCaption("alarmnummer", "12345");
-    main.state().ziele_gewaehlt = 3;
-    main.state().ziel_sendung_laeuft = 1;
+    TmainTestSeam::setTargetsSelected(main, 3);
+    TmainTestSeam::setTargetBeingSent(main, 1);
     main.ruhezustand();
     EXPECT_TRUE(shown("sendenan"));
     EXPECT_TRUE(control("eGo").down);
@@ -51,7 +51,7 @@ TEST_F(StartupTest, RuhezustandShortFormKeepsLampsKeysAndWindow) {
     EXPECT_EQ(control("alarmnummer").caption, "");
     EXPECT_EQ(main.state().ziel_sendung_laeuft, 0);
 
-    main.state().ziele_gewaehlt = 0;
+    TmainTestSeam::setTargetsSelected(main, 0);
     main.ruhezustand();
     EXPECT_FALSE(shown("sendenan"));
     EXPECT_FALSE(control("eGo").down);
@@ -63,7 +63,7 @@ TEST_F(StartupTest, GrundstellungDeselectsTargetKeys) {
     Tmain& main = start();
     main.panel().setTextColour("zielbutton_7", colours::red);
     main.panel().setBold("zielbutton_7", true);
-    main.state().ziele_gewaehlt = 1;
+    TmainTestSeam::setTargetsSelected(main, 1);
     main.grundstellung();
     EXPECT_TRUE(control("zielbutton_7").text.isBlack());
     EXPECT_FALSE(control("zielbutton_7").font.bold);
@@ -79,8 +79,9 @@ TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
     };
     for (const Case& c : {Case{"0", 28672, 4760}, Case{"1", 40960, 5037}}) {
         SCOPED_TRACE(c.ccir);
+        settingsFile(std::string("[Einstellung]\nCCIR=") + c.ccir + "\n");
         Tmain& main = start();
-        main.settings().tonsystem = c.ccir;
+        ASSERT_EQ(main.settings().tonsystem, c.ccir);
         const Ticks released = loop.now();
         main.panel().setCaption("alarmnummer", "12345");
         operate([&] { main.fuenfton_senden(); });
@@ -151,7 +152,7 @@ TEST_F(StartupTest, GrundstellungDuringACallLetsTheCallPlayOutIntoTheWait) {
 
 TEST_F(StartupTest, ToneSetThatIsNeitherOfTheTwoSendsAsZvei) {
     Tmain& main = start();
-    main.settings().tonsystem = "";
+    TmainTestSeam::setToneSystem(main, "");
     main.panel().setCaption("alarmnummer", "12345");
     operate([&] { main.fuenfton_senden(); });
     loop.runFor(3000);

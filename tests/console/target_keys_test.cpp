@@ -392,18 +392,13 @@ TEST_F(TargetKeysTest, BadSettingsAtTheEndReportOnceAndTheAlarmEnds) {
     EXPECT_TRUE(main.atRest());
 }
 
-struct RecordingHost : ConsoleHost {
-    std::vector<int> editor_shown;
-    void showTargetEditor(int n) override { editor_shown.push_back(n); }
-};
-
 TEST_F(TargetKeysTest, EditingModeOpensTheEditorAndSelectsNothing) {
-    RecordingHost window;
-    host = &window;
+    RecordingConsoleWindow window;
+    console_window = &window;
     settingsFile(targets({{8, {"88888", 1}}}, "ZielEditor=1\r\n"));
     Tmain& main = start();
     keys("z8 z17 z8");
-    EXPECT_EQ(window.editor_shown, (std::vector<int>{8, 17, 8}));
+    EXPECT_EQ(window.asked, (std::vector<std::string>{"zielwahl 8", "zielwahl 17", "zielwahl 8"}));
     EXPECT_EQ(main.state().ziele_gewaehlt, 0);
     EXPECT_EQ(redKeys(), 0);
     EXPECT_FALSE(ready());

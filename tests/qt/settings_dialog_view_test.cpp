@@ -19,10 +19,10 @@
 
 #include "qt/check_box.h"
 #include "qt/main_window.h"
-#include "qt/qt_console_host.h"
 #include "qt_test_support.h"
 #include "runtime/virtual_scheduler.h"
 #include "runtime/whole_file.h"
+#include "signal/virtual_sound_device.h"
 #include "support/temp_folder.h"
 
 namespace marrekstal {
@@ -274,11 +274,11 @@ TEST_F(SettingsDialogViewTest, RefusedSaveShowsItsMessageAndTheDialogStaysOpen) 
 
 TEST_F(SettingsDialogViewTest, PopupMenuShowsTheDialogWithoutBlockingTheConsole) {
     make();
-    Panel panel;
-    QtConsoleHost host;
-    MainWindow window(panel, loop, &host);
-    host.setWindow(&window);
-    host.setSettingsDialog(model.get());
+    VirtualSoundDeviceFactory sound(loop);
+    Tmain console(ConsolePorts{loop, sound, errors, (directory / "console.ini").string()});
+    MainWindow window(console.panel(), loop);
+    window.bindConsole(console);
+    window.setDialogs({[this] { model->show(); }, nullptr, nullptr});
     window.show();
     window.popupMenu().findChild<QAction*>("Einstellungen1")->trigger();
     EXPECT_TRUE(view->isVisible());

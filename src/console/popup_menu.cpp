@@ -1,0 +1,25 @@
+// The panel's popup menu: the way to the settings, the info dialog and closing, since the
+// window has no title bar.
+#include "console/tmain.h"
+
+namespace marrekstal {
+
+void Tmain::Einstellungen1Click() {
+    if (window_ != nullptr) {
+        window_->showSettingsDialog();
+    }
+}
+
+void Tmain::Info1Click() {
+    if (window_ != nullptr) {
+        window_->showInfoDialog();
+    }
+}
+
+void Tmain::Schlieen1Click() {
+    if (window_ != nullptr) {
+        window_->closeWindow();
+    }
+}
+
+}  // namespace marrekstal
