@@ -250,8 +250,7 @@ Rendering render(const Options& options, const std::string& settings) {
         loop.runUntil(loop.now());
     }
     if (released) {
-        loop.runWhile([&] { return !console.atRest(); }, loop.now() + ms_to_ticks(600'000));
-        loop.runUntil(loop.now());
+        run_to_rest(console, loop, loop.now() + ms_to_ticks(600'000));
     }
 
     // From the release to idle; the plain form ends with the call's last heard buffer.

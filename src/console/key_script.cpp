@@ -120,4 +120,17 @@ std::optional<Ticks> play_key_script(Tmain& console, VirtualScheduler& loop,
     return first_sound;
 }
 
+bool run_to_rest(Tmain& console, VirtualScheduler& loop, Ticks limit) {
+    for (;;) {
+        const bool rested = loop.runWhile([&] { return !console.atRest(); }, limit);
+        loop.runUntil(loop.now());
+        if (console.atRest()) {
+            return true;
+        }
+        if (!rested) {
+            return false;
+        }
+    }
+}
+
 }  // namespace marrekstal

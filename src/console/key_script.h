@@ -28,4 +28,9 @@ std::optional<std::vector<std::string>> parse_key_script(std::string_view text,
 std::optional<Ticks> play_key_script(Tmain& console, VirtualScheduler& loop,
                                      const std::vector<std::string>& keys);
 
+// Runs the loop until the console is at rest with nothing left due at that instant: a stream
+// is closed a moment before its stop notice arrives, and that notice may start the wait of the
+// after-call phase. False when `limit` came first.
+bool run_to_rest(Tmain& console, VirtualScheduler& loop, Ticks limit);
+
 }  // namespace marrekstal
