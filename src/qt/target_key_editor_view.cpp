@@ -121,16 +121,18 @@ QLineEdit* TargetKeyEditorView::addField(const char* name, int left,
 
 void TargetKeyEditorView::follow() {
     following_ = true;
-    if (ton1_->text().toStdString() != editor_.ton1) {
-        ton1_->setText(qt(editor_.ton1));
-    }
-    if (text1_->text().toStdString() != editor_.text1) {
-        text1_->setText(qt(editor_.text1));
+    // A text put there by the program shows from its start, as a loaded field does.
+    for (auto [edit, text] : {std::pair{ton1_, &editor_.ton1}, std::pair{text1_, &editor_.text1}}) {
+        if (edit->text().toStdString() != *text) {
+            edit->setText(qt(*text));
+            edit->setCursorPosition(0);
+        }
     }
     if (combo_->currentText().toStdString() != editor_.combo_text) {
         const int index = combo_->findText(qt(editor_.combo_text), Qt::MatchExactly);
         combo_->setCurrentIndex(index);
         combo_->setEditText(qt(editor_.combo_text));
+        combo_->lineEdit()->setCursorPosition(0);
     }
     following_ = false;
 

@@ -143,6 +143,7 @@ TEST_F(EditorViewTest, OpensCentredWithTheKeysValuesAndReloadsForAnotherKey) {
     loop.dispatch([&] { editor.showFor(8); });
     EXPECT_EQ(view->pos(), QPoint(100 + 100, 80 + 51)) << "placed only when it opens";
     EXPECT_EQ(view->ton1()->text(), "abcdefg") << "a longer stored address is shown whole";
+    EXPECT_EQ(view->ton1()->cursorPosition(), 0) << "from its start";
     EXPECT_EQ(view->comboBox1()->currentText(), "Weckton / Kanalbelegton");
     QCloseEvent close;
     QApplication::sendEvent(view.get(), &close);
