@@ -148,6 +148,7 @@ class Tmain {
     const OutputStream& doppeltonOut() const { return *Doppelton_Out_; }
     const Timer& warteTimer() const { return *warte_timer_; }
     const Timer& doppeltonTimer() const { return *doppelton_timer_; }
+    const Timer& weckrufTimer() const { return *weckruf_timer_; }
     const Timer& zielalarmTimer() const { return *zielalarm_timer_; }
     const Timer& durchsageTimer() const { return *durchsagetimer_; }
 
