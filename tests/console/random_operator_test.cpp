@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/ini_file.h"
+#include "config/target_key_editor.h"
 #include "console/console_fixture.h"
 
 namespace marrekstal::testing {
@@ -36,6 +37,7 @@ struct Operator {
     void keyDown(int code);
     void keyUp(int code);
     void saveSettings();
+    void saveTargetEditor();
 };
 
 struct Action {
@@ -98,6 +100,7 @@ const std::vector<Action> kActions = {
          o.keyUp(code);
      }},
     {"settings saved", 2, [](Operator& o) { o.saveSettings(); }},
+    {"target key editor saved", 3, [](Operator& o) { o.saveTargetEditor(); }},
 };
 
 // Pauses between actions, in milliseconds: none, short, and around each timer of the device.
@@ -146,13 +149,21 @@ unsigned from_environment(const char* name, unsigned fallback) {
     return value != nullptr && *value != '\0' ? static_cast<unsigned>(std::stoul(value)) : fallback;
 }
 
-class RandomOperatorTest : public ConsoleTest {
+class RandomOperatorTest : public ConsoleTest, public ConsoleWindow {
   public:
+    RandomOperatorTest() { console_window = this; }
     using ConsoleTest::settingsFile;
     using ConsoleTest::windowEnabled;
     Tmain& main() { return *console; }
     VirtualScheduler& time() { return loop; }
     KeyState& keys() { return keyboard; }
+    // The target key editor, which a target key opens in editing mode.
+    Tzielwahl_edit_form editor{(directory / "kavtal.ini").string(),
+                               [this] { console->grundstellung(); }};
+    void showTargetEditor(int n) override { editor.showFor(n); }
+    void showSettingsDialog() override {}
+    void showInfoDialog() override {}
+    void closeWindow() override {}
 };
 
 void Operator::click(const std::string& key) {
@@ -179,6 +190,20 @@ void Operator::saveSettings() {
     // What a saved dialog does: the file written, then the power-on reset.
     test.settingsFile(random_settings(*this));
     test.time().dispatch([&] { test.main().grundstellung(); });
+    test.time().runUntil(test.time().now());
+}
+
+void Operator::saveTargetEditor() {
+    // Whatever the operator typed into the open editor, then "Schließen".
+    Tzielwahl_edit_form& editor = test.editor;
+    if (!editor.visible()) {
+        return;
+    }
+    const std::vector<std::string> texts = {"12345", "", "0", "1234", "abc", "98765"};
+    editor.ton1 = one_of(texts);
+    editor.text1 = one_of(texts);
+    editor.combo_text = chance(80) ? Tzielwahl_edit_form::kEntries[pick(0, 6)] : "Sirene";
+    test.time().dispatch([&] { editor.Button1Click(); });
     test.time().runUntil(test.time().now());
 }
 
