@@ -264,8 +264,7 @@ TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
                           << ", Doppelton_Out "
                           << (console->doppeltonOut().Running() ? "running" : "closed")
                           << ", timers warte " << console->warteTimer().enabled() << " doppelton "
-                          << console->doppeltonTimer().enabled() << " weckruf "
-                          << console->weckrufTimer().enabled() << " zielalarm "
+                          << console->doppeltonTimer().enabled() << " zielalarm "
                           << console->zielalarmTimer().enabled() << " durchsage "
                           << console->durchsageTimer().enabled() << "\nactions: " << trail;
             break;
