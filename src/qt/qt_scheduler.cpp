@@ -9,57 +9,23 @@ namespace marrekstal {
 
 namespace {
 
-// QTimer restarts its count on every start() and setInterval(); the console's timers must not
-// (switching on a running timer, or giving it the interval it has, changes nothing), so the
-// calls that would restart it without cause are kept away from it.
+// QTimer restarts its count on every start() and setInterval(); the port keeps those calls
+// away from it unless a restart is due.
 class QtTimer : public Timer {
   public:
     QtTimer(Scheduler& loop, const std::string& name, int interval_ms)
-        : loop_(loop), interval_(interval_ms) {
+        : Timer(interval_ms), loop_(loop) {
         timer_.setObjectName(QString::fromStdString(name));
         timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(qt_interval(interval_ms));
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (enabled_ && tick_) {
-                // A copy: the handler may replace itself.
-                const std::function<void()> handler = tick_;
-                loop_.dispatch(handler);
-            }
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(loop_); });
     }
-
-    void setInterval(int ms) override {
-        if (ms == interval_) {
-            return;
-        }
-        interval_ = ms;
-        // While running, QTimer starts the count again from zero, as it should here.
-        timer_.setInterval(qt_interval(ms));
-    }
-    int interval() const override { return interval_; }
-
-    void setEnabled(bool on) override {
-        if (on == enabled_) {
-            return;
-        }
-        enabled_ = on;
-        if (on) {
-            timer_.start();
-        } else {
-            timer_.stop();
-        }
-    }
-    bool enabled() const override { return enabled_; }
 
   private:
-    // A zero interval would make QTimer fire whenever the loop is idle; tick each millisecond
-    // as the virtual loop does.
-    static int qt_interval(int ms) { return ms > 0 ? ms : 1; }
+    void startCount() override { timer_.start(countedInterval()); }
+    void stopCount() override { timer_.stop(); }
 
     Scheduler& loop_;
     QTimer timer_;
-    int interval_;
-    bool enabled_ = false;
 };
 
 }  // namespace

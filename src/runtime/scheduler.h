@@ -13,18 +13,55 @@ namespace marrekstal {
 
 // A millisecond timer on the console's loop. Switching on a timer that is on changes
 // nothing; setting the interval it already has changes nothing; setting another interval
-// while it is on starts its count again from zero. All methods: console thread.
+// while it is on starts its count again from zero. These rules live here, once; a scheduler's
+// timer only counts and stops. All methods: console thread.
 class Timer {
   public:
     virtual ~Timer() = default;
-    virtual void setInterval(int ms) = 0;
-    virtual int interval() const = 0;
-    virtual void setEnabled(bool on) = 0;
-    virtual bool enabled() const = 0;
+
+    void setInterval(int ms) {
+        if (ms == interval_) {
+            return;
+        }
+        interval_ = ms;
+        if (enabled_) {
+            startCount();
+        }
+    }
+    int interval() const { return interval_; }
+
+    void setEnabled(bool on) {
+        if (on == enabled_) {
+            return;
+        }
+        enabled_ = on;
+        if (on) {
+            startCount();
+        } else {
+            stopCount();
+        }
+    }
+    bool enabled() const { return enabled_; }
+
     void onTick(std::function<void()> handler) { tick_ = std::move(handler); }
 
   protected:
+    explicit Timer(int interval_ms) : interval_(interval_ms) {}
+
+    // The mechanics. startCount: the next tick falls due one interval from now, and every
+    // interval after it; a count already running is dropped. stopCount: no tick falls due.
+    virtual void startCount() = 0;
+    virtual void stopCount() = 0;
+    // The interval to count: a zero interval ticks every millisecond, as a busy loop would not.
+    int countedInterval() const { return interval_ > 0 ? interval_ : 1; }
+
+    // A tick that fell due, run through the loop's dispatch point; nothing while off.
+    void tick(class Scheduler& loop);
+
+  private:
     std::function<void()> tick_;
+    int interval_;
+    bool enabled_ = false;
 };
 
 class Scheduler {
@@ -63,5 +100,13 @@ class Scheduler {
   private:
     ErrorSink* error_sink_ = nullptr;
 };
+
+inline void Timer::tick(Scheduler& loop) {
+    if (enabled_ && tick_) {
+        // A copy: the handler may replace itself.
+        const std::function<void()> handler = tick_;
+        loop.dispatch(handler);
+    }
+}
 
 }  // namespace marrekstal

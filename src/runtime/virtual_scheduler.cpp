@@ -9,59 +9,33 @@ namespace marrekstal {
 class VirtualScheduler::VirtualTimer : public Timer {
   public:
     VirtualTimer(VirtualScheduler& loop, std::string name, int interval_ms)
-        : loop_(loop), name_(std::move(name)), interval_(interval_ms) {}
-
-    void setInterval(int ms) override {
-        if (ms == interval_) {
-            return;
-        }
-        interval_ = ms;
-        if (enabled_) {
-            arm(loop_.now());
-        }
-    }
-    int interval() const override { return interval_; }
-
-    void setEnabled(bool on) override {
-        if (on == enabled_) {
-            return;
-        }
-        enabled_ = on;
-        ++generation_;
-        if (on) {
-            arm(loop_.now());
-        }
-    }
-    bool enabled() const override { return enabled_; }
+        : Timer(interval_ms), loop_(loop), name_(std::move(name)) {}
 
   private:
-    void arm(Ticks from) {
+    void startCount() override {
         ++generation_;
-        scheduleAt(from + ms_to_ticks(interval_ > 0 ? interval_ : 1));
+        scheduleAt(loop_.now() + ms_to_ticks(countedInterval()));
     }
+    void stopCount() override { ++generation_; }
 
     void scheduleAt(Ticks due) {
         const std::uint64_t generation = generation_;
         loop_.push(due, name_, [this, generation, due, guard = std::weak_ptr<int>(token_)] {
-            if (guard.expired() || generation != generation_ || !enabled_) {
+            if (guard.expired() || generation != generation_) {
                 return;
             }
             // Ticks missed while the loop was blocked are not queued up.
-            Ticks next = due + ms_to_ticks(interval_ > 0 ? interval_ : 1);
+            Ticks next = due + ms_to_ticks(countedInterval());
             while (next <= loop_.now()) {
-                next += ms_to_ticks(interval_ > 0 ? interval_ : 1);
+                next += ms_to_ticks(countedInterval());
             }
             scheduleAt(next);
-            if (tick_) {
-                loop_.dispatch(tick_);
-            }
+            tick(loop_);
         });
     }
 
     VirtualScheduler& loop_;
     std::string name_;
-    int interval_;
-    bool enabled_ = false;
     std::uint64_t generation_ = 0;
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };

@@ -1,5 +1,6 @@
-// The console's timers, posted tasks and blocking sleep on Qt's real loop. Real time is only
-// read through the order of events and through counts, never against tight limits.
+// Posted tasks and the blocking sleep on Qt's real loop, and what a sleep does to its timers
+// (the timers' own rules: timer_contract_test.cpp). Real time is only read through the order
+// of events and through counts, never against tight limits.
 #include "qt/qt_scheduler.h"
 
 #include <gtest/gtest.h>
@@ -25,66 +26,6 @@ class QtSchedulerTest : public ::testing::Test {
     RecordingErrorSink errors;
     std::vector<std::string> order;
 };
-
-// At 150 ms into a 200 ms timer A, something is done to A and a reference timer C of 100 ms
-// starts (due at 250 ms). Whether A was restarted shows in whether A or C ticks first.
-struct RestartCase {
-    const char* what;
-    std::function<void(Timer&)> act;
-    std::vector<std::string> expected;
-};
-
-TEST_F(QtSchedulerTest, OnlyAnotherIntervalRestartsARunningTimer) {
-    const std::vector<RestartCase> cases = {
-        {"switched on again", [](Timer& a) { a.setEnabled(true); }, {"A", "C"}},
-        {"given its own interval", [](Timer& a) { a.setInterval(200); }, {"A", "C"}},
-        {"given another interval", [](Timer& a) { a.setInterval(300); }, {"C", "A"}},
-    };
-    for (const RestartCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        order.clear();
-        auto a = loop.createTimer("A", 200);
-        auto b = loop.createTimer("B", 150);
-        auto reference = loop.createTimer("C", 100);
-        a->onTick([&] {
-            order.push_back("A");
-            a->setEnabled(false);
-        });
-        reference->onTick([&] {
-            order.push_back("C");
-            reference->setEnabled(false);
-        });
-        b->onTick([&] {
-            b->setEnabled(false);
-            c.act(*a);
-            reference->setEnabled(true);
-        });
-        a->setEnabled(true);
-        b->setEnabled(true);
-        ASSERT_TRUE(run_until([&] { return order.size() == 2; }));
-        EXPECT_EQ(order, c.expected);
-        EXPECT_EQ(a->interval(), c.what == std::string("given another interval") ? 300 : 200);
-    }
-}
-
-TEST_F(QtSchedulerTest, ATimerTicksUntilSwitchedOffAndNotAfter) {
-    auto t = loop.createTimer("t", 10);
-    auto later = loop.createTimer("later", 120);
-    int ticks = 0;
-    bool done = false;
-    t->onTick([&] {
-        if (++ticks == 3) {
-            t->setEnabled(false);
-        }
-    });
-    later->onTick([&] { done = true; });
-    EXPECT_FALSE(t->enabled());
-    t->setEnabled(true);
-    later->setEnabled(true);
-    ASSERT_TRUE(run_until([&] { return done; }));
-    EXPECT_EQ(ticks, 3);
-    EXPECT_FALSE(t->enabled());
-}
 
 TEST_F(QtSchedulerTest, TicksMissedDuringASleepComeAtMostOnce) {
     auto t = loop.createTimer("t", 40);

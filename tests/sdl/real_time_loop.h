@@ -60,40 +60,24 @@ class RealTimeLoop : public Scheduler {
   private:
     class RealTimer : public Timer {
       public:
-        RealTimer(RealTimeLoop& loop, int interval_ms) : loop_(loop), interval_(interval_ms) {
+        RealTimer(RealTimeLoop& loop, int interval_ms) : Timer(interval_ms), loop_(loop) {
             loop_.timers_.push_back(this);
         }
         ~RealTimer() override { std::erase(loop_.timers_, this); }
-        void setInterval(int ms) override {
-            if (ms != interval_) {
-                interval_ = ms;
-                restart();
-            }
-        }
-        int interval() const override { return interval_; }
-        void setEnabled(bool on) override {
-            if (on && !enabled_) {
-                enabled_ = true;
-                restart();
-            } else if (!on) {
-                enabled_ = false;
-            }
-        }
-        bool enabled() const override { return enabled_; }
         void tickIfDue(Clock::time_point now) {
-            if (enabled_ && interval_ > 0 && now >= due_) {
-                due_ = now + std::chrono::milliseconds(interval_);
-                if (tick_) {
-                    loop_.dispatch(tick_);
-                }
+            if (enabled() && now >= due_) {
+                due_ = now + std::chrono::milliseconds(countedInterval());
+                tick(loop_);
             }
         }
 
       private:
-        void restart() { due_ = Clock::now() + std::chrono::milliseconds(interval_); }
+        void startCount() override {
+            due_ = Clock::now() + std::chrono::milliseconds(countedInterval());
+        }
+        void stopCount() override {}
+
         RealTimeLoop& loop_;
-        int interval_;
-        bool enabled_ = false;
         Clock::time_point due_{};
     };
 

@@ -1,0 +1,22 @@
+// The timers' contract on Qt's real loop.
+#include "support/timer_contract.h"
+
+#include "qt/qt_scheduler.h"
+#include "qt_test_support.h"
+
+namespace marrekstal::testing {
+namespace {
+
+struct QtDriver {
+    QtDriver() { application(); }
+    QtScheduler qt_loop;
+    Scheduler& loop() { return qt_loop; }
+    bool runUntil(const std::function<bool()>& done, int limit_ms) {
+        return run_until(done, limit_ms);
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, TimerContract, QtDriver);
+
+}  // namespace
+}  // namespace marrekstal::testing

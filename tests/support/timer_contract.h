@@ -1,0 +1,178 @@
+// What every scheduler's timers must do, as one typed suite: each scheduler's tests instantiate
+// it with a driver that owns the loop and runs it until a condition holds. Only the order of
+// events is read, so the same cases hold in virtual time and on a real clock.
+//
+// A driver: `Scheduler& loop()` and `bool runUntil(std::function<bool()> done, int limit_ms)`,
+// true when `done` held before the limit.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/scheduler.h"
+
+namespace marrekstal::testing {
+
+template <typename Driver>
+class TimerContract : public ::testing::Test {
+  protected:
+    TimerContract() { driver.loop().setErrorSink(&errors); }
+    ~TimerContract() override { driver.loop().setErrorSink(nullptr); }
+    Scheduler& loop() { return driver.loop(); }
+    bool runUntil(const std::function<bool()>& done, int limit_ms = 5000) {
+        return driver.runUntil(done, limit_ms);
+    }
+
+    Driver driver;
+    RecordingErrorSink errors;
+    std::vector<std::string> order;
+};
+
+TYPED_TEST_SUITE_P(TimerContract);
+
+// At 150 ms into a 200 ms timer A, something is done to A and a reference timer C of 100 ms
+// starts (due at 250 ms). Whether A was restarted shows in whether A or C ticks first.
+TYPED_TEST_P(TimerContract, OnlyAnotherIntervalRestartsARunningTimer) {
+    struct Case {
+        const char* what;
+        std::function<void(Timer&)> act;
+        std::vector<std::string> expected;
+        int interval_after;
+    };
+    const std::vector<Case> cases = {
+        {"switched on again", [](Timer& a) { a.setEnabled(true); }, {"A", "C"}, 200},
+        {"given its own interval", [](Timer& a) { a.setInterval(200); }, {"A", "C"}, 200},
+        {"given another interval", [](Timer& a) { a.setInterval(300); }, {"C", "A"}, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        this->order.clear();
+        auto a = this->loop().createTimer("A", 200);
+        auto b = this->loop().createTimer("B", 150);
+        auto reference = this->loop().createTimer("C", 100);
+        a->onTick([&] {
+            this->order.push_back("A");
+            a->setEnabled(false);
+        });
+        reference->onTick([&] {
+            this->order.push_back("C");
+            reference->setEnabled(false);
+        });
+        b->onTick([&] {
+            b->setEnabled(false);
+            c.act(*a);
+            reference->setEnabled(true);
+        });
+        a->setEnabled(true);
+        b->setEnabled(true);
+        ASSERT_TRUE(this->runUntil([&] { return this->order.size() == 2; }));
+        EXPECT_EQ(this->order, c.expected);
+        EXPECT_EQ(a->interval(), c.interval_after);
+    }
+}
+
+// Off and on again inside one interval is a fresh count: the tick comes a whole interval
+// after switching on again, after a reference timer started at that moment with less.
+TYPED_TEST_P(TimerContract, OffAndOnAgainStartsAFreshCount) {
+    auto a = this->loop().createTimer("A", 200);
+    auto b = this->loop().createTimer("B", 150);
+    auto reference = this->loop().createTimer("C", 100);
+    a->onTick([&] {
+        this->order.push_back("A");
+        a->setEnabled(false);
+    });
+    reference->onTick([&] {
+        this->order.push_back("C");
+        reference->setEnabled(false);
+    });
+    b->onTick([&] {
+        b->setEnabled(false);
+        a->setEnabled(false);
+        a->setEnabled(true);
+        reference->setEnabled(true);
+    });
+    a->setEnabled(true);
+    b->setEnabled(true);
+    ASSERT_TRUE(this->runUntil([&] { return this->order.size() == 2; }));
+    EXPECT_EQ(this->order, (std::vector<std::string>{"C", "A"}));
+}
+
+TYPED_TEST_P(TimerContract, ATimerTicksUntilSwitchedOffAndNotAfter) {
+    auto t = this->loop().createTimer("t", 10);
+    auto later = this->loop().createTimer("later", 120);
+    int ticks = 0;
+    bool done = false;
+    t->onTick([&] {
+        if (++ticks == 3) {
+            t->setEnabled(false);
+        }
+    });
+    later->onTick([&] { done = true; });
+    EXPECT_FALSE(t->enabled());
+    t->setEnabled(true);
+    later->setEnabled(true);
+    ASSERT_TRUE(this->runUntil([&] { return done; }));
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(t->enabled());
+}
+
+// A handler may give its own timer another interval: the next tick counts from that tick.
+TYPED_TEST_P(TimerContract, AHandlerMayRescheduleItsOwnTimer) {
+    auto t = this->loop().createTimer("t", 50);
+    auto reference = this->loop().createTimer("C", 100);
+    t->onTick([&] {
+        this->order.push_back("t");
+        if (this->order.size() == 1) {
+            t->setInterval(300);
+            reference->setEnabled(true);
+        } else {
+            t->setEnabled(false);
+        }
+    });
+    reference->onTick([&] {
+        this->order.push_back("C");
+        reference->setEnabled(false);
+    });
+    t->setEnabled(true);
+    ASSERT_TRUE(this->runUntil([&] { return this->order.size() == 3; }));
+    EXPECT_EQ(this->order, (std::vector<std::string>{"t", "C", "t"}));
+}
+
+TYPED_TEST_P(TimerContract, ADestroyedTimerNeverTicks) {
+    int ticks = 0;
+    {
+        auto t = this->loop().createTimer("t", 10);
+        t->onTick([&] { ++ticks; });
+        t->setEnabled(true);
+    }
+    auto later = this->loop().createTimer("later", 100);
+    bool done = false;
+    later->onTick([&] { done = true; });
+    later->setEnabled(true);
+    ASSERT_TRUE(this->runUntil([&] { return done; }));
+    EXPECT_EQ(ticks, 0);
+}
+
+TYPED_TEST_P(TimerContract, AnErrorOfATickReachesTheSinkAndTheTimerGoesOn) {
+    auto t = this->loop().createTimer("t", 10);
+    int ticks = 0;
+    t->onTick([&] {
+        if (++ticks == 1) {
+            throw ConsoleError("Zeitgeber");
+        }
+        t->setEnabled(false);
+    });
+    t->setEnabled(true);
+    ASSERT_TRUE(this->runUntil([&] { return ticks == 2; }));
+    EXPECT_EQ(this->errors.texts, (std::vector<std::string>{"Zeitgeber"}));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(TimerContract, OnlyAnotherIntervalRestartsARunningTimer,
+                            OffAndOnAgainStartsAFreshCount, ATimerTicksUntilSwitchedOffAndNotAfter,
+                            AHandlerMayRescheduleItsOwnTimer, ADestroyedTimerNeverTicks,
+                            AnErrorOfATickReachesTheSinkAndTheTimerGoesOn);
+
+}  // namespace marrekstal::testing
