@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "panel/panel.h"
+#include "qt/main_window.h"
 #include "qt_test_support.h"
 #include "runtime/virtual_scheduler.h"
 #include "runtime/whole_file.h"
@@ -205,6 +207,25 @@ TEST_F(EditorViewTest, ButtonSavesWhatWasTypedOrShowsTheRefusalAndStaysOpen) {
     EXPECT_EQ(file(),
               "[KavTal]\r\nZiel5=54321\r\nKlartext5=Neu\r\nDoppel5=5\r\n"
               "Ziel8=abcdefg\r\nKlartext8=LangerText\r\nDoppel8=0\r\n");
+}
+
+// The console's window takes no input while it sends; the editor over it still does, so a save
+// during a call is possible.
+TEST_F(EditorViewTest, TakesInputWhileTheConsolesWindowIsBlocked) {
+    Panel panel;
+    MainWindow console_window(panel, loop);
+    TargetKeyEditorView over_console(editor, loop, &console_window);
+    console_window.show();
+    panel.setEnabled("main", false);
+    ASSERT_TRUE(console_window.inputBlocked());
+    loop.dispatch([&] { editor.showFor(5); });
+    over_console.text1()->selectAll();
+    typeText(over_console.text1(), "Neu");
+    EXPECT_EQ(editor.text1, "Neu");
+    testing::click(over_console.button1());
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(over_console.isVisible());
+    EXPECT_NE(file().find("Klartext5=Neu\r\n"), std::string::npos);
 }
 
 }  // namespace
