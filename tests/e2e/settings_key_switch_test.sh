@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The key switch through the real window: locked, the keypad refuses clicks and the padlock is
+# red; opened, the padlock is grey and the keypad takes the code again.
+# Usage: settings_key_switch_test.sh MARREKSTAL MARREKSTAL-RENDER
+# With E2E_SCREENSHOTS=folder the screenshot of the locked panel is kept there.
+set -euo pipefail
+simulator=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/services.sh"
+start_xvfb
+start_pulseaudio
+
+passed=0
+expect() { # description, actual, expected
+    [ "$2" = "$3" ] || fail "$1: $2, expected $3"
+    passed=$((passed + 1))
+}
+key_switch() { xdotool mousemove --window "$WINDOW" 553 57 click 1; sleep 0.3; }
+padlock() { window_pixel 548 61; }  # inside the padlock's body
+readiness() { window_pixel 108 36; }
+type_code() { for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done; sleep 0.2; }
+
+start_simulator "$simulator" $'[Einstellung]\r\nSchl\xfcssel=1\r\nProbe=1\r\n'
+expect "open at start: grey padlock" "$(padlock)" 128,128,128
+
+key_switch
+expect "locked: red padlock" "$(padlock)" 255,0,0
+type_code
+expect "the locked keypad refuses clicks" "$(readiness)" 192,192,192
+if [ -n "${E2E_SCREENSHOTS:-}" ]; then
+    mkdir -p "$E2E_SCREENSHOTS"
+    import -window "$WINDOW" "$E2E_SCREENSHOTS/panel_locked.png"
+fi
+
+key_switch
+expect "open again: grey padlock" "$(padlock)" 128,128,128
+expect "opening typed nothing" "$(readiness)" 192,192,192
+type_code
+expect "the keypad takes the code again" "$(readiness)" 255,0,0
+
+# Locking a ready console leaves it ready, with the Alarm keys refusing the release.
+key_switch
+expect "locked while ready: the lamp stays" "$(readiness)" 255,0,0
+click_key 0 3
+click_key 9 3
+sleep 1.5
+expect "no call: the transmit lamp stays dark" "$(window_pixel 228 36)" 192,192,192
+stop_simulator
+echo "$passed passed, 0 failed"

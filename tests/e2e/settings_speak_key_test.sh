@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The speak key through the real window and a real sound server: it lights the transmit and
+# receive lamps, and the sink hears the radio sound (or, with the announcement, the voice).
+# Usage: settings_speak_key_test.sh MARREKSTAL MARREKSTAL-RENDER
+set -euo pipefail
+simulator=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/services.sh"
+start_xvfb
+start_pulseaudio
+
+passed=0
+expect() { # description, actual, expected
+    [ "$2" = "$3" ] || fail "$1: $2, expected $3"
+    passed=$((passed + 1))
+}
+speak() { xdotool mousemove --window "$WINDOW" 553 113 click 1; }
+transmit() { window_pixel 228 36; }
+receive() { window_pixel 148 36; }
+
+echo "== with the announcement: lamps on for 7.8 s, the voice"
+start_recording
+start_simulator "$simulator" $'[Einstellung]\r\nDurchsage=1\r\n'
+speak
+sleep 1
+expect "transmit lamp lit" "$(transmit)" 255,0,0
+expect "receive lamp lit" "$(receive)" 0,128,0
+sleep 8
+expect "transmit lamp out after 7.8 s" "$(transmit)" 192,192,192
+expect "receive lamp out" "$(receive)" 192,192,192
+stop_recording
+stop_simulator
+python3 - "$here" "$E2E_DIR/recording.raw" <<'PY' || fail "the announcement was not heard"
+import math, sys
+sys.path.insert(0, sys.argv[1])
+from analyze_recording import RATE, first_nonzero, samples_of_raw
+rec = samples_of_raw(sys.argv[2])
+start = first_nonzero(rec)
+assert start is not None, "silence"
+# The voice over its noise floor never falls silent for its 7.64 s.
+windows = [rec[start + i : start + i + RATE // 10] for i in range(0, int(7.5 * RATE), RATE // 10)]
+quiet = [i for i, w in enumerate(windows) if math.sqrt(sum(x * x for x in w) / len(w)) < 500]
+print("announcement: %d of %d windows quiet" % (len(quiet), len(windows)))
+sys.exit(0 if len(windows) == 75 and len(quiet) <= 5 else 1)
+PY
+passed=$((passed + 1))
+
+echo "== the radio sound: lamps out after 0.5 s, full noise for about 0.45 s"
+start_recording
+start_simulator "$simulator" -
+speak
+sleep 2
+expect "transmit lamp out after 0.5 s" "$(transmit)" 192,192,192
+expect "receive lamp out" "$(receive)" 192,192,192
+sleep 4
+stop_recording
+stop_simulator
+python3 - "$here" "$E2E_DIR/recording.raw" <<'PY' || fail "the radio sound was not heard"
+import math, sys
+sys.path.insert(0, sys.argv[1])
+from analyze_recording import RATE, first_nonzero, samples_of_raw
+rec = samples_of_raw(sys.argv[2])
+start = first_nonzero(rec)
+assert start is not None, "silence"
+step = RATE // 100
+rms = [math.sqrt(sum(x * x for x in rec[i : i + step]) / step)
+       for i in range(start, min(len(rec) - step, start + 5 * RATE), step)]
+loud = [i for i, r in enumerate(rms) if r > 4000]
+tail = rms[80:]  # after 0.8 s: near silence to the end of the clip
+print("radio sound: %d ms loud, first %d ms, last %d ms, tail peak rms %.1f"
+      % (10 * len(loud), 10 * loud[0], 10 * loud[-1], max(tail)))
+sys.exit(0 if 35 <= len(loud) <= 74 and loud[0] <= 2 and loud[-1] <= 74 and max(tail) < 50 else 1)
+PY
+passed=$((passed + 1))
+echo "$passed passed, 0 failed"
