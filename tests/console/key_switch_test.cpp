@@ -34,12 +34,6 @@ class KeySwitchTest : public ConsoleTest {
         }
         return names;
     }
-    // A target key as the target key logic leaves it when selected: red text, counted.
-    void selectTarget(int n, const std::string& code) {
-        console->panel().setTextColour("zielbutton_" + std::to_string(n), colours::red);
-        console->panel().setCaption("alarmnummer", code);
-        TmainTestSeam::setTargetsSelected(*console, console->state().ziele_gewaehlt + 1);
-    }
     bool ready() const { return shown("alarmfreigabean") && !shown("alarmfreigabeaus"); }
 };
 
@@ -127,16 +121,25 @@ TEST_F(KeySwitchTest, OpeningWithoutACodeLetsBothAlarmKeysLatchAndSendNothing) {
 }
 
 TEST_F(KeySwitchTest, OpeningWithASelectedTargetLeavesTheFunctionKeysDisabled) {
-    settingsFile(kWithKeySwitch);
-    start();
+    settingsFile(kWithKeySwitch + "Probe=1\n[KavTal]\nZiel7=54321\nZiel8=12345\n");
+    Tmain& main = start();
+    operate([&] { main.panel().click("zielbutton_7"); });
+    ASSERT_EQ(main.state().ziele_gewaehlt, 1);
     keys("schluessel");
-    selectTarget(7, "54321");
+    operate([&] { main.panel().click("zielbutton_8"); });
+    EXPECT_EQ(main.state().ziele_gewaehlt, 1) << "a locked target key refuses clicks";
+    EXPECT_TRUE(control("zielbutton_7").text == colours::red) << "the lock keeps the selection";
+
     keys("schluessel");
     EXPECT_TRUE(ready());
+    EXPECT_EQ(control("alarmnummer").caption, "54321");
     EXPECT_TRUE(control("eGo").enabled);
     for (const char* key : {"button_f", "button_p", "button_w", "button_a", "button_e"}) {
         EXPECT_FALSE(control(key).enabled) << key;
     }
+    keys("alarm");
+    loop.runFor(2000);
+    EXPECT_GT(device("AudioOut1").opens(), 0) << "the selected target is sent";
 }
 
 TEST_F(KeySwitchTest, ResetWhileLockedClearsTheFlagButLeavesTheKeysLocked) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/ini_file.h"
+#include "config/settings_dialog.h"
 #include "config/target_key_editor.h"
 #include "console/console_fixture.h"
 
@@ -38,6 +39,9 @@ struct Operator {
     void keyUp(int code);
     void saveSettings();
     void saveTargetEditor();
+    void settingsBox();
+    void settingsPrefix();
+    void saveSettingsDialog();
 };
 
 struct Action {
@@ -101,6 +105,9 @@ const std::vector<Action> kActions = {
      }},
     {"settings saved", 2, [](Operator& o) { o.saveSettings(); }},
     {"target key editor saved", 3, [](Operator& o) { o.saveTargetEditor(); }},
+    {"settings dialog box clicked", 4, [](Operator& o) { o.settingsBox(); }},
+    {"settings dialog prefix typed", 1, [](Operator& o) { o.settingsPrefix(); }},
+    {"settings dialog saved", 2, [](Operator& o) { o.saveSettingsDialog(); }},
 };
 
 // Pauses between actions, in milliseconds: none, short, and around each timer of the device.
@@ -161,7 +168,9 @@ class RandomOperatorTest : public ConsoleTest, public ConsoleWindow {
     Tzielwahl_edit_form editor{(directory / "kavtal.ini").string(),
                                [this] { console->grundstellung(); }};
     void showTargetEditor(int n) override { editor.showFor(n); }
-    void showSettingsDialog() override {}
+    // The settings dialog, read once when each sequence's console starts.
+    std::unique_ptr<Teinstellung> einstellung;
+    void showSettingsDialog() override { einstellung->show(); }
     void showInfoDialog() override {}
     void closeWindow() override {}
 };
@@ -207,6 +216,28 @@ void Operator::saveTargetEditor() {
     test.time().runUntil(test.time().now());
 }
 
+void Operator::settingsBox() {
+    // A press and a release on one of the dialog's boxes, the dialog shown from the menu.
+    test.time().dispatch([&] { test.main().Einstellungen1Click(); });
+    CheckBox* box = one_of(test.einstellung->boxes());
+    test.time().dispatch([&] { box->mousePress(); });
+    test.time().dispatch([&] { box->mouseRelease(); });
+    test.time().runUntil(test.time().now());
+}
+
+void Operator::settingsPrefix() {
+    const std::vector<std::string> texts = {"12", "0", "", "ab", "9"};
+    const std::string& text = one_of(texts);
+    if (test.einstellung->vorkennung_feld.enabled && test.einstellung->fieldAccepts(text)) {
+        test.time().dispatch([&] { test.einstellung->typeInField(text); });
+    }
+}
+
+void Operator::saveSettingsDialog() {
+    test.time().dispatch([&] { test.einstellung->schliessen_buttonClick(); });
+    test.time().runUntil(test.time().now());
+}
+
 TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
     const unsigned sequences = from_environment("MARREKSTAL_RANDOM_SEQUENCES", 300);
     const unsigned seed = from_environment("MARREKSTAL_RANDOM_SEED", 7400);
@@ -229,6 +260,9 @@ TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
         keyboard.clear();
         const Ticks began = loop.now();
         start();
+        einstellung = std::make_unique<Teinstellung>(Teinstellung::Ports{
+            (directory / "kavtal.ini").string(), messages, [this] { console->grundstellung(); }});
+        loop.dispatch([&] { einstellung->FormCreate(); });
         loop.runUntil(loop.now());
 
         std::vector<const char*> done;
