@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libsdl2-dev libpulse0
+    qt6-base-dev libsdl2-dev libpulse0 libx11-dev
     fonts-wine fonts-liberation2 fontconfig
 )
 test_packages=(

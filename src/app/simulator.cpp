@@ -16,6 +16,7 @@
 #include "qt/qt_scheduler.h"
 #include "qt/settings_dialog_view.h"
 #include "qt/target_key_editor_view.h"
+#include "qt/window_system_keys.h"
 #include "sdl/sdl_clip_player.h"
 #include "sdl/sdl_sound_device.h"
 
@@ -34,12 +35,14 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
 
     SdlSoundDeviceFactory sound;
     SdlClipPlayer clips;
+    WindowSystemKeyState keys;
     // Without the program's folder there is no settings file: the defaults, and no write.
     const std::string settings_path = settings_path_beside(executable_directory());
 
     // The main window first: its creation handler runs before any dialog exists. An error of
     // the settings shows once, and the program goes on.
     ConsolePorts ports{loop, sound, notices, settings_path, &clips};
+    ports.keyboard = &keys;
     // The version check asks its web client during the start, before any window is shown.
     QtHttpClient http;
     ports.http = &http;
@@ -47,6 +50,7 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     Tmain console(ports);
     MainWindow window(console.panel(), loop);
     window.bindConsole(console);
+    window.attachKeyboard(keys, [&console](int key) { console.FormKeyDown(key); });
     unhandled_errors.setWindow(&window);
     notices.setWindow(&window);
     if (hooks.created) {

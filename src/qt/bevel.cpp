@@ -27,6 +27,24 @@ void draw_push_button(QPainter& p, const QRect& r, const QColor& face, bool sunk
     }
 }
 
+void draw_focus_frame(QPainter& p, const QRect& key, const QColor& colour) {
+    const QRect r =
+        key.adjusted(kFocusFrameInset, kFocusFrameInset, -kFocusFrameInset, -kFocusFrameInset);
+    if (r.width() <= 0 || r.height() <= 0) {
+        return;
+    }
+    p.setPen(colour);
+    // Dots on the even pixels, counted around the ring from the top-left corner.
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        p.drawPoint(x, r.top());
+        p.drawPoint(x, r.bottom());
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+        p.drawPoint(r.left(), y);
+        p.drawPoint(r.right(), y);
+    }
+}
+
 void draw_key_caption(QPainter& p, const QRect& r, const QString& caption, const QColor& colour,
                       bool enabled, bool sunken) {
     const QRect text = sunken ? r.translated(1, 1) : r;

@@ -21,6 +21,11 @@ void draw_push_button(QPainter& p, const QRect& r, const QColor& face, bool sunk
 void draw_key_caption(QPainter& p, const QRect& r, const QString& caption, const QColor& colour,
                       bool enabled, bool sunken);
 
+// The focus frame of a standard button: a dotted ring, every other pixel in the colour,
+// three pixels inside the key's edge.
+void draw_focus_frame(QPainter& p, const QRect& key, const QColor& colour);
+constexpr int kFocusFrameInset = 3;
+
 // The text flags of the panel's captions: one line, the ampersand marks the access letter.
 constexpr int kCaptionFlags = Qt::TextSingleLine | Qt::TextShowMnemonic;
 

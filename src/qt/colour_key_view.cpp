@@ -16,6 +16,9 @@ void ColourKeyView::paintEvent(QPaintEvent*) {
     p.setFont(panel_font(c.font));
     draw_key_caption(p, rect(), QString::fromStdString(c.caption), to_qcolor(c.text), c.enabled,
                      sunken);
+    if (hasFocus()) {
+        draw_focus_frame(p, rect(), system_colours::window_text);
+    }
 }
 
 }  // namespace marrekstal

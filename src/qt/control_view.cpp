@@ -1,11 +1,40 @@
 #include "qt/control_view.h"
 
+#include <QMouseEvent>
+
+#include "panel/drag_controls.h"
+#include "qt/window_drag.h"
+
 namespace marrekstal {
 
 ControlView::ControlView(const Control& control, const ViewContext& context, QWidget* parent)
     : QWidget(parent), control_(control), context_(context) {
     setObjectName(QString::fromStdString(control.name));
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the tab stops only; a click focuses nothing.
+    setFocusPolicy(control.tab_stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void ControlView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    const bool drag_button =
+        event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton;
+    if (drag_button && context_.drag != nullptr && drags_window(control_.name)) {
+        context_.drag->begin(*event);
+    }
+}
+
+void ControlView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (context_.drag != nullptr) {
+        context_.drag->follow(*event);
+    }
+}
+
+void ControlView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (context_.drag != nullptr) {
+        context_.drag->end(*event);
+    }
 }
 
 QSize ControlView::modelSize() const {

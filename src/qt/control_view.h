@@ -13,12 +13,15 @@ class QMenu;
 
 namespace marrekstal {
 
+class WindowDrag;
+
 // What every view needs: the model it forwards input to, the loop whose dispatch point
-// catches the errors of that input, and the panels' popup menu.
+// catches the errors of that input, the panels' popup menu, and the window's drag.
 struct ViewContext {
     Panel& panel;
     Scheduler& loop;
     QMenu* popup = nullptr;
+    WindowDrag* drag = nullptr;
 };
 
 class ControlView : public QWidget {
@@ -36,6 +39,12 @@ class ControlView : public QWidget {
   protected:
     // The size the control has on screen; a label measures its text when the model leaves it 0.
     virtual QSize modelSize() const;
+
+    // A control that carries the window moves it with the left or the middle button; the right
+    // button is the popup menu's. Any other control keeps its presses from the panel below it.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
     Panel& panel() const { return context_.panel; }
     Scheduler& loop() const { return context_.loop; }

@@ -1,12 +1,15 @@
 #include "qt/key_view.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace marrekstal {
 
 void KeyView::cancelPress() {
     holding_ = false;
+    space_held_ = false;
 }
 
 void KeyView::mousePressEvent(QMouseEvent* event) {
@@ -45,6 +48,53 @@ void KeyView::mouseReleaseEvent(QMouseEvent* event) {
 
 void KeyView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
+}
+
+}  // namespace marrekstal
+
+namespace marrekstal {
+
+void KeyView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        ControlView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || space_held_ || holding_) {
+        return;
+    }
+    space_held_ = true;
+    loop().dispatch([this] { panel().mousePress(name()); });
+    update();
+}
+
+void KeyView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space) {
+        ControlView::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || !space_held_) {
+        return;
+    }
+    space_held_ = false;
+    loop().dispatch([this] { panel().mouseRelease(name(), true); });
+    update();
+}
+
+void KeyView::focusInEvent(QFocusEvent* event) {
+    ControlView::focusInEvent(event);
+    update();
+}
+
+void KeyView::focusOutEvent(QFocusEvent* event) {
+    // Space let go after the focus has gone clicks nothing.
+    if (space_held_) {
+        space_held_ = false;
+        loop().dispatch([this] { panel().mouseRelease(name(), false); });
+    }
+    ControlView::focusOutEvent(event);
+    update();
 }
 
 }  // namespace marrekstal

@@ -8,6 +8,7 @@ namespace marrekstal {
 
 // A key forwards every left release that follows a press it forwarded, wherever the pointer
 // then is: a latching key clicks on the release even outside itself. Keys open no popup menu.
+// A key that has the focus is pressed by Space, as a standard button is, and shows a frame.
 class KeyView : public ControlView {
   public:
     using ControlView::ControlView;
@@ -16,17 +17,25 @@ class KeyView : public ControlView {
     void cancelPress();
 
   protected:
-    // Standard keys look pressed while the button is held and the pointer is over them.
-    bool heldInside() const { return panel().isPressed(name()) && holding_ && inside_; }
+    // Standard keys look pressed while the button is held and the pointer is over them, or
+    // while Space is held on them.
+    bool heldInside() const {
+        return panel().isPressed(name()) && ((holding_ && inside_) || space_held_);
+    }
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     bool holding_ = false;
     bool inside_ = false;
+    bool space_held_ = false;
 };
 
 }  // namespace marrekstal

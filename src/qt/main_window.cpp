@@ -1,5 +1,8 @@
 #include "qt/main_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
@@ -46,12 +49,50 @@ MainWindow::MainWindow(Panel& panel, Scheduler& loop)
         }
     });
 
-    views_ = std::make_unique<PanelViews>(ViewContext{panel_, loop_, popup_}, *this);
+    views_ = std::make_unique<PanelViews>(ViewContext{panel_, loop_, popup_, &drag_}, *this);
     views_->onWindowChanged([this](const Control& window) { followWindow(window); });
     panel_.setObserver(views_.get());
     followWindow(panel_.at("main"));
 
+    // The window itself holds the focus until Tab moves it to a key.
+    setFocus(Qt::OtherFocusReason);
+
     qApp->installEventFilter(this);
+}
+
+void MainWindow::attachKeyboard(KeyState& keys, std::function<void(int)> key_down) {
+    // Installed after the input block, so it runs before it and the key state follows every
+    // event, also those the block keeps from the panel.
+    keyboard_ = std::make_unique<KeyboardFeed>(*this, keys, loop_, std::move(key_down));
+    drag_.onSystemMove([this](Qt::MouseButton button) { keyboard_->buttonTaken(button); });
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    std::vector<QWidget*> stops;
+    for (const auto& control : panel_.controls()) {
+        if (!control->tab_stop || !control->visible || !control->enabled) {
+            continue;
+        }
+        // A key beyond the window's edge (the second panel of a narrow window) is not shown.
+        QWidget* key = view(control->name);
+        if (key != nullptr && key->isVisibleTo(this) &&
+            rect().contains(QRect(key->mapTo(this, QPoint(0, 0)), key->size()))) {
+            stops.push_back(key);
+        }
+    }
+    if (stops.empty()) {
+        setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    const auto at = std::find(stops.begin(), stops.end(), focusWidget());
+    const std::size_t n = stops.size();
+    std::size_t to = next ? 0 : n - 1;
+    if (at != stops.end()) {
+        const std::size_t from = static_cast<std::size_t>(at - stops.begin());
+        to = next ? (from + 1) % n : (from + n - 1) % n;
+    }
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 MainWindow::~MainWindow() {

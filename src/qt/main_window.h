@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include "console/tmain.h"
+#include "qt/keyboard_feed.h"
 #include "qt/panel_views.h"
+#include "qt/window_drag.h"
 
 class QMenu;
 class QAction;
@@ -48,6 +50,8 @@ class MainWindow : public QWidget, public ConsoleWindow {
 
     // The window's close handler (the console's FormClose), run once when the window closes.
     void setCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
+    // The keyboard: the key state to keep, and the console's key-down handler (FormKeyDown).
+    void attachKeyboard(KeyState& keys, std::function<void(int)> key_down);
 
     ControlView* view(const std::string& name) const { return views_->view(name); }
     QMenu& popupMenu() const { return *popup_; }
@@ -65,6 +69,9 @@ class MainWindow : public QWidget, public ConsoleWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Tab and Shift+Tab: the next or the previous tab stop that is shown and enabled, in the
+    // panel's order, round the end.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void followWindow(const Control& window);
@@ -75,7 +82,9 @@ class MainWindow : public QWidget, public ConsoleWindow {
     Tmain* console_ = nullptr;
     Dialogs dialogs_;
     QMenu* popup_;
+    WindowDrag drag_{*this};
     std::unique_ptr<PanelViews> views_;
+    std::unique_ptr<KeyboardFeed> keyboard_;
     std::function<void()> close_handler_;
     bool blocked_ = false;
     bool placed_ = false;
