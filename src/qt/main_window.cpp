@@ -68,30 +68,35 @@ void MainWindow::attachKeyboard(KeyState& keys, std::function<void(int)> key_dow
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    std::vector<QWidget*> stops;
+    // Every tab stop in the panel's order, and whether it can take the focus now.
+    std::vector<std::pair<QWidget*, bool>> stops;
     for (const auto& control : panel_.controls()) {
-        if (!control->tab_stop || !control->visible || !control->enabled) {
+        QWidget* key = control->tab_stop ? view(control->name) : nullptr;
+        if (key == nullptr) {
             continue;
         }
         // A key beyond the window's edge (the second panel of a narrow window) is not shown.
-        QWidget* key = view(control->name);
-        if (key != nullptr && key->isVisibleTo(this) &&
-            rect().contains(QRect(key->mapTo(this, QPoint(0, 0)), key->size()))) {
-            stops.push_back(key);
+        const bool shown = control->visible && key->isVisibleTo(this) &&
+                           rect().contains(QRect(key->mapTo(this, QPoint(0, 0)), key->size()));
+        stops.emplace_back(key, shown && control->enabled);
+    }
+    const auto n = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t from = next ? -1 : n;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        if (stops[static_cast<std::size_t>(i)].first == focusWidget()) {
+            from = i;
         }
     }
-    if (stops.empty()) {
-        setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+        const std::ptrdiff_t at = ((from + (next ? step : -step)) % n + n) % n;
+        if (stops[static_cast<std::size_t>(at)].second) {
+            stops[static_cast<std::size_t>(at)].first->setFocus(reason);
+            return true;
+        }
     }
-    const auto at = std::find(stops.begin(), stops.end(), focusWidget());
-    const std::size_t n = stops.size();
-    std::size_t to = next ? 0 : n - 1;
-    if (at != stops.end()) {
-        const std::size_t from = static_cast<std::size_t>(at - stops.begin());
-        to = next ? (from + 1) % n : (from + n - 1) % n;
-    }
-    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // No key can take it: the window keeps the focus itself.
+    setFocus(reason);
     return true;
 }
 

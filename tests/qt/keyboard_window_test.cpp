@@ -1,0 +1,299 @@
+// The keyboard and the mouse on the real window offscreen: key events as virtual-key codes into
+// the key state and the console's handler, which keys reach the console, Tab and Space on the
+// keys, and the window dragged from the controls that carry it.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWindow>
+
+#include "qt/main_window.h"
+#include "qt_test_support.h"
+#include "runtime/virtual_scheduler.h"
+
+namespace marrekstal {
+namespace {
+
+class KeyboardWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::application();
+        loop.setErrorSink(&errors);
+        window = std::make_unique<MainWindow>(panel, loop);
+        window->attachKeyboard(keys, [this](int code) {
+            seen.push_back(code);
+            down_at_event.push_back(keys.down(code));
+        });
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(testing::run_until([this] { return window->isActiveWindow(); }));
+    }
+
+    QWindow* handle() const { return window->windowHandle(); }
+    // A key event as the window system delivers it: to the window, which passes it on.
+    static void key(QObject* to, QEvent::Type type, int qt_key, Qt::KeyboardModifiers mods = {},
+                    quint32 scan = 0, quint32 sym = 0, bool repeat = false) {
+        QKeyEvent event(type, qt_key, mods, scan, sym, 0, QString(), repeat);
+        QApplication::sendEvent(to, &event);
+    }
+    void press(int qt_key, Qt::KeyboardModifiers mods = {}, quint32 scan = 0, quint32 sym = 0) {
+        key(handle(), QEvent::KeyPress, qt_key, mods, scan, sym);
+    }
+    void release(int qt_key, Qt::KeyboardModifiers mods = {}, quint32 scan = 0, quint32 sym = 0) {
+        key(handle(), QEvent::KeyRelease, qt_key, mods, scan, sym);
+    }
+    static void mouse(QObject* to, QEvent::Type type, Qt::MouseButton button, QPoint global) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, QPointF(5, 5), QPointF(global),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    }
+    std::vector<std::string> tabOrder(int steps, bool forward) {
+        std::vector<std::string> order;
+        for (int i = 0; i < steps; ++i) {
+            press(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+            QWidget* focus = window->focusWidget();
+            order.push_back(focus == window.get() ? "main" : focus->objectName().toStdString());
+        }
+        return order;
+    }
+
+    VirtualScheduler loop;
+    RecordingErrorSink errors;
+    Panel panel;
+    KeyState keys;
+    std::unique_ptr<MainWindow> window;
+    std::vector<int> seen;            // the codes the console's handler got
+    std::vector<bool> down_at_event;  // whether that code was down as the handler ran
+};
+
+TEST_F(KeyboardWindowTest, KeyEventsReachTheConsoleAsVirtualKeyCodes) {
+    struct Case {
+        const char* name;
+        int qt_key;
+        Qt::KeyboardModifiers mods;
+        quint32 scan, sym;
+        int code;
+    };
+    const Case cases[] = {
+        {"keypad 5 with NumLock", Qt::Key_5, Qt::KeypadModifier, 84, 0xffb5, 101},
+        {"keypad 0", Qt::Key_0, Qt::KeypadModifier, 90, 0xffb0, 96},
+        {"top-row 5", Qt::Key_5, {}, 14, 0x35, 53},
+        {"letter f", Qt::Key_F, {}, 41, 0x66, 70},
+        {"capital F with Shift", Qt::Key_F, Qt::ShiftModifier, 41, 0x46, 70},
+        {"Shift", Qt::Key_Shift, {}, 50, 0xffe1, 16},
+        {"Alt", Qt::Key_Alt, {}, 64, 0xffe9, 18},
+        {"Esc", Qt::Key_Escape, {}, 9, 0xff1b, 27},
+        {"left Ctrl by keysym", Qt::Key_Control, {}, 0, 0xffe3, 162},
+        {"right Ctrl by keysym", Qt::Key_Control, {}, 0, 0xffe4, 163},
+        {"right Ctrl by scan code", Qt::Key_Control, {}, 105, 0, 163},
+        {"Ctrl of no known side", Qt::Key_Control, {}, 0, 0, 17},
+        {"Tab, unknown", Qt::Key_Tab, {}, 23, 0xff09, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        down_at_event.clear();
+        press(c.qt_key, c.mods, c.scan, c.sym);
+        ASSERT_EQ(seen, std::vector<int>{c.code});
+        EXPECT_EQ(down_at_event[0], c.code != 0) << "the state as at the event";
+        if (c.code == 162 || c.code == 163) {
+            EXPECT_TRUE(keys.down(vk::control));
+        }
+        release(c.qt_key, c.mods, c.scan, c.sym);
+        EXPECT_EQ(keys.lowestDown(), -1);
+        window->setFocus();
+    }
+}
+
+TEST_F(KeyboardWindowTest, AutoRepeatHoldsTheKeyAndAKeyComesUpAsWhatItWentDownAs) {
+    press(Qt::Key_7, Qt::KeypadModifier, 79, 0xffb7);
+    for (int i = 0; i < 3; ++i) {
+        key(handle(), QEvent::KeyRelease, Qt::Key_7, Qt::KeypadModifier, 79, 0xffb7, true);
+        EXPECT_TRUE(keys.down(103)) << "a synthetic release";
+        key(handle(), QEvent::KeyPress, Qt::Key_7, Qt::KeypadModifier, 79, 0xffb7, true);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{103, 103, 103, 103}));
+    // NumLock went off while the key was held: it comes up as Home, but it is the same key.
+    release(Qt::Key_Home, Qt::KeypadModifier, 79, 0xff95);
+    EXPECT_FALSE(keys.down(103));
+    EXPECT_EQ(keys.lowestDown(), -1);
+}
+
+TEST_F(KeyboardWindowTest, TheKeyStateFollowsEveryEventButOnlyTheWindowsKeysReachTheConsole) {
+    QWidget dialog;  // another window of the program, as the target key editor
+    dialog.resize(100, 50);
+    dialog.show();
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    key(dialog.windowHandle(), QEvent::KeyPress, Qt::Key_F, {}, 41, 0x66);
+    EXPECT_TRUE(seen.empty()) << "typing F into a dialog presses no F key";
+    EXPECT_TRUE(keys.down('F'));
+    key(dialog.windowHandle(), QEvent::KeyRelease, Qt::Key_F, {}, 41, 0x66);
+    EXPECT_FALSE(keys.down('F'));
+
+    panel.setEnabled("main", false);  // the console sends
+    press(Qt::Key_Escape, {}, 9, 0xff1b);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(keys.down(vk::escape));
+    release(Qt::Key_Escape, {}, 9, 0xff1b);
+    EXPECT_FALSE(keys.down(vk::escape));
+    panel.setEnabled("main", true);
+
+    window->popupMenu().popup(window->mapToGlobal(QPoint(300, 20)));
+    ASSERT_TRUE(testing::run_until([this] { return window->popupMenu().isVisible(); }));
+    press(Qt::Key_F, {}, 41, 0x66);
+    EXPECT_TRUE(seen.empty()) << "the open menu has the keys";
+    window->popupMenu().hide();
+    release(Qt::Key_F, {}, 41, 0x66);
+
+    press(Qt::Key_F, {}, 41, 0x66);
+    EXPECT_EQ(seen, std::vector<int>{'F'});
+    release(Qt::Key_F, {}, 41, 0x66);
+}
+
+TEST_F(KeyboardWindowTest, MouseButtonsAreKeysAndTheStateClearsWhenTheWindowLosesTheFocus) {
+    const QPoint at = window->mapToGlobal(QPoint(300, 10));
+    for (const auto& [button, code] : std::vector<std::pair<Qt::MouseButton, int>>{
+             {Qt::LeftButton, 1}, {Qt::RightButton, 2}, {Qt::MiddleButton, 4}}) {
+        mouse(handle(), QEvent::MouseButtonPress, button, at);
+        EXPECT_EQ(keys.lowestDown(), code);
+        mouse(handle(), QEvent::MouseButtonRelease, button, at);
+        EXPECT_EQ(keys.lowestDown(), -1);
+    }
+
+    press(Qt::Key_Shift, {}, 50, 0xffe1);
+    mouse(handle(), QEvent::MouseButtonPress, Qt::LeftButton, at);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(handle(), &away);
+    EXPECT_EQ(keys.lowestDown(), -1) << "let go in another program, never reported";
+}
+
+TEST_F(KeyboardWindowTest, TabMovesThroughTheShownEnabledTabStopsInThePanelsOrder) {
+    // The wide window: the second panel's thirty keys, round the end both ways.
+    EXPECT_EQ(tabOrder(2, true), (std::vector<std::string>{"zielbutton_21", "zielbutton_22"}));
+    EXPECT_EQ(tabOrder(2, false), (std::vector<std::string>{"zielbutton_21", "zielbutton_50"}));
+    panel.setEnabled("zielbutton_22", false);
+    panel.setVisible("zielbutton_23", false);
+    window->setFocus();
+    EXPECT_EQ(tabOrder(2, true), (std::vector<std::string>{"zielbutton_21", "zielbutton_24"}));
+
+    // Variant /100 shows the eight keys under the keypad, first in the order; the keys on the
+    // right of the first panel are never reached.
+    for (const int n : {1, 2, 3, 4, 11, 12, 13, 14}) {
+        panel.setVisible("zielbutton_" + std::to_string(n), true);
+    }
+    window->setFocus();
+    EXPECT_EQ(tabOrder(6, true),
+              (std::vector<std::string>{"zielbutton_1", "zielbutton_2", "zielbutton_3",
+                                        "zielbutton_4", "zielbutton_11", "zielbutton_12"}));
+
+    // A focused key that goes away hands the focus on.
+    panel.setVisible("zielbutton_12", false);
+    EXPECT_EQ(window->focusWidget()->objectName(), QString("zielbutton_13"));
+
+    // The narrow window ends at the first panel, whose tab stops are hidden here.
+    for (const int n : {1, 2, 3, 4, 11, 13, 14}) {
+        panel.setVisible("zielbutton_" + std::to_string(n), false);
+    }
+    panel.setWidth("main", 601);
+    window->setFocus();
+    EXPECT_EQ(tabOrder(2, true), (std::vector<std::string>{"main", "main"}));
+    EXPECT_EQ(seen.size(), 14u) << "the console saw every Tab";
+}
+
+TEST_F(KeyboardWindowTest, AFocusedKeyShowsItsFrameAndSpaceClicksItAfterTheConsoleSawTheKey) {
+    std::vector<std::string> order;
+    window->attachKeyboard(keys, [&](int code) { order.push_back("key " + std::to_string(code)); });
+    panel.onClick("zielbutton_21", [&] { order.push_back("click"); });
+    ControlView* target = window->view("zielbutton_21");
+    // The frame's top edge, three pixels inside the key: a dot on every other pixel.
+    const auto frame_top = [&] {
+        const QImage key = target->grab().toImage();
+        std::string dots;
+        for (int x = 3; x <= 10; ++x) {
+            dots += QColor(key.pixel(x, 3)) == QColor(0, 0, 0) ? '*' : '.';
+        }
+        return dots;
+    };
+    EXPECT_EQ(frame_top(), "........");
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(target->hasFocus());
+    EXPECT_EQ(frame_top(), "*.*.*.*.");
+
+    key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20);
+    key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20, true);  // auto-repeat
+    EXPECT_TRUE(panel.at("zielbutton_21").pressed);
+    key(handle(), QEvent::KeyRelease, Qt::Key_Space, {}, 65, 0x20);
+    EXPECT_EQ(order, (std::vector<std::string>{"key 0", "key 0", "key 0", "click"}));
+    EXPECT_FALSE(panel.at("zielbutton_21").pressed);
+
+    // Space held as the focus moves on clicks nothing.
+    order.clear();
+    key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20);
+    press(Qt::Key_Tab);
+    key(handle(), QEvent::KeyRelease, Qt::Key_Space, {}, 65, 0x20);
+    EXPECT_EQ(order, (std::vector<std::string>{"key 0", "key 0"}));
+    EXPECT_FALSE(panel.at("zielbutton_21").pressed);
+}
+
+TEST_F(KeyboardWindowTest, TheWindowIsDraggedFromExactlyTheControlsThatCarryIt) {
+    struct Case {
+        const char* control;
+        Qt::MouseButton button;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"Panel1", Qt::LeftButton, true},
+        {"Panel13", Qt::LeftButton, true},
+        {"Panel1", Qt::MiddleButton, true},
+        {"Panel1", Qt::RightButton, false},  // the popup menu's button
+        {"Label1", Qt::LeftButton, true},
+        {"Label2", Qt::LeftButton, true},
+        {"Label3", Qt::LeftButton, true},
+        {"alarmfreigabeaus", Qt::LeftButton, true},
+        {"alarmfreigabeaus_400", Qt::LeftButton, true},
+        {"empfang_aus", Qt::LeftButton, true},
+        {"empfang_aus_400", Qt::LeftButton, true},
+        {"anaus", Qt::LeftButton, true},
+        {"anaus_400", Qt::LeftButton, true},
+        {"sendenaus", Qt::LeftButton, true},
+        {"Panel6", Qt::LeftButton, true},
+        {"alarmnummer", Qt::MiddleButton, true},
+        {"doppelton_label", Qt::LeftButton, true},
+        {"Panel7", Qt::LeftButton, true},
+        {"Panel8", Qt::LeftButton, true},
+        {"Panel18", Qt::LeftButton, true},
+        {"Panel19", Qt::LeftButton, true},
+        {"alarmnummer", Qt::RightButton, false},
+        {"alarmfreigabean", Qt::LeftButton, false},  // a lit lamp
+        {"empfang_an", Qt::LeftButton, false},
+        {"sendenan", Qt::LeftButton, false},
+        {"Panel3", Qt::LeftButton, false},  // a line
+        {"Panel9", Qt::LeftButton, false},
+        {"Panel10", Qt::LeftButton, false},  // the bracket's caption
+        {"deckel_f", Qt::LeftButton, false},
+        {"Button1", Qt::LeftButton, false},
+        {"zielbutton_21", Qt::LeftButton, false},
+        {"button_f", Qt::LeftButton, false},
+        {"schluessel_button", Qt::LeftButton, false},
+        {"sprechtaste_button", Qt::LeftButton, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " button " + std::to_string(c.button));
+        window->move(100, 100);
+        QWidget* view = window->view(c.control);
+        ASSERT_NE(view, nullptr);
+        const QPoint grip(400, 300);
+        mouse(view, QEvent::MouseButtonPress, c.button, grip);
+        mouse(view, QEvent::MouseMove, c.button, grip + QPoint(30, 10));
+        mouse(view, QEvent::MouseMove, c.button, grip + QPoint(-20, 45));
+        mouse(view, QEvent::MouseButtonRelease, c.button, grip + QPoint(-25, 40));
+        EXPECT_EQ(window->pos(), c.drags ? QPoint(75, 140) : QPoint(100, 100));
+        // After the button came up the window stays.
+        mouse(view, QEvent::MouseMove, Qt::NoButton, grip + QPoint(90, 90));
+        EXPECT_EQ(window->pos(), c.drags ? QPoint(75, 140) : QPoint(100, 100));
+    }
+}
+
+}  // namespace
+}  // namespace marrekstal
