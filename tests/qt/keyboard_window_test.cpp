@@ -222,10 +222,10 @@ TEST_F(KeyboardWindowTest, AFocusedKeyShowsItsFrameAndSpaceClicksItAfterTheConso
 
     key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20);
     key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20, true);  // auto-repeat
-    EXPECT_TRUE(panel.at("zielbutton_21").pressed);
+    EXPECT_TRUE(panel.isPressed("zielbutton_21"));
     key(handle(), QEvent::KeyRelease, Qt::Key_Space, {}, 65, 0x20);
     EXPECT_EQ(order, (std::vector<std::string>{"key 0", "key 0", "key 0", "click"}));
-    EXPECT_FALSE(panel.at("zielbutton_21").pressed);
+    EXPECT_FALSE(panel.isPressed("zielbutton_21"));
 
     // Space held as the focus moves on clicks nothing.
     order.clear();
@@ -233,7 +233,7 @@ TEST_F(KeyboardWindowTest, AFocusedKeyShowsItsFrameAndSpaceClicksItAfterTheConso
     press(Qt::Key_Tab);
     key(handle(), QEvent::KeyRelease, Qt::Key_Space, {}, 65, 0x20);
     EXPECT_EQ(order, (std::vector<std::string>{"key 0", "key 0"}));
-    EXPECT_FALSE(panel.at("zielbutton_21").pressed);
+    EXPECT_FALSE(panel.isPressed("zielbutton_21"));
 }
 
 TEST_F(KeyboardWindowTest, TheWindowIsDraggedFromExactlyTheControlsThatCarryIt) {

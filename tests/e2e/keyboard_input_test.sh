@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The computer keyboard and the mouse on the real window, with real X events from xdotool:
+# keypad digits enter the code, top-row digits nothing, Esc clears; F presses the F key and
+# both Ctrl keys release the alarm, which the sink hears as the render tool writes it; a drag on
+# the panel moves the window by the pointer's path, a press on a key does not; the popup menu's
+# "Schließen" ends the program.
+# Usage: keyboard_input_test.sh MARREKSTAL MARREKSTAL-RENDER
+set -euo pipefail
+simulator=$1
+render=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/services.sh"
+
+start_xvfb
+start_pulseaudio
+
+# The readiness lamp's fill, and the black pixels of the code display (none when it is empty).
+readiness() { window_pixel 108 36; }
+lamp_lit() { [ "$(readiness)" = "255,0,0" ]; }
+lamp_dark() { [ "$(readiness)" = "192,192,192" ]; }
+display_ink() {
+    local x y
+    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+    import -window root "$E2E_DIR/screen.png"
+    convert "$E2E_DIR/screen.png" -crop "100x37+$((X + 322))+$((Y + 58))" -depth 8 txt:- |
+        grep -c '#000000' || true
+}
+display_empty() { [ "$(display_ink)" -eq 0 ]; }
+# The F key is down when its outer ring's top edge is black.
+f_key_down() { [ "$(window_pixel $((248 + 25)) 256)" = "0,0,0" ]; }
+window_at() {
+    local x y
+    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+    echo "$X,$Y"
+}
+
+start_recording
+start_simulator "$simulator" ""
+xdotool windowfocus "$WINDOW" 2>/dev/null || true
+xdotool mousemove --window "$WINDOW" 300 12 click 1
+sleep 0.3
+
+echo "== digits: the top row enters nothing, the keypad enters the code, Esc clears"
+xdotool key --delay 60 1 2 3 4 5
+sleep 0.3
+display_empty || fail "top-row digits entered something ($(display_ink) black pixels)"
+lamp_dark || fail "top-row digits made the console ready ($(readiness))"
+xdotool key --delay 60 KP_1 KP_2 KP_3 KP_4 KP_5
+wait_for 5 lamp_lit || fail "five keypad digits did not make the console ready ($(readiness))"
+display_empty && fail "the keypad digits do not show"
+xdotool key Escape
+wait_for 5 lamp_dark || fail "Esc did not clear ($(readiness))"
+display_empty || fail "Esc left the display full"
+echo "ok"
+
+echo "== F and both Ctrl keys: the call, then the double tone"
+xdotool key --delay 60 KP_1 KP_2 KP_3 KP_4 KP_5
+wait_for 5 lamp_lit || fail "not ready for the alarm"
+xdotool key f
+wait_for 5 f_key_down || fail "F did not press the F key ($(window_pixel 273 256))"
+xdotool keydown Control_L
+sleep 0.2
+xdotool keydown Control_R
+sleep 0.3
+xdotool keyup Control_R keyup Control_L
+sleep 8.5
+stop_recording
+"$render" --keys "12345 F alarm" "$E2E_DIR/render.wav" || fail "marrekstal-render failed"
+python3 "$here/analyze_recording.py" "$E2E_DIR/recording.raw" "$E2E_DIR/render.wav" \
+    zvei-double-tone || fail "the keyboard's alarm does not sound as the render"
+wait_for 5 lamp_dark || fail "the console did not come back to rest"
+
+echo "== the window moves with a drag on the panel, not with a key"
+before=$(window_at)
+xdotool mousemove --window "$WINDOW" 300 12 mousedown 1
+sleep 0.1
+xdotool mousemove_relative -- 40 30
+sleep 0.1
+xdotool mousemove_relative -- -10 25
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+after=$(window_at)
+[ "$after" = "$((${before%,*} + 30)),$((${before#*,} + 55))" ] ||
+    fail "a drag by 30,55 moved the window from $before to $after"
+xdotool mousemove --window "$WINDOW" $((24 + 56 * 2 + 25)) $((88 + 56 * 3 + 25)) mousedown 1
+sleep 0.1
+xdotool mousemove_relative -- 30 30
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+[ "$(window_at)" = "$after" ] || fail "a press on a key moved the window to $(window_at)"
+echo "ok"
+
+echo "== the menu's Schließen ends the program"
+xdotool mousemove --window "$WINDOW" 300 12 click 3
+sleep 0.5
+xdotool key s
+wait_for 10 bash -c "! kill -0 $SIMULATOR_PID" || fail "the program still runs after Schließen"
+status=0
+wait "$SIMULATOR_PID" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "ok"
+echo "4 passed, 0 failed"
