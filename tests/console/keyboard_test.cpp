@@ -278,5 +278,52 @@ TEST_F(KeyboardTest, KeypadDigitsStillEnterWhileThePanelIsLocked) {
     EXPECT_FALSE(control("Button1").enabled) << "the keypad stays locked";
 }
 
+TEST_F(KeyboardTest, EscClearsSelectedTargetsAsTheClearKeyDoes) {
+    settingsFile("[KavTal]\nZiel5=11111\nZiel6=22222\nZiel15=33333\n");
+    start();
+    keys("z5 z15 z6");
+    ASSERT_EQ(console->state().ziele_gewaehlt, 3);
+    ASSERT_TRUE(shown("alarmfreigabean"));
+    tap(vk::escape);
+    EXPECT_EQ(console->state().ziele_gewaehlt, 0);
+    for (const char* key : {"zielbutton_5", "zielbutton_6", "zielbutton_15"}) {
+        EXPECT_TRUE(control(key).text.isBlack() && !control(key).font.bold) << key;
+    }
+    EXPECT_EQ(display(), "");
+    EXPECT_FALSE(shown("alarmfreigabean"));
+    EXPECT_FALSE(control("eGo").enabled);
+    // The keys can be selected again, and digits are taken again.
+    typeOnKeypad("12");
+    EXPECT_EQ(display(), "12");
+}
+
+TEST_F(KeyboardTest, TheVariant100TakesNoDigitsAndNoEscButTheLettersAndTheCtrlPair) {
+    settingsFile("[Einstellung]\nR7400-100=1\n[KavTal]\nZiel1=54321\nDoppel1=0\n");
+    start();
+    typeOnKeypad("123");
+    EXPECT_EQ(display(), "");
+    down(vk::left_control);
+    down(vk::right_control);
+    EXPECT_FALSE(control("eGo").down) << "no target selected: the Alarm keys are disabled";
+    keyboard.clear();
+
+    keys("z1");
+    ASSERT_EQ(display(), "54321");
+    tap(vk::escape);
+    EXPECT_EQ(display(), "54321") << "Esc does nothing";
+    EXPECT_EQ(console->state().ziele_gewaehlt, 1);
+    // That key event made the function keys usable again; F presses its key.
+    tap('F');
+    EXPECT_TRUE(control("button_f").down);
+
+    down(vk::right_control);
+    down(vk::left_control);
+    EXPECT_TRUE(control("eGo").down && control("eGo2").down);
+    EXPECT_TRUE(console->zielalarmTimer().enabled()) << "the serial alarm of the target begins";
+    keyboard.clear();
+    loop.runFor(1000);
+    EXPECT_EQ(device("AudioOut1").opens(), 1);
+}
+
 }  // namespace
 }  // namespace marrekstal::testing
