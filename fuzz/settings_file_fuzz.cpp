@@ -83,8 +83,9 @@ bool same_name(const std::string& a, const std::string& b) {
     return x && y && windows1252_equal_ignoring_case(*x, *y);
 }
 
-// The message box shows the text only up to a NUL byte; such a value's message is cut there.
-void load_into_console(bool create, bool file_has_nul) {
+// Whatever the file holds, the load ends with an idle console that takes five or three digits;
+// an error's text is whole, a NUL byte in the value included.
+void load_into_console(bool create) {
     VirtualScheduler loop;
     VirtualSoundDeviceFactory sound(loop);
     RecordingErrorSink errors;
@@ -97,14 +98,16 @@ void load_into_console(bool create, bool file_has_nul) {
     loop.dispatch([&] { main.grundstellung(); });
     loop.setErrorSink(nullptr);
     for (const std::string& text : errors.texts) {
-        if (!text.starts_with('\'') ||
-            !(text.ends_with("' ist kein g\xC3\xBCltiger Integerwert") || file_has_nul)) {
+        if (!text.starts_with('\'') || !text.ends_with("' ist kein g\xC3\xBCltiger Integerwert")) {
             std::fprintf(stderr, "unexpected error: %s\n", text.c_str());
             broken("only a bad kind of signal is an error of the load");
         }
     }
     if (!main.panel().at("main").enabled || main.state().ziele_gewaehlt != 0) {
         broken("the reset ends idle");
+    }
+    if (main.settings().eingabe_laenge != 5 && main.settings().eingabe_laenge != 3) {
+        broken("the keypad takes five or three digits");
     }
     const int width = main.panel().at("main").width;
     if (width != 601 && width != 1200) {
@@ -125,8 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(path);
     std::ofstream(path, std::ios::binary) << file;
 
-    const bool has_nul = file.find('\0') != std::string::npos;
-    load_into_console(true, has_nul);
+    load_into_console(true);
 
     const IniFile before(path);
     before.ReadString(section, key, "");
@@ -159,6 +161,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    load_into_console(false, has_nul || value.find('\0') != std::string::npos);
+    load_into_console(false);
     return 0;
 }
