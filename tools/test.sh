@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the core in virtual time, the views offscreen, the
 # SDL adapter on SDL's disk driver, and the real programs end to end under an Xvfb and a
-# PulseAudio server that the tests start and stop themselves.
+# PulseAudio server that the tests start and stop themselves; then all of it again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, end to end included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
@@ -9,3 +10,6 @@ bash tools/format.sh --check
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default -j "$(nproc)" "$@"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
+ctest --preset sanitize -j "$(nproc)" "$@"

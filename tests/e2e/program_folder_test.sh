@@ -13,14 +13,15 @@ if ! unshare -m true 2>/dev/null; then
     exit 77
 fi
 start_xvfb
-start_pulseaudio
 
 # A working directory with a kavtal.ini that must play no part.
 mkdir -p "$E2E_DIR/app" "$E2E_DIR/cwd"
 cp "$simulator" "$E2E_DIR/app/marrekstal"
 printf '[Einstellung]\r\nR7400-400=1\r\n' >"$E2E_DIR/cwd/kavtal.ini"
 cp "$E2E_DIR/cwd/kavtal.ini" "$E2E_DIR/before.ini"
-(cd "$E2E_DIR/cwd" && SDL_AUDIODRIVER=pulseaudio timeout 60 unshare -m sh -c \
+# No sound is asked of it, so SDL's silent driver: libpulse itself reads past a buffer when it
+# cannot read /proc/self/exe for its client name, which the sanitized run reports.
+(cd "$E2E_DIR/cwd" && SDL_AUDIODRIVER=dummy timeout 60 unshare -m sh -c \
     'mount -t tmpfs none /proc && exec "$0"' "$E2E_DIR/app/marrekstal" \
     >"$E2E_DIR/marrekstal.log" 2>&1) &
 SIMULATOR_PID=$!
