@@ -17,8 +17,5 @@ constexpr Ticks ms_to_ticks(std::int64_t ms) {
 constexpr Ticks samples_to_ticks(std::int64_t samples, int rate) {
     return samples * (kTicksPerSecond / rate);
 }
-constexpr double ticks_to_ms(Ticks t) {
-    return static_cast<double>(t) / kTicksPerMs;
-}
 
 }  // namespace marrekstal

@@ -25,7 +25,9 @@ class OutputStream {
     static constexpr const char* kNoFilledBuffer = "There must be at least one filled buffer";
 
     // The fill handler writes `size` bytes (8192 on entry) of samples and answers true to
-    // have the buffer played.
+    // have the buffer played. `size` is the buffer event's byte count, passed by reference as
+    // the event passes it; the stream hands 8192 and plays the whole buffer whatever the
+    // handler leaves there, so a handler that shortens it still sounds all 4096 samples.
     using FillHandler = std::function<bool(std::int16_t* buffer, int& size)>;
 
     OutputStream(Scheduler& loop, std::unique_ptr<SoundDevice> device);
