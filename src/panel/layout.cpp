@@ -10,10 +10,10 @@ namespace {
 
 constexpr int kKey = 50;
 constexpr int column_left(int c) {
-    return 24 + 56 * c;
+    return kKeyGridLeft + kKeyGridStep * c;
 }
 constexpr int row_top(int r) {
-    return 88 + 56 * r;
+    return kKeyGridTop + kKeyGridStep * r;
 }
 
 const Font kDefault{"MS Sans Serif", 11, false};

@@ -83,6 +83,12 @@ class Panel {
     friend void build_layout(Panel& panel);
 };
 
+// The keys of both panels stand on one grid: column c at kKeyGridLeft + kKeyGridStep x c, row r
+// at kKeyGridTop + kKeyGridStep x r, in the coordinates of their panel.
+constexpr int kKeyGridLeft = 24;
+constexpr int kKeyGridTop = 88;
+constexpr int kKeyGridStep = 56;
+
 // Fills the panel with the controls of the device's front, in their state at creation.
 void build_layout(Panel& panel);
 

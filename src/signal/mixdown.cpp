@@ -10,7 +10,8 @@ namespace marrekstal {
 
 namespace {
 
-constexpr int kTrackRate = 22050;
+constexpr int kTrackRate = SoundDevice::kFrameRate;
+constexpr double kPiD = static_cast<double>(kPi);
 constexpr Ticks kTicksPerTrackSample = kTicksPerSecond / kTrackRate;
 
 std::vector<double> low_pass_taps() {
@@ -20,9 +21,9 @@ std::vector<double> low_pass_taps() {
     double sum = 0;
     for (int i = 0; i < kTaps; ++i) {
         const double m = i - (kTaps - 1) / 2.0;
-        const double sinc = m == 0 ? 2 * kCutoff : std::sin(2 * M_PI * kCutoff * m) / (M_PI * m);
-        const double window = 0.42 - 0.5 * std::cos(2 * M_PI * i / (kTaps - 1)) +
-                              0.08 * std::cos(4 * M_PI * i / (kTaps - 1));
+        const double sinc = m == 0 ? 2 * kCutoff : std::sin(2 * kPiD * kCutoff * m) / (kPiD * m);
+        const double window = 0.42 - 0.5 * std::cos(2 * kPiD * i / (kTaps - 1)) +
+                              0.08 * std::cos(4 * kPiD * i / (kTaps - 1));
         taps[i] = sinc * window;
         sum += taps[i];
     }

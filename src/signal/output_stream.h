@@ -16,7 +16,6 @@ namespace marrekstal {
 
 class OutputStream {
   public:
-    static constexpr int kFrameRate = 22050;
     static constexpr int kBufferSize = 8192;  // bytes
     static constexpr int kBufferSamples = kBufferSize / 2;
     static constexpr int kNumBuffers = 4;
@@ -46,7 +45,7 @@ class OutputStream {
     bool Running() const { return running_; }
     std::int32_t BuffersFilled() const { return buffers_filled_; }
     const std::string& ErrorText() const { return error_text_; }
-    int FrameRate() const { return kFrameRate; }
+    int FrameRate() const { return SoundDevice::kFrameRate; }
     // Whether the last Start opened the device, so that OnStart and OnStop follow even if
     // the Start failed.
     bool OpenedAtLastStart() const { return opened_at_last_start_; }

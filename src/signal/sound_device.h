@@ -14,6 +14,7 @@ enum class DeviceNotice { Opened, BufferDone, Closed };
 
 class SoundDevice {
   public:
+    // The rate of everything the console sounds: the streams, the mix-down and the render.
     static constexpr int kFrameRate = 22050;
 
     virtual ~SoundDevice() = default;

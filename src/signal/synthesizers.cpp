@@ -88,8 +88,7 @@ bool fill_five_tone(std::int16_t* buffer, int samples, std::int32_t buffers_fill
     while (n < end) {
         const std::int64_t slot = n / length;
         const std::int64_t slot_end = std::min(end, (slot + 1) * length);
-        const bool sounding = slot < 5 || (slot >= 13 && slot < 18);
-        if (!sounding) {
+        if (!slot_sounds(slot)) {
             for (; n < slot_end; ++n) {
                 buffer[n - first] = 0;
             }

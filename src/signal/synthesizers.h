@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "signal/sound_device.h"
 #include "signal/tone_plan.h"
 
 namespace marrekstal {
@@ -26,7 +27,7 @@ std::int16_t double_tone_sample(std::int64_t n, std::int32_t f1, std::int32_t f2
 // formula, and any other frequency or rate, fall back to the formula.
 class SineTables {
   public:
-    static constexpr int kRate = 22050;
+    static constexpr int kRate = SoundDevice::kFrameRate;
     static constexpr std::int64_t kCheckedSamples = 20 * kRate;  // 20 s, compared in the tests
 
     static const SineTables& instance();

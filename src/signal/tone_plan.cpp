@@ -46,7 +46,7 @@ void build_tone_plan(const std::array<std::int32_t, 5>& indices, ToneSet set,
     const auto& frequencies = frequencies_of(set);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         plan[i] = frequencies[static_cast<std::size_t>(indices[i])];
-        plan[13 + i] = plan[i];
+        plan[kSecondCallSlot + i] = plan[i];
     }
 }
 

@@ -12,6 +12,13 @@ namespace marrekstal {
 constexpr int kToneSlots = 101;
 constexpr int kPauseFrequency = 500;  // what the silent and unused slots hold
 constexpr int kRepeatTone = 10;
+// The call: five tones from slot 0, a pause of eight slots, the five tones again.
+constexpr int kSecondCallSlot = 13;
+
+// Whether a slot of the plan sounds; every other slot is silence.
+constexpr bool slot_sounds(std::int64_t slot) {
+    return (slot >= 0 && slot < 5) || (slot >= kSecondCallSlot && slot < kSecondCallSlot + 5);
+}
 
 enum class ToneSet { Zvei, Ccir };
 

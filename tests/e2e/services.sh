@@ -5,6 +5,15 @@
 E2E_DIR=$(mktemp -d /tmp/marrekstal-e2e.XXXXXX)
 E2E_PIDS=()
 
+# The layout's key grid (KEY_GRID_LEFT, KEY_GRID_TOP, KEY_GRID_STEP), written by the build
+# beside the programs; the test command names it, a manual run finds it beside the simulator.
+E2E_KEY_GRID=${E2E_KEY_GRID:-$(dirname "${1:-.}")/tests/e2e/key_grid.sh}
+# shellcheck source=/dev/null
+source "$E2E_KEY_GRID" || { echo "e2e: the key grid $E2E_KEY_GRID is missing; build first" >&2; exit 1; }
+# The left and top edges of the key in grid column $1 and row $2, in its panel.
+key_left() { echo $((KEY_GRID_LEFT + KEY_GRID_STEP * $1)); }
+key_top() { echo $((KEY_GRID_TOP + KEY_GRID_STEP * $1)); }
+
 e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -103,7 +112,7 @@ launch_simulator() {
 
 # Clicks the key at grid column and row (row 3 is the bottom row) of the left panel.
 click_key() {
-    xdotool mousemove --window "$WINDOW" $((24 + 56 * $1 + 25)) $((88 + 56 * $2 + 25)) click 1
+    xdotool mousemove --window "$WINDOW" $(($(key_left "$1") + 25)) $(($(key_top "$2") + 25)) click 1
     sleep 0.15
 }
 

@@ -25,7 +25,8 @@ click_key 5 2  # key 16
 click_key 4 1  # key 5
 # Selected: red caption (text colour 255) on the key's face.
 red_on() { # column row
-    local x=$((24 + 56 * $1)) y=$((88 + 56 * $2))
+    local x y
+    x=$(key_left "$1") y=$(key_top "$2")
     import -window root "$E2E_DIR/selected.png"
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
     convert "$E2E_DIR/selected.png" -crop "50x50+$((X + x))+$((Y + y))" -depth 8 txt:- |

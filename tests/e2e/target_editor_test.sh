@@ -22,7 +22,7 @@ main_x=$X main_y=$Y
 # Dark pixels inside key 7 (row 1, column 6), off its rings: its caption.
 caption_pixels() {
     import -window root "$E2E_DIR/screen.png"
-    convert "$E2E_DIR/screen.png" -crop "40x16+$((main_x + 24 + 56 * 6 + 5))+$((main_y + 88 + 56 + 17))" \
+    convert "$E2E_DIR/screen.png" -crop "40x16+$((main_x + $(key_left 6) + 5))+$((main_y + $(key_top 1) + 17))" \
         -depth 8 txt:- | grep -c '#000000' || true
 }
 [ "$(caption_pixels)" = 0 ] || fail "key 7 has a caption before it was programmed"

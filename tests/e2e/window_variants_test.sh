@@ -16,7 +16,7 @@ expect() { # description, actual, expected
     passed=$((passed + 1))
 }
 # A key's face: inside its two rings, off the caption.
-face() { window_pixel $((24 + 56 * $1 + 5)) $((88 + 56 * $2 + 5)); }
+face() { window_pixel $(($(key_left "$1") + 5)) $(($(key_top "$2") + 5)); }
 
 shoot() {
     [ -n "${E2E_SCREENSHOTS:-}" ] || return 0

@@ -38,7 +38,7 @@ Signal zvei_call(const std::string& code) {
     std::array<std::int32_t, kToneSlots> plan{};
     build_tone_plan(tone_indices(code), ToneSet::Zvei, plan);
     return [plan](std::int16_t* out, int samples, std::int32_t index) {
-        return fill_five_tone(out, samples, index, plan, ToneSet::Zvei, OutputStream::kFrameRate);
+        return fill_five_tone(out, samples, index, plan, ToneSet::Zvei, SoundDevice::kFrameRate);
     };
 }
 

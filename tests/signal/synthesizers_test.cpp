@@ -72,8 +72,8 @@ TEST(FiveToneSynthesizer, FastPathEqualsTheFormulaOverWholeCallsOfEveryTone) {
             const auto call = whole_call(code, set, buffers);
             for (std::int64_t n = 0; n < static_cast<std::int64_t>(call.size()); ++n) {
                 const std::int64_t slot = n / length;
-                const bool sounding = slot < 5 || (slot >= 13 && slot < 18);
-                const std::int16_t expected = sounding ? five_tone_sample(n, plan[slot], 22050) : 0;
+                const std::int16_t expected =
+                    slot_sounds(slot) ? five_tone_sample(n, plan[slot], 22050) : 0;
                 ASSERT_EQ(call[n], expected) << code << " n=" << n;
             }
         }
