@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "runtime/utf8.h"
+
 namespace marrekstal {
 
 namespace {
@@ -46,55 +48,14 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-// Decodes one character at `i` and moves past it; nullopt (having moved past one byte) for a
-// malformed sequence, an overlong form or a surrogate.
-std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    int extra = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        c = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        c = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        c = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (i + extra > text.size()) {
-        return std::nullopt;
-    }
-    for (int k = 0; k < extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    i += extra;
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    return c;
-}
-
 template <typename OnMissing>
 bool encode(std::string_view text, std::string& out, OnMissing on_missing) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto c = decode_utf8(text, i);
-        const auto byte = c ? byte_of(*c) : std::nullopt;
+        const Utf8Decoded c = utf8_decode(text, i);
+        i += c.length;
+        const auto byte = c.code_point ? byte_of(*c.code_point) : std::nullopt;
         if (byte) {
             out += static_cast<char>(*byte);
         } else if (!on_missing(out)) {
@@ -130,38 +91,6 @@ std::string utf8_to_windows1252_lossy(std::string_view text) {
         return true;
     });
     return out;
-}
-
-unsigned char windows1252_lower(unsigned char byte) {
-    if (byte >= 'A' && byte <= 'Z') {
-        return byte + 0x20;
-    }
-    if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) {
-        return byte + 0x20;
-    }
-    switch (byte) {
-        case 0x8A:  // Š
-        case 0x8C:  // Œ
-        case 0x8E:  // Ž
-            return byte + 0x10;
-        case 0x9F:  // Ÿ
-            return 0xFF;
-        default:
-            return byte;
-    }
-}
-
-bool windows1252_equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (windows1252_lower(static_cast<unsigned char>(a[i])) !=
-            windows1252_lower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace marrekstal

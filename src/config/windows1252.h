@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/letter_case.h"
+
 namespace marrekstal {
 
 // Every byte becomes one character. The five bytes the code page leaves undefined (0x81, 0x8D,
@@ -19,12 +21,5 @@ std::optional<std::string> utf8_to_windows1252(std::string_view text);
 
 // The same, with '?' for each character that has no byte (as the original platform writes it).
 std::string utf8_to_windows1252_lossy(std::string_view text);
-
-// The small letter of a Windows-1252 byte (A-Z, À-Þ without ×, Š, Œ, Ž, Ÿ); other bytes as
-// they are.
-unsigned char windows1252_lower(unsigned char byte);
-
-// Equal without regard to case, byte by byte in Windows-1252.
-bool windows1252_equal_ignoring_case(std::string_view a, std::string_view b);
 
 }  // namespace marrekstal

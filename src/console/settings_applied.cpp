@@ -202,9 +202,9 @@ void apply_extensions(const SettingsView& file, ConsoleState& state, Panel& pane
 }  // namespace
 
 void Tmain::einstellungen_laden() {
-    set_model(panel_, "Alarmgeber R 7400/300");
-    panel_.setWidth("Panel8", 177);
-    panel_.setLeft("Panel8", 385);
+    set_model(panel_, kModel300Plate.caption);
+    panel_.setWidth("Panel8", kModel300Plate.width);
+    panel_.setLeft("Panel8", kModel300Plate.left);
 
     const IniFile ini(ports_.settings_path);
     if (std::string refusal = ini.readRefusal(); !refusal.empty()) {

@@ -34,15 +34,16 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)) {
 Tmain::~Tmain() = default;
 
 void Tmain::FormCreate() {
-    state_.version = "2.7";
+    state_.version = kVersion;
+    const std::string caption = std::string(kApplicationTitle) + " - v" + state_.version;
     try {
         grundstellung();
     } catch (...) {
         // The caption is set before the error reaches the top-level handler.
-        panel_.setCaption("main", "Marrekstal Simulator - v" + state_.version);
+        panel_.setCaption("main", caption);
         throw;
     }
-    panel_.setCaption("main", "Marrekstal Simulator - v" + state_.version);
+    panel_.setCaption("main", caption);
     if (settings_.update_aktiv == "1") {
         nach_update_suchen();
     }

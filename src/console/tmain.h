@@ -66,6 +66,8 @@ struct ConsolePorts {
 class Tmain {
   public:
     static constexpr const char* kApplicationTitle = "Marrekstal Simulator";
+    // The program's version (the build reads it from here too).
+    static constexpr const char* kVersion = "2.7";
 
     // Creates the window's controls, streams and timers in their state at creation. The
     // creation handler FormCreate is a separate step, so that its errors reach the caller's

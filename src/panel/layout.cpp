@@ -148,7 +148,8 @@ void build_layout(Panel& panel) {
             b.line("Panel2", parent, 26, 348, 551, 1);
             b.line("Panel4", parent, 26, 353, 551, 1);
             b.caption_plate("Panel7", parent, 41, 336, 177, "Marrekstal Simulator");
-            b.caption_plate("Panel8", parent, 385, 336, 177, "Alarmgeber R 7400/300");
+            b.caption_plate("Panel8", parent, kModel300Plate.left, 336, kModel300Plate.width,
+                            kModel300Plate.caption);
             // The "Sirenenauslösung" bracket over the function keys.
             b.line("Panel9", parent, 248, 237, 273, 1, false);
             b.line("Panel11", parent, 248, 237, 1, 15, false);

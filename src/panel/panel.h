@@ -89,6 +89,15 @@ constexpr int kKeyGridLeft = 24;
 constexpr int kKeyGridTop = 88;
 constexpr int kKeyGridStep = 56;
 
+// The model plate "Panel8" of the base model /300, where the layout puts it and where every
+// load of the settings puts it back before the variant moves it.
+struct ModelPlate {
+    const char* caption;
+    int left;
+    int width;
+};
+constexpr ModelPlate kModel300Plate{"Alarmgeber R 7400/300", 385, 177};
+
 // Fills the panel with the controls of the device's front, in their state at creation.
 void build_layout(Panel& panel);
 

@@ -2,34 +2,49 @@
 
 namespace marrekstal {
 
-namespace {
-std::size_t sequence_length(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 1;
+Utf8Decoded utf8_decode(std::string_view text, std::size_t at) {
+    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    constexpr Utf8Decoded kMalformed{std::nullopt, 1};
+    std::size_t length = 0;
+    char32_t c = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range: no overlong form,
+    if (lead >= 0xC2 && lead <= 0xDF) {     // no surrogate, nothing beyond U+10FFFF
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return kMalformed;
+    }
+    if (at + length > text.size()) {
+        return kMalformed;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = byte(at + k);
+        if (k == 1 ? (next < low || next > high) : (next & 0xC0) != 0x80) {
+            return kMalformed;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    return {c, length};
 }
-}  // namespace
 
 std::vector<std::string_view> utf8_characters(std::string_view text) {
     std::vector<std::string_view> characters;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = sequence_length(static_cast<unsigned char>(text[i]));
-        if (i + length > text.size()) {
-            length = 1;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                length = 1;
-                break;
-            }
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8_decode(text, i).length;
         characters.push_back(text.substr(i, length));
         i += length;
     }
@@ -41,37 +56,12 @@ std::size_t utf8_length(std::string_view text) {
 }
 
 bool utf8_well_formed(std::string_view text) {
-    std::size_t i = 0;
-    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    while (i < text.size()) {
-        const unsigned char lead = byte(i);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (lead < 0x80) {
-            length = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Decoded d = utf8_decode(text, i);
+        if (!d.code_point) {
             return false;
         }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char c = byte(i + k);
-            if (k == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += length;
+        i += d.length;
     }
     return true;
 }

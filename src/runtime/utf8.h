@@ -2,11 +2,21 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace marrekstal {
+
+// One character at byte `at` (< text.size()), decoded strictly: its code point and its length
+// in bytes. A malformed byte (stray, cut-off sequence, overlong form, surrogate, beyond
+// U+10FFFF) gives no code point and a length of 1: the next character starts after it.
+struct Utf8Decoded {
+    std::optional<char32_t> code_point;
+    std::size_t length;
+};
+Utf8Decoded utf8_decode(std::string_view text, std::size_t at);
 
 // The text split into its characters (a malformed byte counts as one character).
 std::vector<std::string_view> utf8_characters(std::string_view text);

@@ -388,6 +388,8 @@ TEST(Windows1252, EveryByteSurvivesTheWayThroughUtf8) {
     EXPECT_EQ(utf8_to_windows1252("\xC0\xBC"), std::nullopt) << "overlong form";
     EXPECT_EQ(utf8_to_windows1252("\xC2\x80"), std::nullopt) << "U+0080 has no byte";
     EXPECT_EQ(utf8_to_windows1252_lossy("a\xE2\x82\xAC\xF0\x9F\x94\xA5\xFF"), "a\x80??");
+    EXPECT_EQ(utf8_to_windows1252_lossy("\xC0\xBC|\xED\xA0\x80"), "??|???")
+        << "a malformed sequence stands for one character per byte";
 }
 
 TEST(Windows1252, LetterCaseFollowsTheCodePage) {

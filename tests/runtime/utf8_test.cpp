@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace marrekstal {
@@ -20,6 +21,31 @@ TEST(Utf8, WellFormedIsTheStrictRule) {
           Row{"\xE0\x80\xBC", false}, Row{"\xED\xA0\x80", false}, Row{"\xF0\x8F\xBF\xBF", false},
           Row{"\xF4\x90\x80\x80", false}, Row{"\xF5\x80\x80\x80", false}, Row{"\x80", false}}) {
         EXPECT_EQ(utf8_well_formed(row.text), row.well_formed) << escaped_for_terminal(row.text);
+    }
+}
+
+// One decoder for counting and converting: a malformed byte is one character of its own and
+// the next character starts after it, so an overlong form or a surrogate counts byte by byte.
+TEST(Utf8, AMalformedByteIsOneCharacterAndTheNextStartsAfterIt) {
+    struct Row {
+        std::string text;
+        std::size_t characters;
+        std::optional<char32_t> first;
+    };
+    for (const Row& row :
+         {Row{"a\xC3\xBC", 2, U'a'}, Row{"\xC3\xBC", 1, U'\u00FC'},
+          Row{"\xF0\x9F\x94\xA5", 1, U'\U0001F525'}, Row{"\xF4\x8F\xBF\xBF", 1, U'\U0010FFFF'},
+          Row{"\xC0\xBC", 2, {}}, Row{"\xED\xA0\x80", 3, {}}, Row{"\xE2\x82(", 3, {}},
+          Row{"\xF4\x90\x80\x80", 4, {}},
+          Row{"\x80"
+              "12345",
+              6,
+              {}}}) {
+        SCOPED_TRACE(escaped_for_terminal(row.text));
+        EXPECT_EQ(utf8_length(row.text), row.characters);
+        const Utf8Decoded first = utf8_decode(row.text, 0);
+        EXPECT_EQ(first.code_point, row.first);
+        EXPECT_EQ(first.length, row.first ? utf8_characters(row.text)[0].size() : 1u);
     }
 }
 
