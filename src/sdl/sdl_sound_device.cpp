@@ -180,7 +180,11 @@ void SdlSoundDevice::fill(std::int16_t* out, int frames) {
     frames_out_ += frames;
 }
 
-SdlSoundDeviceFactory::SdlSoundDeviceFactory() : sdl_ready_(init_sdl_audio(&init_error_)) {}
+// In the body: init_error_ is declared after sdl_ready_, so it exists only once the members
+// are made.
+SdlSoundDeviceFactory::SdlSoundDeviceFactory() {
+    sdl_ready_ = init_sdl_audio(&init_error_);
+}
 
 SdlSoundDeviceFactory::~SdlSoundDeviceFactory() {
     if (sdl_ready_) {

@@ -222,5 +222,15 @@ TEST(SdlStream, AFailedOpenGivesSdlsTextAndNoEventsAndTheNextOpenTriesAgain) {
     EXPECT_EQ(h.events, expected_events(4));
 }
 
+// No sound server to be reached: the factory keeps SDL's text and the program goes on.
+TEST(SdlSoundDeviceFactory, WithoutASoundServerSaysSdlsReason) {
+    ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    ::setenv("PULSE_SERVER", "unix:/nonexistent-marrekstal-folder/pulse", 1);
+    SdlSoundDeviceFactory factory;
+    EXPECT_FALSE(factory.initError().empty());
+    std::string error;
+    EXPECT_FALSE(factory.makeDevice("AudioOut1")->open(error));
+}
+
 }  // namespace
 }  // namespace marrekstal
