@@ -72,4 +72,22 @@ print("radio sound: %d ms loud, first %d ms, last %d ms, tail peak rms %.1f"
 sys.exit(0 if 35 <= len(loud) <= 74 and loud[0] <= 2 and loud[-1] <= 74 and max(tail) < 50 else 1)
 PY
 passed=$((passed + 1))
+
+echo "== no sound server: the operator is told, the lamps still go out, the console goes on"
+box_shown() { xwininfo -root -tree | grep -q '"Marrekstal Simulator": ("marrekstal"'; }
+PULSE_SERVER="unix:$E2E_DIR/no-server.sock" start_simulator "$simulator" -
+speak
+wait_for 10 box_shown || fail "no message when the clip cannot play"
+sleep 1
+expect "transmit lamp out behind the message" "$(transmit)" 192,192,192
+xdotool key Return
+wait_for 10 eval '! box_shown' || fail "the message box did not close"
+for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done
+sleep 0.3
+expect "the keypad works after the message" "$(window_pixel 108 36)" 255,0,0
+speak
+wait_for 10 box_shown || fail "no message at the second press"
+xdotool key Return
+kill -0 "$SIMULATOR_PID" || fail "the simulator ended"
+stop_simulator
 echo "$passed passed, 0 failed"
