@@ -13,7 +13,7 @@ run_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool imagemagick openbox
     pulseaudio pulseaudio-utils multimon-ng sox
     python3 clang-format-14
 )

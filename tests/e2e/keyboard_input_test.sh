@@ -3,7 +3,8 @@
 # keypad digits enter the code, top-row digits nothing, Esc clears; F presses the F key and
 # both Ctrl keys release the alarm, which the sink hears as the render tool writes it; a drag on
 # the panel moves the window by the pointer's path, a press on a key does not; the popup menu's
-# "Schließen" ends the program.
+# "Schließen" ends the program. Under a window manager the system's own move carries the
+# window, and the keys work after it.
 # Usage: keyboard_input_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -101,4 +102,26 @@ status=0
 wait "$SIMULATOR_PID" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "ok"
-echo "4 passed, 0 failed"
+
+echo "== under a window manager: the system's move, and the keys work after it"
+HOME="$E2E_DIR" openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+start_simulator "$simulator" ""
+before=$(window_at)
+xdotool mousemove --window "$WINDOW" 300 12 mousedown 1
+sleep 0.2
+xdotool mousemove_relative -- 40 30
+sleep 0.2
+xdotool mousemove_relative -- -10 25
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+after=$(window_at)
+[ "$after" = "$((${before%,*} + 30)),$((${before#*,} + 55))" ] ||
+    fail "the window manager's move by 30,55 took the window from $before to $after"
+xdotool key --delay 60 KP_1 KP_2 KP_3 KP_4 KP_5
+wait_for 5 lamp_lit || fail "after the move the keypad enters nothing ($(readiness))"
+stop_simulator
+echo "ok"
+echo "5 passed, 0 failed"

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "qt/main_window.h"
+#include "qt/window_system_keys.h"
 #include "qt_test_support.h"
 #include "runtime/virtual_scheduler.h"
 
@@ -146,9 +147,42 @@ TEST_F(KeyboardWindowTest, TheKeyStateFollowsEveryEventButOnlyTheWindowsKeysReac
     window->popupMenu().hide();
     release(Qt::Key_F, {}, 41, 0x66);
 
+    QWidget message;  // a message box waiting for its answer
+    message.setWindowModality(Qt::ApplicationModal);
+    message.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &message);
+    press(Qt::Key_F, {}, 41, 0x66);
+    EXPECT_TRUE(seen.empty()) << "the message box has the keys";
+    release(Qt::Key_F, {}, 41, 0x66);
+    message.hide();
+
     press(Qt::Key_F, {}, 41, 0x66);
     EXPECT_EQ(seen, std::vector<int>{'F'});
     release(Qt::Key_F, {}, 41, 0x66);
+}
+
+TEST_F(KeyboardWindowTest, AnErrorOfTheKeyHandlerIsShownAndTheNextKeyStillArrives) {
+    int calls = 0;
+    window->attachKeyboard(keys, [&](int) {
+        if (++calls == 1) {
+            throw ConsoleError("Fehler bei der Taste");
+        }
+    });
+    press(Qt::Key_Escape, {}, 9, 0xff1b);
+    release(Qt::Key_Escape, {}, 9, 0xff1b);
+    EXPECT_EQ(errors.texts, std::vector<std::string>{"Fehler bei der Taste"});
+    EXPECT_EQ(keys.lowestDown(), -1);
+    press(Qt::Key_Escape, {}, 9, 0xff1b);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(WindowSystemKeyStateTest, WithoutX11ThePhysicalStateIsTheStateOfTheEvents) {
+    testing::application();
+    WindowSystemKeyState keys;
+    ASSERT_FALSE(keys.asksWindowSystem()) << "offscreen has no X server to ask";
+    keys.press(vk::right_control);
+    EXPECT_TRUE(keys.physicallyDown(vk::right_control));
+    EXPECT_FALSE(keys.physicallyDown(vk::left_control));
 }
 
 TEST_F(KeyboardWindowTest, MouseButtonsAreKeysAndTheStateClearsWhenTheWindowLosesTheFocus) {
