@@ -28,7 +28,7 @@ display_ink() {
 }
 display_empty() { [ "$(display_ink)" -eq 0 ]; }
 # The F key is down when its outer ring's top edge is black.
-f_key_down() { [ "$(window_pixel $((248 + 25)) 256)" = "0,0,0" ]; }
+f_key_down() { [ "$(window_pixel $(($(key_left 4) + 25)) "$(key_top 3)")" = "0,0,0" ]; }
 window_at() {
     local x y
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
@@ -58,7 +58,7 @@ echo "== F and both Ctrl keys: the call, then the double tone"
 xdotool key --delay 60 KP_1 KP_2 KP_3 KP_4 KP_5
 wait_for 5 lamp_lit || fail "not ready for the alarm"
 xdotool key f
-wait_for 5 f_key_down || fail "F did not press the F key ($(window_pixel 273 256))"
+wait_for 5 f_key_down || fail "F did not press the F key"
 xdotool keydown Control_L
 sleep 0.2
 xdotool keydown Control_R
@@ -84,7 +84,7 @@ sleep 0.3
 after=$(window_at)
 [ "$after" = "$((${before%,*} + 30)),$((${before#*,} + 55))" ] ||
     fail "a drag by 30,55 moved the window from $before to $after"
-xdotool mousemove --window "$WINDOW" $((24 + 56 * 2 + 25)) $((88 + 56 * 3 + 25)) mousedown 1
+xdotool mousemove --window "$WINDOW" $(($(key_left 2) + 25)) $(($(key_top 3) + 25)) mousedown 1
 sleep 0.1
 xdotool mousemove_relative -- 30 30
 sleep 0.1
