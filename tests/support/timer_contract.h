@@ -34,8 +34,9 @@ class TimerContract : public ::testing::Test {
 TYPED_TEST_SUITE_P(TimerContract);
 
 // At 150 ms into a 200 ms timer A, something is done to A and a reference timer C of 100 ms
-// starts (due at 250 ms). Whether A was restarted shows in whether A or C ticks first.
-TYPED_TEST_P(TimerContract, OnlyAnotherIntervalRestartsARunningTimer) {
+// starts (due at 250 ms). Whether A was restarted shows in whether A or C ticks first. Only
+// another interval, or off and on again, starts a fresh count.
+TYPED_TEST_P(TimerContract, OnlyAnotherIntervalOrOffAndOnRestartsARunningTimer) {
     struct Case {
         const char* what;
         std::function<void(Timer&)> act;
@@ -46,6 +47,13 @@ TYPED_TEST_P(TimerContract, OnlyAnotherIntervalRestartsARunningTimer) {
         {"switched on again", [](Timer& a) { a.setEnabled(true); }, {"A", "C"}, 200},
         {"given its own interval", [](Timer& a) { a.setInterval(200); }, {"A", "C"}, 200},
         {"given another interval", [](Timer& a) { a.setInterval(300); }, {"C", "A"}, 300},
+        {"switched off and on again",
+         [](Timer& a) {
+             a.setEnabled(false);
+             a.setEnabled(true);
+         },
+         {"C", "A"},
+         200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,32 +80,6 @@ TYPED_TEST_P(TimerContract, OnlyAnotherIntervalRestartsARunningTimer) {
         EXPECT_EQ(this->order, c.expected);
         EXPECT_EQ(a->interval(), c.interval_after);
     }
-}
-
-// Off and on again inside one interval is a fresh count: the tick comes a whole interval
-// after switching on again, after a reference timer started at that moment with less.
-TYPED_TEST_P(TimerContract, OffAndOnAgainStartsAFreshCount) {
-    auto a = this->loop().createTimer("A", 200);
-    auto b = this->loop().createTimer("B", 150);
-    auto reference = this->loop().createTimer("C", 100);
-    a->onTick([&] {
-        this->order.push_back("A");
-        a->setEnabled(false);
-    });
-    reference->onTick([&] {
-        this->order.push_back("C");
-        reference->setEnabled(false);
-    });
-    b->onTick([&] {
-        b->setEnabled(false);
-        a->setEnabled(false);
-        a->setEnabled(true);
-        reference->setEnabled(true);
-    });
-    a->setEnabled(true);
-    b->setEnabled(true);
-    ASSERT_TRUE(this->runUntil([&] { return this->order.size() == 2; }));
-    EXPECT_EQ(this->order, (std::vector<std::string>{"C", "A"}));
 }
 
 TYPED_TEST_P(TimerContract, ATimerTicksUntilSwitchedOffAndNotAfter) {
@@ -170,8 +152,8 @@ TYPED_TEST_P(TimerContract, AnErrorOfATickReachesTheSinkAndTheTimerGoesOn) {
     EXPECT_EQ(this->errors.texts, (std::vector<std::string>{"Zeitgeber"}));
 }
 
-REGISTER_TYPED_TEST_SUITE_P(TimerContract, OnlyAnotherIntervalRestartsARunningTimer,
-                            OffAndOnAgainStartsAFreshCount, ATimerTicksUntilSwitchedOffAndNotAfter,
+REGISTER_TYPED_TEST_SUITE_P(TimerContract, OnlyAnotherIntervalOrOffAndOnRestartsARunningTimer,
+                            ATimerTicksUntilSwitchedOffAndNotAfter,
                             AHandlerMayRescheduleItsOwnTimer, ADestroyedTimerNeverTicks,
                             AnErrorOfATickReachesTheSinkAndTheTimerGoesOn);
 
