@@ -34,7 +34,7 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     loop.setErrorSink(&unhandled_errors);
 
     SdlSoundDeviceFactory sound;
-    SdlClipPlayer clips;
+    SdlClipPlayer clips(sound.output());
     WindowSystemKeyState keys;
     // Without the program's folder there is no settings file: the defaults, and no write.
     const std::string settings_path = settings_path_beside(executable_directory());

@@ -45,6 +45,9 @@ void Tmain::alarm_ausloesen() {
 
 void Tmain::warte_timerTimer() {
     doppelton_timer_->setEnabled(false);
+    // A double tone that will not start is told to the operator, once the tick has done its
+    // work (the message may hold the thread).
+    std::string fehler;
     int up = 0;
     for (int i = 0; i < 5; ++i) {
         if (!panel_.at(functionKey(i)).down) {
@@ -54,6 +57,7 @@ void Tmain::warte_timerTimer() {
         if (Doppelton_Out_->Start() || Doppelton_Out_->Running()) {
             continue;
         }
+        fehler = Doppelton_Out_->ErrorText();
         // A double tone that will not start is tried again at the next tick, but not for ever:
         // after five seconds the console gives up and returns to idle.
         if (doppelton_first_failure_ < 0) {
@@ -63,7 +67,7 @@ void Tmain::warte_timerTimer() {
             doppelton_first_failure_ = -1;
             ausgabe_stoppen();
             ruhezustand();
-            return;
+            break;
         }
     }
     if (up == 5) {
@@ -76,6 +80,9 @@ void Tmain::warte_timerTimer() {
         weckruf_timer_->setEnabled(true);
         ausgabe_stoppen();
         weckruf_abspielen();
+    }
+    if (!fehler.empty()) {
+        tonausgabe_fehler_melden(fehler);
     }
 }
 
@@ -92,6 +99,9 @@ void Tmain::doppelton_timerTimer() {
 void Tmain::Doppelton_OutStop() {
     doppelton_timer_->setEnabled(false);
     ruhezustand();
+    if (Doppelton_Out_->DeviceFailed()) {
+        tonausgabe_fehler_melden(Doppelton_Out_->ErrorText());
+    }
 }
 
 void Tmain::weckruf_timerTimer() {
@@ -115,7 +125,10 @@ void Tmain::weckruf_abspielen() {
     if (!clip || ports_.clips == nullptr) {
         return;
     }
-    ports_.clips->play(*clip);
+    // The wake call or the hold that cannot sound is told, so that silence never goes unsaid.
+    if (!ports_.clips->play(*clip)) {
+        tonausgabe_fehler_melden(kClipNotPlayed);
+    }
 }
 
 }  // namespace marrekstal

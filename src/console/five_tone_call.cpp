@@ -15,16 +15,17 @@ void Tmain::fuenfton_senden() {
         return;
     }
     setWindowEnabled(false);
+    tonausgabe_fehler_gemeldet_ = false;
     state_.ziffern = tone_indices(code);
     build_tone_plan(state_.ziffern, tone_set_of(settings_.tonsystem), state_.tonfolge);
     if (!AudioOut1_->Start()) {
-        ports_.messages.report("Audio Out failed because: \r" + AudioOut1_->ErrorText());
         if (!AudioOut1_->OpenedAtLastStart()) {
             // No event of the stream will come to carry the sequence on: back to idle, the
             // whole serial alarm included, so the panel is never left without input.
             state_.ziele_gewaehlt = 0;
             ruhezustand();
         }
+        tonausgabe_fehler_melden(AudioOut1_->ErrorText());
     }
 }
 
@@ -41,6 +42,18 @@ void Tmain::AudioOut1Start() {
 
 void Tmain::AudioOut1Stop() {
     warte_timer_->setEnabled(true);
+    // A call cut short by a failed sound output: the sequence goes on, and the operator is told.
+    if (AudioOut1_->DeviceFailed()) {
+        tonausgabe_fehler_melden(AudioOut1_->ErrorText());
+    }
+}
+
+void Tmain::tonausgabe_fehler_melden(const std::string& text) {
+    if (tonausgabe_fehler_gemeldet_) {
+        return;
+    }
+    tonausgabe_fehler_gemeldet_ = true;
+    ports_.messages.report("Audio Out failed because: \r" + text);
 }
 
 }  // namespace marrekstal

@@ -7,9 +7,6 @@
 namespace marrekstal {
 
 Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)) {
-    // The sine tables are built once, before any fill request needs them.
-    SineTables::instance();
-
     AudioOut1_ = std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("AudioOut1"));
     AudioOut1_->setFillHandler(
         [this](std::int16_t* b, int& size) { return AudioOut1FillBuffer(b, size); });

@@ -156,6 +156,8 @@ class Tmain {
 
     // How long a double tone that will not start is retried before the console gives up.
     static constexpr int kDoubleToneRetryMs = 5000;
+    // Why a wake call or hold did not sound, after "Audio Out failed because: ".
+    static constexpr const char* kClipNotPlayed = "Die Tonausgabe spielt den Weckruf nicht.";
 
   private:
     // Sets what no operation and no kavtal.ini reaches, for the console tests alone.
@@ -168,6 +170,8 @@ class Tmain {
     void twoHandRelease(const std::string& own, const std::string& other);
     void setWindowEnabled(bool enabled);
     std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }
+    // "Audio Out failed because: " with the sound system's text, once per alarm.
+    void tonausgabe_fehler_melden(const std::string& text);
 
     ConsolePorts ports_;
     ConsoleWindow* window_ = nullptr;
@@ -183,6 +187,8 @@ class Tmain {
     std::unique_ptr<Timer> durchsagetimer_;
     // When the double tone first failed to start in this after-call phase (negative: it has not).
     Ticks doppelton_first_failure_ = -1;
+    // Whether this alarm's failure of the sound output has been shown.
+    bool tonausgabe_fehler_gemeldet_ = false;
 };
 
 }  // namespace marrekstal

@@ -1,58 +1,14 @@
 #include "sdl/sdl_clip_player.h"
 
-#include "sdl/sdl_audio.h"
-
 #include <algorithm>
-#include <cstring>
-#include <optional>
 
-#include "signal/wav.h"
+#include "signal/mixdown.h"
 
 namespace marrekstal {
 
 namespace {
 
-// The clip's samples at the device's rate and one channel.
-std::optional<std::vector<std::int16_t>> to_device_format(const WavData& wav) {
-    if (wav.rate == SdlClipPlayer::kFrameRate && wav.channels == 1) {
-        return wav.samples;
-    }
-    if (wav.rate <= 0 || wav.channels < 1 || wav.channels > 255) {
-        return std::nullopt;
-    }
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(wav.channels), wav.rate, AUDIO_S16SYS,
-                           1, SdlClipPlayer::kFrameRate);
-    if (stream == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<std::vector<std::int16_t>> result;
-    // The resampler keeps back the last few hundred frames even when flushed, so silence
-    // follows the clip through it, and the result is cut to the clip's own length.
-    const std::vector<std::int16_t> tail(static_cast<std::size_t>(wav.channels) * 4096, 0);
-    const int bytes = static_cast<int>(wav.samples.size() * sizeof(std::int16_t));
-    const int tail_bytes = static_cast<int>(tail.size() * sizeof(std::int16_t));
-    if (SDL_AudioStreamPut(stream, wav.samples.data(), bytes) == 0 &&
-        SDL_AudioStreamPut(stream, tail.data(), tail_bytes) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        std::vector<std::int16_t> out(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) /
-                                      sizeof(std::int16_t));
-        const int got = SDL_AudioStreamGet(stream, out.data(),
-                                           static_cast<int>(out.size() * sizeof(std::int16_t)));
-        if (got >= 0) {
-            const std::int64_t frames =
-                static_cast<std::int64_t>(wav.samples.size()) / wav.channels;
-            const auto length = static_cast<std::size_t>(
-                (frames * SdlClipPlayer::kFrameRate + wav.rate / 2) / wav.rate);
-            out.resize(std::min(static_cast<std::size_t>(got) / sizeof(std::int16_t), length));
-            result = std::move(out);
-        }
-    }
-    SDL_FreeAudioStream(stream);
-    return result;
-}
-
-// FNV-1a over the image: cheap next to parsing it, and enough to tell two images apart.
+// FNV-1a over the image: cheap next to converting it, and enough to tell two images apart.
 std::uint64_t image_hash(std::span<const std::uint8_t> image) {
     std::uint64_t h = 1469598103934665603ull;
     for (const std::uint8_t b : image) {
@@ -63,38 +19,12 @@ std::uint64_t image_hash(std::span<const std::uint8_t> image) {
 
 }  // namespace
 
-SdlClipPlayer::SdlClipPlayer() : sdl_ready_(init_sdl_audio(nullptr)) {
-    openDevice();
+SdlClipPlayer::SdlClipPlayer(std::shared_ptr<SdlOutput> output) : output_(std::move(output)) {
+    output_->attach(this);
 }
 
 SdlClipPlayer::~SdlClipPlayer() {
-    // Closing waits for the audio thread, which takes mutex_; so not under it.
-    if (device_id_ != 0) {
-        SDL_CloseAudioDevice(device_id_);
-    }
-    if (sdl_ready_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-}
-
-bool SdlClipPlayer::openDevice() {
-    if (!sdl_ready_) {
-        sdl_ready_ = init_sdl_audio(nullptr);
-        if (!sdl_ready_) {
-            return false;
-        }
-    }
-    {
-        // Set before the callback can first run.
-        std::lock_guard lock(mutex_);
-        pre_roll_ = kPreRollFrames;
-    }
-    device_id_ =
-        open_sdl_output(kFrameRate, kDevicePeriod, &SdlClipPlayer::audioCallback, this, nullptr);
-    if (device_id_ == 0) {
-        return false;
-    }
-    return true;
+    output_->detach(this);
 }
 
 SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wave_image) {
@@ -104,11 +34,7 @@ SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wav
             return p.samples;
         }
     }
-    const std::optional<WavData> wav = parse_wav(wave_image);
-    if (!wav) {
-        return nullptr;
-    }
-    std::optional<std::vector<std::int16_t>> samples = to_device_format(*wav);
+    std::optional<std::vector<std::int16_t>> samples = clip_at_track_rate(wave_image);
     if (!samples) {
         return nullptr;
     }
@@ -125,41 +51,50 @@ bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
     if (!next) {
         return false;
     }
-    if (device_id_ == 0 && !openDevice()) {
-        return false;
-    }
+    std::string ignored;
     {
-        std::lock_guard lock(mutex_);
+        const std::unique_lock lock = output_->wake(ignored);
+        if (!lock.owns_lock()) {
+            return false;
+        }
         current_.swap(next);
         position_ = 0;
+        end_frame_ = -1;
+        heard_ = false;
     }
     // `next` now holds the clip that was cut off; should it be the last hold on its samples,
     // they are freed here, outside the lock.
     return true;
 }
 
-void SdlClipPlayer::audioCallback(void* self, std::uint8_t* stream, int bytes) {
-    static_cast<SdlClipPlayer*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
-                                            bytes / static_cast<int>(sizeof(std::int16_t)));
+bool SdlClipPlayer::busy() const {
+    return current_ != nullptr && !heard_;
 }
 
-void SdlClipPlayer::fill(std::int16_t* out, int frames) {
-    std::lock_guard lock(mutex_);
-    int at = 0;
-    if (pre_roll_ > 0) {
-        at = std::min(pre_roll_, frames);
-        pre_roll_ -= at;
-        std::memset(out, 0, static_cast<std::size_t>(at) * sizeof(std::int16_t));
+void SdlClipPlayer::lost(const std::string& /*why*/) {
+    // A clip is never reported on; it just ends.
+    heard_ = true;
+}
+
+void SdlClipPlayer::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
+                            std::int64_t /*period_frame*/, std::int64_t heard_frame) {
+    if (!current_ || heard_) {
+        return;
     }
-    if (current_ && position_ < current_->size()) {
-        const std::size_t n =
-            std::min(static_cast<std::size_t>(frames - at), current_->size() - position_);
-        std::memcpy(out + at, current_->data() + position_, n * sizeof(std::int16_t));
+    if (position_ < current_->size()) {
+        const std::size_t n = std::min(sum.size(), current_->size() - position_);
+        const std::int16_t* from = current_->data() + position_;
+        for (std::size_t i = 0; i < n; ++i) {
+            sum[i] += from[i];
+        }
         position_ += n;
-        at += static_cast<int>(n);
-    }
-    if (at < frames) {
-        std::memset(out + at, 0, static_cast<std::size_t>(frames - at) * sizeof(std::int16_t));
+        if (position_ == current_->size()) {
+            end_frame_ = first_frame + static_cast<std::int64_t>(n);
+        }
+    } else if (end_frame_ >= 0 && end_frame_ <= heard_frame) {
+        // Heard to its end: the card may rest. The samples are let go by the next play(), on the
+        // console thread.
+        heard_ = true;
     }
 }
 

@@ -1,54 +1,48 @@
-// The clip player on the computer's sound output: one SDL2 device at 44100 Hz mono that plays
+// The clip player on the computer's sound output: a channel of the one SDL output that plays
 // one stored WAVE clip at a time in the background; a new clip cuts off the one sounding.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
+#include "sdl/mixer.h"
+#include "sdl/sdl_output.h"
 #include "signal/clip_player.h"
 
 namespace marrekstal {
 
-// The SDL device is opened when the player is made (or, should that fail, by the next play()) and
-// stays open, playing silence between clips, for the player's whole life, so that a clip starts
-// within one device period. Clips at 44100 Hz mono (the wake call, the hold, the radio sound)
-// play sample for sample; any other 16-bit PCM format (the announcement at 22050 Hz) is
-// converted to 44100 Hz mono by SDL's converter. The converted samples of the last few images
-// are kept, so that the speak key does not wait for the converter each time.
+// Clips play at the card's 22050 Hz, converted once by the code that the render tool uses, so
+// that the speaker gets what the render writes, sample for sample. The converted samples of the
+// last few images are kept, so that the speak key does not wait for the filter each time.
 //
-// Threads: the constructor, destructor and play() run on the console thread; the SDL callback on
-// SDL's audio thread copies from the current clip under a brief lock and never allocates.
-class SdlClipPlayer : public ClipPlayer {
+// Threads: the constructor, destructor and play() run on the console thread; the mixer calls
+// the channel on SDL's audio thread under the output's lock and never allocates there.
+class SdlClipPlayer : public ClipPlayer, private MixerChannel {
   public:
-    static constexpr int kFrameRate = 44100;
-    static constexpr int kDevicePeriod = 512;
-    static constexpr int kPreRollFrames = 2 * kDevicePeriod;
-
-    SdlClipPlayer();
+    explicit SdlClipPlayer(std::shared_ptr<SdlOutput> output);
     ~SdlClipPlayer() override;
     SdlClipPlayer(const SdlClipPlayer&) = delete;
     SdlClipPlayer& operator=(const SdlClipPlayer&) = delete;
 
-    // Returns at once. False when the image is not 16-bit PCM, or SDL cannot open the output
-    // (the next play tries again).
+    // Returns at once. False when the image is no mono 16-bit PCM at 22050 or 44100 Hz, or the
+    // sound output cannot open (the next play tries again).
     bool play(std::span<const std::uint8_t> wave_image) override;
 
   private:
-    static void audioCallback(void* self, std::uint8_t* stream, int bytes);
-    void fill(std::int16_t* out, int frames);
-    bool openDevice();
-
     using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
     Samples prepared(std::span<const std::uint8_t> wave_image);
 
-    bool sdl_ready_ = false;
-    std::uint32_t device_id_ = 0;
+    void mixInto(std::span<std::int32_t> sum, std::int64_t first_frame, std::int64_t period_frame,
+                 std::int64_t heard_frame) override;
+    bool busy() const override;
+    void lost(const std::string& why) override;
 
-    // Images already turned into device samples, newest last; an image is known again by its
-    // place, its size and a hash of its bytes. Console thread only.
+    std::shared_ptr<SdlOutput> output_;
+
+    // Images already converted, newest last; an image is known again by its place, its size
+    // and a hash of its bytes. Console thread only.
     struct Prepared {
         const std::uint8_t* data;
         std::size_t size;
@@ -58,10 +52,11 @@ class SdlClipPlayer : public ClipPlayer {
     static constexpr std::size_t kPreparedKept = 4;
     std::vector<Prepared> prepared_;
 
-    std::mutex mutex_;
-    Samples current_;  // the clip sounding, at 44100 Hz mono
+    // Guarded by the output's lock.
+    Samples current_;  // the clip sounding
     std::size_t position_ = 0;
-    int pre_roll_ = 0;
+    std::int64_t end_frame_ = -1;  // device frame past its last sample, once all handed out
+    bool heard_ = false;           // played to its end, or lost with the output
 };
 
 }  // namespace marrekstal

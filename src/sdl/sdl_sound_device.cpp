@@ -1,31 +1,24 @@
 #include "sdl/sdl_sound_device.h"
 
-#include "sdl/sdl_audio.h"
-
 #include <algorithm>
-#include <cstring>
 
 namespace marrekstal {
 
-SdlSoundDevice::SdlSoundDevice() : sdl_ready_(init_sdl_audio(nullptr)) {}
+SdlSoundDevice::SdlSoundDevice(std::shared_ptr<SdlOutput> output) : output_(std::move(output)) {
+    output_->attach(this);
+}
 
 SdlSoundDevice::~SdlSoundDevice() {
-    // Closing the SDL device waits for the audio thread, which takes mutex_; so not under it.
-    if (device_id_ != 0) {
-        SDL_CloseAudioDevice(device_id_);
-    }
-    if (sdl_ready_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    output_->detach(this);
 }
 
 void SdlSoundDevice::setNoticeHandler(NoticeHandler handler) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(output_->mutex());
     handler_ = std::move(handler);
 }
 
 void SdlSoundDevice::setStreamStartHook(StreamStartHook hook) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(output_->mutex());
     stream_start_hook_ = std::move(hook);
 }
 
@@ -35,11 +28,16 @@ void SdlSoundDevice::notify(DeviceNotice notice) {
     }
 }
 
+std::string SdlSoundDevice::failure() const {
+    std::lock_guard lock(output_->mutex());
+    return failure_;
+}
+
 bool SdlSoundDevice::open(std::string& error) {
-    if (!startOutput(error)) {
+    const std::unique_lock lock = output_->wake(error);
+    if (!lock.owns_lock()) {
         return false;
     }
-    std::lock_guard lock(mutex_);
     if (closing_) {
         // The previous stream still plays out ahead of this one; its close is complete for us.
         closing_ = false;
@@ -47,29 +45,8 @@ bool SdlSoundDevice::open(std::string& error) {
     }
     open_ = true;
     next_is_first_ = true;
+    failure_.clear();
     notify(DeviceNotice::Opened);
-    return true;
-}
-
-bool SdlSoundDevice::startOutput(std::string& error) {
-    if (!sdl_ready_) {
-        sdl_ready_ = init_sdl_audio(&error);
-        if (!sdl_ready_) {
-            return false;
-        }
-    }
-    if (device_id_ == 0) {
-        {
-            // Set before the callback can first run.
-            std::lock_guard lock(mutex_);
-            pre_roll_ = kPreRollFrames;
-        }
-        device_id_ = open_sdl_output(kFrameRate, kDevicePeriod, &SdlSoundDevice::audioCallback,
-                                     this, &error);
-        if (device_id_ == 0) {
-            return false;
-        }
-    }
     return true;
 }
 
@@ -85,7 +62,11 @@ bool SdlSoundDevice::queue(std::span<const std::int16_t> samples, std::string& e
     // The copy is made before taking the lock, so the audio thread never waits for it.
     Entry entry;
     entry.samples.assign(samples.begin(), samples.end());
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(output_->mutex());
+    if (!failure_.empty()) {
+        error = failure_;
+        return false;
+    }
     if (!open_) {
         error = "Audio device is not open";
         return false;
@@ -100,7 +81,7 @@ bool SdlSoundDevice::queue(std::span<const std::int16_t> samples, std::string& e
 void SdlSoundDevice::reset() {
     std::deque<Entry> dropped;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(output_->mutex());
         dropped.swap(entries_);
         done_index_ = 0;
         play_index_ = 0;
@@ -114,7 +95,7 @@ void SdlSoundDevice::reset() {
 }
 
 void SdlSoundDevice::close() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(output_->mutex());
     if (!open_) {
         return;
     }
@@ -128,18 +109,30 @@ void SdlSoundDevice::close() {
     }
 }
 
-void SdlSoundDevice::audioCallback(void* self, std::uint8_t* stream, int bytes) {
-    static_cast<SdlSoundDevice*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
-                                             bytes / static_cast<int>(sizeof(std::int16_t)));
+bool SdlSoundDevice::busy() const {
+    return (open_ && failure_.empty()) || closing_;
 }
 
-void SdlSoundDevice::fill(std::int16_t* out, int frames) {
-    const Clock::time_point entered = Clock::now();
-    std::lock_guard lock(mutex_);
+void SdlSoundDevice::lost(const std::string& why) {
+    if (!open_ && !closing_) {
+        return;
+    }
+    // Freed on the output's own thread, which may block anyway.
+    entries_.clear();
+    done_index_ = 0;
+    play_index_ = 0;
+    if (closing_) {
+        closing_ = false;
+        notify(DeviceNotice::Closed);
+        return;
+    }
+    failure_ = why;
+    notify(DeviceNotice::Failed);
+}
 
-    // SDL asks for the next period once the server has room for it, that is once it has
-    // played what it was given before: everything taken by earlier calls has sounded.
-    while (done_index_ < play_index_ && entries_[done_index_].end_frame <= frames_out_) {
+void SdlSoundDevice::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
+                             std::int64_t period_frame, std::int64_t heard_frame) {
+    while (done_index_ < play_index_ && entries_[done_index_].end_frame <= heard_frame) {
         ++done_index_;
         notify(DeviceNotice::BufferDone);
     }
@@ -147,50 +140,31 @@ void SdlSoundDevice::fill(std::int16_t* out, int frames) {
         closing_ = false;
         notify(DeviceNotice::Closed);
     }
-
-    int at = 0;
-    if (pre_roll_ > 0) {
-        at = std::min(pre_roll_, frames);
-        pre_roll_ -= at;
-        std::memset(out, 0, static_cast<std::size_t>(at) * sizeof(std::int16_t));
-    }
-    while (at < frames && play_index_ < entries_.size()) {
+    std::size_t at = 0;
+    while (at < sum.size() && play_index_ < entries_.size()) {
         Entry& entry = entries_[play_index_];
-        if (entry.first_of_stream && entry.read == 0 && !entry.samples.empty()) {
-            const auto offset = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(static_cast<double>(at) / kFrameRate));
-            if (stream_start_hook_) {
-                stream_start_hook_(entered + offset);
-            }
+        if (entry.first_of_stream && entry.read == 0 && !entry.samples.empty() &&
+            stream_start_hook_) {
+            const std::int64_t place = first_frame + static_cast<std::int64_t>(at) - period_frame;
+            stream_start_hook_(
+                Clock::now() +
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                    static_cast<double>(place) / SdlOutput::kFrameRate)));
         }
-        const std::size_t n =
-            std::min(static_cast<std::size_t>(frames - at), entry.samples.size() - entry.read);
-        std::memcpy(out + at, entry.samples.data() + entry.read, n * sizeof(std::int16_t));
+        const std::size_t n = std::min(sum.size() - at, entry.samples.size() - entry.read);
+        for (std::size_t i = 0; i < n; ++i) {
+            sum[at + i] += entry.samples[entry.read + i];
+        }
         entry.read += n;
-        at += static_cast<int>(n);
+        at += n;
         if (entry.read == entry.samples.size()) {
-            entry.end_frame = frames_out_ + at;
+            entry.end_frame = first_frame + static_cast<std::int64_t>(at);
             ++play_index_;
         }
     }
-    // An underrun, or nothing to play: silence.
-    if (at < frames) {
-        std::memset(out + at, 0, static_cast<std::size_t>(frames - at) * sizeof(std::int16_t));
-    }
-    frames_out_ += frames;
 }
 
-// In the body: init_error_ is declared after sdl_ready_, so it exists only once the members
-// are made.
-SdlSoundDeviceFactory::SdlSoundDeviceFactory() {
-    sdl_ready_ = init_sdl_audio(&init_error_);
-}
-
-SdlSoundDeviceFactory::~SdlSoundDeviceFactory() {
-    if (sdl_ready_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-}
+SdlSoundDeviceFactory::SdlSoundDeviceFactory() : output_(std::make_shared<SdlOutput>()) {}
 
 void SdlSoundDeviceFactory::setStreamStartLog(StreamStartLog log) {
     std::lock_guard lock(log_->mutex);
@@ -198,12 +172,7 @@ void SdlSoundDeviceFactory::setStreamStartLog(StreamStartLog log) {
 }
 
 std::unique_ptr<SoundDevice> SdlSoundDeviceFactory::makeDevice(const std::string& stream_name) {
-    auto device = std::make_unique<SdlSoundDevice>();
-    // The output starts playing silence now, so that a call later begins within one device
-    // period, with no server stream to set up and no pre-roll in front of it. Should the sound
-    // output not open yet, the stream's Start tries again and reports SDL's text.
-    std::string ignored;
-    device->startOutput(ignored);
+    auto device = std::make_unique<SdlSoundDevice>(output_);
     device->setStreamStartHook(
         [shared = log_, stream_name](SdlSoundDevice::Clock::time_point when) {
             std::lock_guard lock(shared->mutex);

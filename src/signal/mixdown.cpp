@@ -55,6 +55,20 @@ std::vector<std::int16_t> halve_rate(const std::vector<std::int16_t>& samples) {
     return out;
 }
 
+std::optional<std::vector<std::int16_t>> clip_at_track_rate(std::span<const std::uint8_t> image) {
+    std::optional<WavData> wav = parse_wav(image);
+    if (!wav || wav->channels != 1) {
+        return std::nullopt;
+    }
+    if (wav->rate == kTrackRate) {
+        return std::move(wav->samples);
+    }
+    if (wav->rate == 2 * kTrackRate) {
+        return halve_rate(wav->samples);
+    }
+    return std::nullopt;
+}
+
 std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun>*>& streams,
                                    const std::vector<VirtualClipPlayer::Started>& clips, Ticks from,
                                    Ticks until) {
@@ -81,13 +95,12 @@ std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun
         }
     }
     for (std::size_t c = 0; c < clips.size(); ++c) {
-        const auto wav = parse_wav(clips[c].image);
-        if (!wav || wav->channels != 1 ||
-            (wav->rate != kTrackRate && wav->rate != 2 * kTrackRate)) {
+        const auto samples = clip_at_track_rate(clips[c].image);
+        if (!samples) {
             continue;
         }
         const Ticks stop = c + 1 < clips.size() ? std::min(clips[c + 1].at, until) : until;
-        add(clips[c].at, wav->rate == kTrackRate ? wav->samples : halve_rate(wav->samples), stop);
+        add(clips[c].at, *samples, stop);
     }
     std::vector<std::int16_t> out(length);
     std::transform(track.begin(), track.end(), out.begin(), saturate);

@@ -41,6 +41,7 @@ void OutputStream::setError(const std::string& text) {
 
 bool OutputStream::Start() {
     opened_at_last_start_ = false;
+    device_failed_ = false;
     if (device_open_) {
         setError(kAlreadyOpen);
         return false;
@@ -146,6 +147,15 @@ void OutputStream::handleNotice(DeviceNotice notice, std::uint64_t generation) {
         case DeviceNotice::BufferDone:
             if (generation == generation_ && device_open_) {
                 bufferDone();
+            }
+            break;
+        case DeviceNotice::Failed:
+            // The sound output is gone or stands still: what the stream holds cannot sound,
+            // so it ends as at StopNow, with the sound system's text.
+            if (generation == generation_ && device_open_) {
+                setError(device_->failure());
+                device_failed_ = true;
+                StopNow();
             }
             break;
     }

@@ -49,6 +49,9 @@ class OutputStream {
     // Whether the last Start opened the device, so that OnStart and OnStop follow even if
     // the Start failed.
     bool OpenedAtLastStart() const { return opened_at_last_start_; }
+    // Whether the sound output failed under the stream since its last Start (ErrorText says
+    // why); the stream then ended as at StopNow.
+    bool DeviceFailed() const { return device_failed_; }
 
   private:
     void handleNotice(DeviceNotice notice, std::uint64_t generation);
@@ -72,6 +75,7 @@ class OutputStream {
     bool feeding_ = false;
     bool running_ = false;
     bool opened_at_last_start_ = false;
+    bool device_failed_ = false;
     std::int32_t buffers_filled_ = 0;
     std::string error_text_;
     std::uint64_t generation_ = 0;  // one per opening; earlier openings' buffer notices are stale

@@ -10,7 +10,9 @@
 
 namespace marrekstal {
 
-enum class DeviceNotice { Opened, BufferDone, Closed };
+// Failed: the sound output broke down (lost, or stood still) under the open device, and what it
+// held is gone; the device stays open until closed, and failure() says why.
+enum class DeviceNotice { Opened, BufferDone, Closed, Failed };
 
 class SoundDevice {
   public:
@@ -34,6 +36,8 @@ class SoundDevice {
     virtual void reset() = 0;
     // Closes the output; a Closed notice follows.
     virtual void close() = 0;
+    // After a Failed notice: the sound system's description of what went wrong.
+    virtual std::string failure() const = 0;
 };
 
 // Makes the devices the console's streams play through (SDL2 in the program, virtual in tests).

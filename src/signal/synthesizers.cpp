@@ -41,36 +41,47 @@ std::int64_t period_of(std::int32_t f) {
 SineTables::SineTables() {
     for (const auto* set : {&kZveiFrequencies, &kCcirFrequencies}) {
         for (const std::int32_t f : *set) {
-            const Entry entry{f, 0, samples_.size(), period_of(f)};
-            for (std::int64_t n = 0; n < entry.length; ++n) {
-                samples_.push_back(five_tone_sample(n, f, kRate));
-            }
-            five_.push_back(entry);
+            auto entry = std::make_unique<Entry>();
+            entry->f1 = f;
+            entry->length = period_of(f);
+            five_.push_back(std::move(entry));
         }
     }
     for (const DoubleToneProgram& program : kDoubleTonePrograms) {
-        const std::int64_t length = std::lcm(period_of(program.f1), period_of(program.f2));
-        const Entry entry{program.f1, program.f2, samples_.size(), length};
-        for (std::int64_t n = 0; n < length; ++n) {
-            samples_.push_back(double_tone_sample(n, program.f1, program.f2, kRate));
-        }
-        double_.push_back(entry);
+        auto entry = std::make_unique<Entry>();
+        entry->f1 = program.f1;
+        entry->f2 = program.f2;
+        entry->pair = true;
+        entry->length = std::lcm(period_of(program.f1), period_of(program.f2));
+        double_.push_back(std::move(entry));
     }
 }
 
+SineTables::Period SineTables::period(const Entry& e) {
+    std::call_once(e.built, [&e] {
+        e.samples.resize(static_cast<std::size_t>(e.length));
+        for (std::int64_t n = 0; n < e.length; ++n) {
+            e.samples[static_cast<std::size_t>(n)] = e.pair
+                                                         ? double_tone_sample(n, e.f1, e.f2, kRate)
+                                                         : five_tone_sample(n, e.f1, kRate);
+        }
+    });
+    return Period{e.samples.data(), e.length};
+}
+
 SineTables::Period SineTables::fiveTone(std::int32_t f) const {
-    for (const Entry& e : five_) {
-        if (e.f1 == f) {
-            return Period{samples_.data() + e.offset, e.length};
+    for (const auto& e : five_) {
+        if (e->f1 == f) {
+            return period(*e);
         }
     }
     return {};
 }
 
 SineTables::Period SineTables::doubleTone(std::int32_t f1, std::int32_t f2) const {
-    for (const Entry& e : double_) {
-        if (e.f1 == f1 && e.f2 == f2) {
-            return Period{samples_.data() + e.offset, e.length};
+    for (const auto& e : double_) {
+        if (e->f1 == f1 && e->f2 == f2) {
+            return period(*e);
         }
     }
     return {};

@@ -75,6 +75,17 @@ void VirtualSoundDevice::close() {
     });
 }
 
+void VirtualSoundDevice::loseOutput(std::string text) {
+    reset();
+    failure_ = std::move(text);
+    const NoticeHandler handler = handler_;
+    loop_.callAt(loop_.now(), "device failed", [handler] {
+        if (handler) {
+            handler(DeviceNotice::Failed);
+        }
+    });
+}
+
 std::vector<std::int16_t> VirtualSoundDevice::playedSamples() const {
     std::vector<std::int16_t> all;
     for (const PlayedRun& run : played_) {

@@ -34,6 +34,7 @@ class VirtualSoundDevice : public SoundDevice {
     bool queue(std::span<const std::int16_t> samples, std::string& error) override;
     void reset() override;
     void close() override;
+    std::string failure() const override { return failure_; }
 
     // Failures to rehearse: the next `count` opens are refused (-1: every open), or the queue
     // refuses its k-th buffer (counted from 0 since the last open).
@@ -45,6 +46,9 @@ class VirtualSoundDevice : public SoundDevice {
         queue_failure_index_ = index;
         queue_failure_ = std::move(text);
     }
+
+    // The sound output breaks down now: what has not sounded is dropped and Failed follows.
+    void loseOutput(std::string text);
 
     int opens() const { return opens_; }
     // Every run of samples that played, with its start time, since the device was made.
@@ -64,6 +68,7 @@ class VirtualSoundDevice : public SoundDevice {
     int open_failures_left_ = 0;
     int queue_failure_index_ = -1;
     std::string queue_failure_;
+    std::string failure_;
     std::vector<PlayedRun> played_;
     std::shared_ptr<int> pending_ = std::make_shared<int>(0);  // reset() makes done notices stale
 };

@@ -191,7 +191,9 @@ TEST_F(AlarmSequenceTest, DoubleToneThatWillNotStartIsRetriedThenGivenUp) {
     // Tries at 0, 600, ... after the wait began; the first at or past 5 s gives up.
     EXPECT_EQ(m.idle, kZveiCall + ms(600) + ms(5400));
     EXPECT_TRUE(windowEnabled());
-    EXPECT_TRUE(messages.texts.empty()) << "a failed double tone shows no message";
+    // Told once for the alarm, not at every try: silence never goes unsaid.
+    EXPECT_EQ(messages.texts,
+              (std::vector<std::string>{"Audio Out failed because: \rGer\xC3\xA4t belegt"}));
 }
 
 TEST_F(AlarmSequenceTest, DoubleToneStartsOnALaterTryAfterAFailure) {
@@ -201,6 +203,61 @@ TEST_F(AlarmSequenceTest, DoubleToneStartsOnALaterTryAfterAFailure) {
     const Moments m = runToIdle(loop.now());
     EXPECT_EQ(m.double_tone, kZveiCall + ms(600) * 3);
     EXPECT_EQ(m.idle, kZveiCall + ms(1800) + ms(5000));
+    EXPECT_EQ(messages.texts,
+              (std::vector<std::string>{"Audio Out failed because: \rGer\xC3\xA4t belegt"}));
+}
+
+}  // namespace
+}  // namespace marrekstal::testing
+
+namespace marrekstal::testing {
+namespace {
+
+// The sound output breaks down under a stream (lost, or standing still): the stream ends as at
+// StopNow, the sequence goes on from its OnStop, and the operator is told once for the alarm.
+TEST_F(AlarmSequenceTest, ASoundOutputThatFailsUnderAStreamIsToldOnceAndTheSequenceGoesOn) {
+    constexpr const char* kText = "Die Verbindung zur Tonausgabe ist abgebrochen.";
+    const std::string message = std::string("Audio Out failed because: \r") + kText;
+    struct Case {
+        const char* name;
+        const char* stream;  // the one whose output fails
+        Ticks at;            // after the release
+        bool double_tone_refused;
+        Ticks double_tone, idle;  // -1: none
+    };
+    const Case cases[] = {
+        {"call cut short", "AudioOut1", ms(500), false, ms(1100), ms(6100)},
+        {"call cut short, double tone refused too", "AudioOut1", ms(500), true, -1,
+         ms(500) + ms(600) + ms(5400)},
+        {"double tone cut short", "Doppelton_Out", kZveiCall + ms(600) + ms(1000), false,
+         kZveiCall + ms(600), kZveiCall + ms(600) + ms(1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.texts.clear();
+        startWith("0", 0, "0");
+        keys("12345 F alarm");
+        const Ticks released = loop.now();
+        VirtualSoundDevice& failing = device(c.stream);
+        loop.callAt(released + c.at, "output fails", [&] {
+            failing.loseOutput(kText);
+            if (c.double_tone_refused) {
+                device("Doppelton_Out").failNextOpen(kText, -1);
+            }
+        });
+        const Moments m = runToIdle(released);
+        EXPECT_EQ(m.call_end, std::string(c.stream) == "AudioOut1" ? c.at : kZveiCall);
+        EXPECT_EQ(m.double_tone, c.double_tone);
+        EXPECT_EQ(m.idle, c.idle);
+        EXPECT_TRUE(windowEnabled());
+        EXPECT_EQ(messages.texts, std::vector<std::string>{message});
+        EXPECT_FALSE(console->audioOut1()->Running());
+        EXPECT_FALSE(console->doppeltonOut().Running());
+        // Nothing of the stream sounds after the failure.
+        for (const PlayedRun& run : failing.played()) {
+            EXPECT_LE(run.end(), released + c.at);
+        }
+    }
 }
 
 }  // namespace

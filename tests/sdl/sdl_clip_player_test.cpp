@@ -1,5 +1,5 @@
 // The clip player on SDL2 (disk driver): a stored clip reaches the output sample for sample,
-// another rate is converted, and a new clip cuts off the one sounding.
+// at the card's rate as the render tool has it, and a new clip cuts off the one sounding.
 #include "sdl/sdl_clip_player.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "disk_audio.h"
 #include "signal/clip_player.h"
+#include "signal/mixdown.h"
 #include "signal/wav.h"
 
 namespace marrekstal {
@@ -36,72 +37,43 @@ std::vector<std::int16_t> samples_of(std::span<const std::uint8_t> image) {
     return wav ? wav->samples : std::vector<std::int16_t>{};
 }
 
-TEST(SdlClipPlayer, PlaysAStoredClipSampleForSample) {
-    DiskAudioFile file("", kFastDiskMs);
-    const auto weck = find_clip("weck");
-    ASSERT_TRUE(weck.has_value());
-    const std::vector<std::int16_t> expected = samples_of(*weck);
-    ASSERT_EQ(expected.size(), 220500u);
-    {
-        SdlClipPlayer player;
-        ASSERT_TRUE(player.play(*weck));
-        wait_for_written(file, expected.size() + 2 * 44100);
-    }
-    EXPECT_TRUE(silence_then_exactly(file.samples(), expected));
-}
-
-TEST(SdlClipPlayer, ConvertsAClipAt22050HzToTheDeviceRate) {
-    DiskAudioFile file("", kFastDiskMs);
-    // Half a second of 1000 Hz at 22050 Hz.
-    std::vector<std::int16_t> sine(11025);
-    for (std::size_t n = 0; n < sine.size(); ++n) {
-        sine[n] =
-            static_cast<std::int16_t>(std::lround(10000 * std::sin(2 * M_PI * 1000 * n / 22050.0)));
-    }
-    const std::vector<std::uint8_t> image = wav_image(sine, 22050, 1);
-    {
-        SdlClipPlayer player;
-        ASSERT_TRUE(player.play(image));
-        wait_for_written(file, 3 * 44100);
-    }
-    const std::vector<std::int16_t> written = file.samples();
-    std::ptrdiff_t first = -1;
-    std::ptrdiff_t last = -1;
-    int peak = 0;
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        if (std::abs(written[i]) > 100) {
-            if (first < 0)
-                first = static_cast<std::ptrdiff_t>(i);
-            last = static_cast<std::ptrdiff_t>(i);
+// Every stored clip reaches the card at 22050 Hz as the render tool converts it: the 44100 Hz
+// ones through the same low-pass, the announcement as it is.
+TEST(SdlClipPlayer, PlaysEachStoredClipAsTheRenderToolConvertsIt) {
+    for (const char* name : {"weck", "stille", "funk", "eins"}) {
+        SCOPED_TRACE(name);
+        DiskAudioFile file(name, kFastDiskMs);
+        const auto image = find_clip(name);
+        ASSERT_TRUE(image.has_value());
+        const auto expected = clip_at_track_rate(*image);
+        ASSERT_TRUE(expected.has_value());
+        const auto wav = parse_wav(*image);
+        ASSERT_TRUE(wav.has_value());
+        EXPECT_EQ(expected->size(),
+                  wav->rate == 22050 ? wav->samples.size() : wav->samples.size() / 2);
+        {
+            SdlClipPlayer player(std::make_shared<SdlOutput>());
+            ASSERT_TRUE(player.play(*image));
+            wait_for_written(file, expected->size() + 22050);
         }
-        peak = std::max(peak, std::abs(static_cast<int>(written[i])));
+        EXPECT_TRUE(silence_then_exactly(file.samples(), *expected));
     }
-    ASSERT_GE(first, 0);
-    // Half a second at 44100 Hz, at the same pitch and level.
-    EXPECT_NEAR(static_cast<double>(last - first), 22050.0, 20.0);
-    int rises = 0;
-    for (std::ptrdiff_t i = first; i < last; ++i) {
-        if (written[i] < 0 && written[i + 1] >= 0)
-            ++rises;
-    }
-    EXPECT_NEAR(rises, 500, 2);
-    EXPECT_NEAR(peak, 10000, 500);
 }
 
 // A clip started while another sounds cuts it off: the other one, or the same one again, which
 // then starts from its beginning.
 TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
     // Ten seconds of marks that never repeat within a device period's multiple.
-    std::vector<std::int16_t> first(10 * 44100);
+    std::vector<std::int16_t> first(10 * 22050);
     for (std::size_t j = 0; j < first.size(); ++j) {
         first[j] = static_cast<std::int16_t>(1000 + j % 9973);
     }
-    std::vector<std::int16_t> other(44100 / 4);
+    std::vector<std::int16_t> other(22050 / 4);
     for (std::size_t j = 0; j < other.size(); ++j) {
         other[j] = static_cast<std::int16_t>(-2000 - j % 100);
     }
-    const std::vector<std::uint8_t> first_image = wav_image(first, 44100, 1);
-    const std::vector<std::uint8_t> other_image = wav_image(other, 44100, 1);
+    const std::vector<std::uint8_t> first_image = wav_image(first, 22050, 1);
+    const std::vector<std::uint8_t> other_image = wav_image(other, 22050, 1);
 
     struct Case {
         const char* name;
@@ -112,11 +84,11 @@ TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
         SCOPED_TRACE(c.name);
         DiskAudioFile file(c.name, kFastDiskMs);
         {
-            SdlClipPlayer player;
+            SdlClipPlayer player(std::make_shared<SdlOutput>());
             ASSERT_TRUE(player.play(first_image));
             std::this_thread::sleep_for(50ms);
             ASSERT_TRUE(player.play(c.image));
-            wait_for_written(file, file.bytes() / 2 + c.samples.size() + 44100);
+            wait_for_written(file, file.bytes() / 2 + c.samples.size() + 22050);
         }
         const std::vector<std::int16_t> written = file.samples();
         const std::ptrdiff_t begin = testing::first_sound(written);
@@ -138,7 +110,7 @@ TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
 
 TEST(SdlClipPlayer, RefusesAnImageThatIsNotPcm) {
     DiskAudioFile file("", kFastDiskMs);
-    SdlClipPlayer player;
+    SdlClipPlayer player(std::make_shared<SdlOutput>());
     const std::vector<std::uint8_t> junk = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
     EXPECT_FALSE(player.play(junk));
 }

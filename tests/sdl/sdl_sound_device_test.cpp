@@ -123,7 +123,6 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
     const int heard = static_cast<int>(expected.size()) / kB;
 
     SdlSoundDeviceFactory factory;
-    ASSERT_EQ(factory.initError(), "");
     std::mutex stamp_mutex;
     std::vector<std::pair<std::string, Clock::time_point>> stamps;
     factory.setStreamStartLog([&](const std::string& name, Clock::time_point when) {
@@ -146,7 +145,7 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         // least its length in periods from its first sample. Had OnStop come when the callback
         // took the last sample, it would be due a period before that; played means after it.
         const double call_ms =
-            static_cast<double>(expected.size()) * kDiskDelayMs / SdlSoundDevice::kDevicePeriod;
+            static_cast<double>(expected.size()) * kDiskDelayMs / SdlOutput::kDevicePeriod;
         const double elapsed_ms =
             std::chrono::duration<double, std::milli>(h.stopped_at - stamps[0].second).count();
         EXPECT_GE(elapsed_ms, call_ms);
@@ -166,7 +165,7 @@ TEST(SdlStream, StopNowDropsWhatIsQueuedAndTheNextStartBeginsAgain) {
     const Signal endless = marks(1 << 20);
     const Signal second = marks(5, -1);
     {
-        Harness h(std::make_unique<SdlSoundDevice>());
+        Harness h(std::make_unique<SdlSoundDevice>(std::make_shared<SdlOutput>()));
         h.signal = endless;
         ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
         // Two buffers have played once two refills were asked for.
@@ -206,7 +205,7 @@ TEST(SdlStream, StopNowDropsWhatIsQueuedAndTheNextStartBeginsAgain) {
 
 TEST(SdlStream, AFailedOpenGivesSdlsTextAndNoEventsAndTheNextOpenTriesAgain) {
     DiskAudioFile file("", kDiskDelayMs);
-    Harness h(std::make_unique<SdlSoundDevice>());
+    Harness h(std::make_unique<SdlSoundDevice>(std::make_shared<SdlOutput>()));
     h.signal = marks(4);
 
     ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-marrekstal-folder/out.raw", 1);
@@ -222,14 +221,126 @@ TEST(SdlStream, AFailedOpenGivesSdlsTextAndNoEventsAndTheNextOpenTriesAgain) {
     EXPECT_EQ(h.events, expected_events(4));
 }
 
-// No sound server to be reached: the factory keeps SDL's text and the program goes on.
+// No sound server to be reached: making the factory and its devices is harmless, and opening
+// one gives SDL's reason; the program goes on.
 TEST(SdlSoundDeviceFactory, WithoutASoundServerSaysSdlsReason) {
     ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     ::setenv("PULSE_SERVER", "unix:/nonexistent-marrekstal-folder/pulse", 1);
     SdlSoundDeviceFactory factory;
-    EXPECT_FALSE(factory.initError().empty());
     std::string error;
     EXPECT_FALSE(factory.makeDevice("AudioOut1")->open(error));
+    EXPECT_FALSE(error.empty());
+}
+
+// Drivers that will not open or stop working under a playing stream. Each time the console
+// hears of it through ErrorText and exactly one OnStop (none when Start failed), and the next
+// Start, once the sound system works again, plays the whole signal.
+TEST(SdlStream, ASoundSystemThatIsAbsentLostOrStalledEndsTheStreamAndTheNextStartPlays) {
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* file;  // empty: the test's own
+        int delay_ms;
+        bool starts;             // Start returns true
+        const char* error;       // ErrorText, or a part of it; empty: SDL's own text
+        bool later_start_waits;  // a Start soon after the failure finds the output not answering
+    };
+    const Case cases[] = {
+        {"unknown driver", "no-such-driver-marrekstal", "", kDiskDelayMs, false, "", false},
+        {"lost: the disk is full", "disk", "/dev/full", kDiskDelayMs, true, SdlOutput::kLost,
+         false},
+        {"stalled: a period takes 5 s", "disk", "", 5000, true, SdlOutput::kStalled, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskAudioFile file(c.name, c.delay_ms);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (*c.file != 0) {
+            ::setenv("SDL_DISKAUDIOFILE", c.file, 1);
+        }
+        auto harness = std::make_unique<Harness>(
+            std::make_unique<SdlSoundDevice>(std::make_shared<SdlOutput>()));
+        Harness& h = *harness;
+        h.signal = marks(1 << 20);
+        const Clock::time_point started = Clock::now();
+        ASSERT_EQ(h.stream->Start(), c.starts) << h.stream->ErrorText();
+        if (c.starts) {
+            ASSERT_TRUE(h.waitForStop(5s));
+            const double after_s = std::chrono::duration<double>(Clock::now() - started).count();
+            EXPECT_LT(after_s, 3.0) << "a stall counts as failed after 2 s";
+            EXPECT_FALSE(h.stream->Running());
+            EXPECT_TRUE(h.stream->DeviceFailed());
+        }
+        if (*c.error != 0) {
+            EXPECT_EQ(h.stream->ErrorText(), c.error);
+        } else {
+            EXPECT_FALSE(h.stream->ErrorText().empty());
+        }
+        if (c.later_start_waits) {
+            // The output's own thread is still held by the stalled driver: the console hears
+            // so within a second instead of hanging.
+            const Clock::time_point asked = Clock::now();
+            EXPECT_FALSE(h.stream->Start());
+            EXPECT_EQ(h.stream->ErrorText(), SdlOutput::kNoAnswer);
+            EXPECT_LT(Clock::now() - asked, 1500ms);
+            // Still held: told at once, not after another wait.
+            const Clock::time_point again = Clock::now();
+            EXPECT_FALSE(h.stream->Start());
+            EXPECT_LT(Clock::now() - again, 100ms);
+        }
+        h.loop.pumpFor(300ms);
+        EXPECT_EQ(h.stops, c.starts ? 1 : 0);
+
+        // The sound system works again: the same stream plays a whole signal.
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", file.path().c_str(), 1);
+        ::setenv("SDL_DISKAUDIODELAY", std::to_string(kDiskDelayMs).c_str(), 1);
+        h.events.clear();
+        h.stops = 0;
+        h.signal = marks(5, -1);
+        const bool again = h.loop.pumpUntil([&] { return h.stream->Start(); }, 8s);
+        ASSERT_TRUE(again) << h.stream->ErrorText();
+        ASSERT_TRUE(h.waitForStop());
+        EXPECT_EQ(h.events, expected_events(5));
+        harness.reset();  // the SDL device closes with its last channel, and its file is complete
+        EXPECT_TRUE(silence_then_exactly(file.samples(), played_part(marks(5, -1))));
+    }
+}
+
+// SDL's dummy driver plays in real time without writing anywhere: the stream runs its course.
+TEST(SdlStream, PlaysThroughTheDummyDriver) {
+    DiskAudioFile file("", kDiskDelayMs);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Harness h(std::make_unique<SdlSoundDevice>(std::make_shared<SdlOutput>()));
+    h.signal = marks(5);
+    const Clock::time_point started = Clock::now();
+    ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
+    ASSERT_TRUE(h.waitForStop());
+    EXPECT_EQ(h.events, expected_events(5));
+    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(5 * 4096 * 1000 / 22050));
+}
+
+// Once nothing has sounded for a while the card rests (no server stream is kept open), and
+// the next stream wakes it without losing its first samples.
+TEST(SdlStream, TheCardRestsWhenIdleAndWakesWithTheWholeSignal) {
+    DiskAudioFile file("", kDiskDelayMs);
+    auto output = std::make_shared<SdlOutput>();
+    Harness h(std::make_unique<SdlSoundDevice>(output));
+    EXPECT_FALSE(output->deviceOpen()) << "nothing opens before it is needed";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        h.events.clear();
+        h.stops = 0;
+        h.signal = marks(4, round == 0 ? 1 : -1);
+        ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
+        EXPECT_TRUE(output->deviceOpen());
+        ASSERT_TRUE(h.waitForStop());
+        h.loop.pumpFor(SdlOutput::kRestAfter - 500ms);
+        EXPECT_TRUE(output->deviceOpen()) << "rests too soon";
+        EXPECT_TRUE(h.loop.pumpUntil([&] { return !output->deviceOpen(); }, 1500ms));
+    }
+    // Each opening of the disk driver starts its file afresh: it holds the second signal whole.
+    EXPECT_TRUE(silence_then_exactly(file.samples(), played_part(marks(4, -1))));
 }
 
 }  // namespace

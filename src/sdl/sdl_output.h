@@ -1,0 +1,93 @@
+// The program's sound card: one SDL2 output at 22050 Hz, 16-bit mono, whose callback runs the
+// mixer of the streams' and the clips' channels. It wakes when a channel needs it, rests when
+// nothing has sounded for a while, and notices a sound system that is lost or stands still.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "sdl/mixer.h"
+
+namespace marrekstal {
+
+// Every call into SDL's audio is made on the output's own thread, so that a sound server that
+// stands still can hold up that thread but never the console: the console waits for a wake-up
+// at most kWakeLimit.
+//
+// Threads: the constructor, destructor, wake(), attach() and detach() run on the console thread.
+// The SDL callback on SDL's audio thread runs the mixer under the lock; the output's own thread
+// opens, watches and closes the SDL device and tells the channels when it has failed.
+class SdlOutput {
+  public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kFrameRate = 22050;
+    // SDL's period in frames. With SDL's PulseAudio driver the server holds about one period
+    // ahead, so the period is also what a new sound waits at most and what a busy machine may
+    // delay the audio thread by without a gap.
+    static constexpr int kDevicePeriod = 512;
+    // Silence handed over first after each opening: a server may swallow a new stream's first
+    // fragment.
+    static constexpr int kPreRollFrames = 2 * kDevicePeriod;
+    // The device rests (closes its server stream) once no channel has been busy for this long.
+    static constexpr std::chrono::milliseconds kRestAfter{2000};
+    // A device that has played nothing for this long while a channel is busy has failed.
+    static constexpr std::chrono::milliseconds kStallLimit{2000};
+    // How long the console waits for the device to open.
+    static constexpr std::chrono::milliseconds kWakeLimit{1000};
+
+    static constexpr const char* kLost = "Die Verbindung zur Tonausgabe ist abgebrochen.";
+    static constexpr const char* kStalled = "Die Tonausgabe spielt seit 2 Sekunden nicht weiter.";
+    static constexpr const char* kNoAnswer = "Die Tonausgabe antwortet nicht.";
+
+    SdlOutput();
+    ~SdlOutput();
+    SdlOutput(const SdlOutput&) = delete;
+    SdlOutput& operator=(const SdlOutput&) = delete;
+
+    // Makes sure the device plays and returns holding the lock, so that the caller can start
+    // its channel before the device could rest again; an empty lock, with SDL's text (or why
+    // it did not answer) in `error`, when it cannot.
+    std::unique_lock<std::mutex> wake(std::string& error);
+
+    void attach(MixerChannel* channel);
+    void detach(MixerChannel* channel);
+
+    // Guards the mixer and the state of every channel.
+    std::mutex& mutex() { return mutex_; }
+
+    // Whether the SDL device is open now (for tests and measurements).
+    bool deviceOpen() const;
+
+  private:
+    enum class Step { None, Open, Close, Fail };
+
+    static void audioCallback(void* self, std::uint8_t* stream, int bytes);
+    void run();
+    bool openDevice(std::string& error);                     // own thread, without the lock
+    void closeDevice();                                      // own thread, without the lock
+    Step nextStep(Clock::time_point now, std::string& why);  // with the lock
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    Mixer mixer_;
+
+    // The output's own thread's state, guarded by mutex_.
+    std::uint32_t device_id_ = 0;
+    bool sdl_ready_ = false;
+    bool quit_ = false;
+    bool working_ = false;          // the own thread is inside SDL
+    std::uint64_t wake_asked_ = 0;  // wake-ups asked for, and answered
+    std::uint64_t wake_answered_ = 0;
+    std::string wake_error_;
+    Clock::time_point last_busy_{};
+    std::int64_t progress_frames_ = 0;  // frames handed out when last seen moving
+    Clock::time_point progress_at_{};
+
+    std::thread thread_;
+};
+
+}  // namespace marrekstal
