@@ -1,47 +1,67 @@
 #!/usr/bin/env bash
-# The time from the release to the first sample at the sound server's sink, the gap between
-# the call and the double tone, and the double tone's length, for "12345 F alarm" clicked in the
-# real window under Xvfb and PulseAudio (as in the end-to-end test), a few times over.
+# Alarms clicked in the real window under Xvfb and a PulseAudio server at its default settings
+# (as in the end-to-end test), each recorded at the sink: the time from the release to the first
+# sample at the sink, the gap from the last tone heard to the double tone heard, the double
+# tone's length, whether every sample of call and double tone equals the render, and the
+# simulator's CPU time and server streams while idle.
+# With LOAD=1 one busy process runs per core meanwhile.
 # Usage: bench/release_latency.sh [build directory] [runs]
 set -euo pipefail
 build=${1:-build/default}
 runs=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
-# The sound server's default latency, as a user's would be (the end-to-end tests ask for more).
-export E2E_PULSE_LATENCY_MSEC=
 source "$here/../tests/e2e/services.sh"
 
 start_xvfb
 start_pulseaudio
+if [ -n "${LOAD:-}" ]; then
+    for ((c = 0; c < $(nproc); c++)); do
+        timeout "$E2E_LIMIT" sh -c 'while :; do :; done' &
+        E2E_PIDS+=($!)
+    done
+fi
+timeout 60 "$build/marrekstal-render" --keys "12345 F alarm" "$E2E_DIR/render.wav"
+start_recording
+start_simulator "$build/bench/release_latency_probe" ""
 for ((run = 1; run <= runs; run++)); do
-    # Each chunk from the recorder is timed on arrival: a sample reached the sink no later than
-    # its chunk arrived, and about a fragment (10 ms) before.
-    python3 "$here/timed_recorder.py" "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times" &
-    RECORDER_PID=$!
-    E2E_PIDS+=($!)
-    wait_for 20 test -s "$E2E_DIR/recording.times" || fail "no recording"
-    start_simulator "$build/bench/release_latency_probe" ""
+    : >"$E2E_DIR/marrekstal.log.mark"
+    from=$(recorded_samples)
     for key in "0 0" "1 0" "2 0" "0 1" "1 1" "4 3" "0 3" "9 3"; do click_key $key; done
-    sleep 8.5
-    stop_recording
-    stop_simulator
-    python3 - "$E2E_DIR/recording.raw" "$E2E_DIR/marrekstal.log" "$E2E_DIR/recording.times" <<'PY'
-import struct, sys
+    wait_for 20 console_idle || fail "not idle after run $run"
+    record_for 0.5
+    python3 - "$E2E_DIR/recording.raw" "$E2E_DIR/marrekstal.log" "$E2E_DIR/recording.times" \
+        "$E2E_DIR/render.wav" "$from" "$run" <<'PY'
+import struct, sys, wave
 data = open(sys.argv[1], "rb").read()
+frm = int(sys.argv[5])
 rec = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
-marks = dict(line.split() for line in open(sys.argv[2]) if line.count(" ") == 1)
-release = float(marks["click_eGo2"])
-handed = float(marks["first_sample_AudioOut1"])
-first = next(i for i, v in enumerate(rec) if v != 0) - 1
+marks = [line.split() for line in open(sys.argv[2]) if line.count(" ") == 1]
+release = [float(t) for k, t in marks if k == "click_eGo2"][-1]
+handed = [float(t) for k, t in marks if k == "first_sample_AudioOut1"][-1]
+w = wave.open(sys.argv[4])
+ren = struct.unpack("<%dh" % w.getnframes(), w.readframes(w.getnframes()))
+first = next(i for i in range(frm, len(rec)) if rec[i] != 0) - 1
 chunks = [tuple(map(float, line.split())) for line in open(sys.argv[3])]
 count, arrived = next((n, t) for n, t in chunks if n > first)
 at_sink = arrived - (count - first) / 22050  # the chunk's samples came in at the sample rate
-after = first + 28672
-begin = next(i for i in range(after, len(rec)) if rec[i] != 0) - 1
+call_ok = rec[first : first + 28672] == ren[:28672]
+begin = next(i for i in range(first + 28672, len(rec)) if rec[i] != 0) - 1
+dt = ren[28672 + 13230 :]
+same = 0
+while same < len(dt) and begin + same < len(rec) and rec[begin + same] == dt[same]:
+    same += 1
 end = max(i for i in range(begin, len(rec)) if rec[i] != 0) + 1
-print("release to first sample handed to the server: %6.1f ms (target under 60)" % ((handed - release) * 1000))
-print("release to first sample at the sink:          %6.1f ms (within about 10 ms)" % ((at_sink - release) * 1000))
-print("last tone to double tone:                     %6.1f ms (640 = 40 + 600)" % ((begin - (first + 27792)) / 22.05))
-print("double tone:                                  %6.1f ms (5000)" % ((end - begin) / 22.05))
+print("run %s: latency %.1f ms (handed to the server after %.1f ms), gap %.1f ms, double tone %.1f ms, call %s, double tone equal for %.1f ms"
+      % (sys.argv[6], (at_sink - release) * 1000, (handed - release) * 1000, (begin - (first + 27792)) / 22.05,
+         (end - begin) / 22.05, "exact" if call_ok else "DAMAGED", same / 22.05))
 PY
 done
+# Idle: the simulator's CPU time over 10 s once the card rests, and the server's streams.
+sleep 3
+ticks() { awk '{ print $14 + $15 }' "/proc/$(pgrep -P "$SIMULATOR_PID" -f release_latency_probe | head -n1 || echo "$SIMULATOR_PID")/stat"; }
+before=$(ticks)
+sleep 10
+after=$(ticks)
+echo "idle: $(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }') % of one core over 10 s, $(server_streams) server stream(s)"
+stop_simulator
+stop_recording

@@ -25,9 +25,9 @@ namespace marrekstal {
 // it of a failure on the output's own thread. The notices are given under the output's lock, so
 // they keep the device's order; the handler must only post.
 //
-// A buffer counts as played ("BufferDone") once the device has handed out what the server
-// holds ahead (one SDL period) beyond its last sample: as near as SDL can tell, it has then
-// sounded.
+// A buffer counts as played ("BufferDone") at the first callback after the one that took its last
+// sample: SDL asks for a period once the server has room for it, that is once the server has
+// played what it held, so as near as SDL can tell the buffer has sounded by then.
 class SdlSoundDevice : public SoundDevice, private MixerChannel {
   public:
     using Clock = std::chrono::steady_clock;

@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
 """Checks a recording of the sound server's sink against what marrekstal-render wrote for the
-same keys: the call sample for sample, the decoder reading it twice, and the after-call phase.
+same keys: the call sample for sample, the decoder reading it twice, the 600 ms wait, and the
+after-call phase sample for sample.
 
 Usage: analyze_recording.py RECORDING.raw RENDER.wav MODE
-MODE: zvei-double-tone (F: 675 Hz + 1240 Hz for 5 s, 640 ms after the last tone) or
-      ccir-wake-call (the 2606 Hz bursts of the wake call after the call).
+MODE: zvei-double-tone (F: 675 Hz + 1240 Hz for 5 s after the wait) or
+      ccir-wake-call (the wake call clip after the wait).
 """
-import math
 import struct
 import subprocess
 import sys
 import wave
 
 RATE = 22050
+WAIT = 600 * RATE // 1000  # the console's wait after the call, in samples
 
 
 def samples_of_raw(path):
@@ -33,21 +34,25 @@ def decode(samples, mode):
     return [line.strip() for line in out.splitlines() if line.strip()]
 
 
-def level(samples, f):
-    """Goertzel magnitude of frequency f, relative to a full-scale sine's."""
-    k = 2 * math.cos(2 * math.pi * f / RATE)
-    s1 = s2 = 0.0
-    for x in samples:
-        s1, s2 = x + k * s1 - s2, s1
-    power = s1 * s1 + s2 * s2 - k * s1 * s2
-    return math.sqrt(max(power, 0.0)) / (len(samples) / 2) / 32768
-
-
 def first_nonzero(samples, start=0):
     for i in range(start, len(samples)):
         if samples[i] != 0:
             return i
     return None
+
+
+def find_exact(recording, part, around, reach):
+    """Where `part` lies whole in the recording, within `reach` samples of `around`."""
+    for at in sorted(range(max(0, around - reach), around + reach), key=lambda a: abs(a - around)):
+        if recording[at : at + len(part)] == part:
+            return at
+    return None
+
+
+def differences(recording, at, part):
+    got = recording[at : at + len(part)]
+    bad = [i for i in range(len(part)) if i >= len(got) or got[i] != part[i]]
+    return "%d of %d differ%s" % (len(bad), len(part), ", first at %d" % bad[0] if bad else "")
 
 
 def check(condition, message):
@@ -60,6 +65,7 @@ def main():
     ccir = mode.startswith("ccir")
     call_length = 40960 if ccir else 28672
     last_tone_end = 39690 if ccir else 27792  # the samples after it are the buffer's silence
+    gap_target = (call_length - last_tone_end + WAIT) * 1000 / RATE  # 657.6 or 639.9 ms
     decoder = "CCIR" if ccir else "ZVEI1"
     good = True
 
@@ -68,42 +74,33 @@ def main():
     if not check(start is not None, "the recording holds sound"):
         return 1
     start -= 1
-    call = recording[start : start + call_length]
-    mismatches = [i for i in range(call_length) if i >= len(call) or call[i] != render[i]]
-    good &= check(not mismatches, "the call equals the render sample by sample (%d samples, %d differ%s)"
-                  % (call_length, len(mismatches), ", first at %d" % mismatches[0] if mismatches else ""))
+    call = render[:call_length]
+    good &= check(recording[start : start + call_length] == call,
+                  "the call equals the render sample by sample (%s)" % differences(recording, start, call))
     reads = [line for line in decode(recording, decoder) if line == "%s: 12345" % decoder]
     good &= check(len(reads) >= 2, "%s decodes 12345 twice (%d times)" % (decoder, len(reads)))
 
-    after = start + call_length
+    # What follows the wait in the render: the double tone (stopped 5 s after its start) or the
+    # whole clip.
+    after = render[call_length + WAIT :]
     if mode == "zvei-double-tone":
-        begin = first_nonzero(recording, after)
-        if not check(begin is not None, "a double tone follows"):
-            return 1
-        begin -= 1
-        end = max(i for i in range(begin, len(recording)) if recording[i] != 0) + 1
-        gap_ms = (begin - (start + last_tone_end)) * 1000 / RATE
-        length_ms = (end - begin) * 1000 / RATE
-        good &= check(abs(gap_ms - 640) <= 40, "the double tone starts %.1f ms after the last tone (640 +- 40)" % gap_ms)
-        good &= check(abs(length_ms - 5000) <= 50, "the double tone lasts %.1f ms (5000 +- 50)" % length_ms)
-        tone = recording[begin : begin + RATE]
-        good &= check(level(tone, 675) > 0.4 and level(tone, 1240) > 0.4,
-                      "its tones are 675 Hz and 1240 Hz (levels %.2f, %.2f)" % (level(tone, 675), level(tone, 1240)))
-        # Live, the stop comes by the real clock 5 s after the stream's start event, which is a
-        # device period or so off its first heard sample: the samples both have must agree.
-        heard = recording[begin:end]
-        rendered = render[-110250:]
-        common = min(len(heard), len(rendered))
-        same = heard[:common] == rendered[:common]
-        good &= check(same, "the double tone equals the render sample by sample (%d samples)" % common)
+        part = after[: 5 * RATE - RATE // 10]  # all but the last 100 ms, which the live stop may cut
     else:
-        window = RATE // 20
-        bursts, inside = 0, False
-        for at in range(after, len(recording) - window, window):
-            loud = level(recording[at : at + window], 2606) > 0.3
-            bursts += loud and not inside
-            inside = loud
-        good &= check(bursts == 10, "the wake call's ten 2606 Hz bursts follow the call (%d)" % bursts)
+        part = after[: len(after) - RATE // 10]
+    at = find_exact(recording, part, start + call_length + WAIT, RATE // 5)
+    good &= check(at is not None, "the %s equals the render sample by sample (%d samples%s)"
+                  % ("double tone" if not ccir else "wake call", len(part),
+                     "" if at is not None else "; at the expected place " +
+                     differences(recording, start + call_length + WAIT, part)))
+    if at is None:
+        return 1
+    gap_ms = (at - (start + last_tone_end)) * 1000 / RATE
+    good &= check(abs(gap_ms - gap_target) <= 20, "it is heard %.1f ms after the last tone (%.1f +- 20)"
+                  % (gap_ms, gap_target))
+    if mode == "zvei-double-tone":
+        end = max(i for i in range(at, len(recording)) if recording[i] != 0) + 1
+        length_ms = (end - at) * 1000 / RATE
+        good &= check(abs(length_ms - 5000) <= 50, "the double tone lasts %.1f ms (5000 +- 50)" % length_ms)
     return 0 if good else 1
 
 

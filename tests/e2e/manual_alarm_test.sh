@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A manual alarm through the real window and a real sound server: the keys clicked with
-# xdotool, the sink recorded with parec, the call decoded and compared with the render tool.
+# A manual alarm through the real window and a real sound server at its default settings: the
+# keys clicked with xdotool, the sink recorded with parec, the call decoded, and every sounding
+# part (call, double tone, wake call) compared with the render tool sample by sample.
 # Usage: manual_alarm_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -20,17 +21,21 @@ run_case() { # name, kavtal.ini text, keys for the render tool, function key col
     [ "$function_column" = - ] || click_key "$function_column" 3
     click_key 0 3  # left Alarm key
     click_key 9 3  # right Alarm key: the release
-    sleep 9
+    streams_at_least() { [ "$(server_streams)" -ge "$1" ]; }
+    streams_none() { [ "$(server_streams)" -eq 0 ]; }
+    wait_for 5 streams_at_least 1 || fail "$name: no server stream after the release"
+    # Idle again once the sequence has ended (about 7 s), then the sink's last half second.
+    wait_for 20 console_idle || fail "$name: not idle ($(window_pixel 108 36), $(window_pixel 228 36))"
+    record_for 0.5
     stop_recording
+    [ -z "$(message_box)" ] || fail "$name: a message box is open"
     printf '%s' "$ini" >"$E2E_DIR/render.ini"
-    "$render" --settings "$E2E_DIR/render.ini" --keys "$keys" "$E2E_DIR/render.wav" ||
+    timeout 60 "$render" --settings "$E2E_DIR/render.ini" --keys "$keys" "$E2E_DIR/render.wav" ||
         fail "marrekstal-render failed"
-    python3 "$here/analyze_recording.py" "$E2E_DIR/recording.raw" "$E2E_DIR/render.wav" "$mode" ||
+    timeout 120 python3 "$here/analyze_recording.py" "$E2E_DIR/recording.raw" "$E2E_DIR/render.wav" "$mode" ||
         fail "$name: the recording does not match"
-    # Idle again: readiness and transmit lamps dark (silver fill inside their frame).
-    lamp_dark() { [ "$(window_pixel $(($1 + 4)) $((32 + 4)))" = "192,192,192" ]; }
-    wait_for 5 lamp_dark 104 || fail "$name: readiness lamp still lit ($(window_pixel 108 36))"
-    wait_for 5 lamp_dark 224 || fail "$name: transmit lamp still lit ($(window_pixel 228 36))"
+    # Idle means idle: the card rests, and the server has no stream of it left.
+    wait_for 5 streams_none || fail "$name: the idle simulator keeps a server stream"
     stop_simulator
 }
 

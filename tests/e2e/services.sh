@@ -1,9 +1,8 @@
-# Services for the end-to-end tests, each started and stopped by the test itself: an Xvfb, a
-# PulseAudio server with a null sink at 22050 Hz mono, a recorder on the sink's monitor, and
-# the simulator copied into a folder of its own with its kavtal.ini. Sourced by the tests.
-
-E2E_DIR=$(mktemp -d /tmp/marrekstal-e2e.XXXXXX)
-E2E_PIDS=()
+# Services for the end-to-end tests and the measuring scripts, each started and stopped by the
+# caller itself: an Xvfb, a PulseAudio server at its default settings with a null sink at
+# 22050 Hz mono, a recorder on the sink's monitor that notes when each chunk arrived, and the
+# simulator copied into a folder of its own with its kavtal.ini. Sourced by the scripts. Every
+# external call has a time limit of its own, so that nothing can hang a run.
 
 # The layout's key grid (KEY_GRID_LEFT, KEY_GRID_TOP, KEY_GRID_STEP), written by the build
 # beside the programs; the test command names it, a manual run finds it beside the simulator.
@@ -14,9 +13,14 @@ source "$E2E_KEY_GRID" || { echo "e2e: the key grid $E2E_KEY_GRID is missing; bu
 key_left() { echo $((KEY_GRID_LEFT + KEY_GRID_STEP * $1)); }
 key_top() { echo $((KEY_GRID_TOP + KEY_GRID_STEP * $1)); }
 
+E2E_DIR=$(mktemp -d /tmp/marrekstal-e2e.XXXXXX)
+E2E_PIDS=()
+# The longest any service may run.
+E2E_LIMIT=${E2E_LIMIT:-600}
+
 e2e_cleanup() {
     local pid
-    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${E2E_PIDS[@]}"; do kill -CONT "$pid" 2>/dev/null; kill "$pid" 2>/dev/null || true; done
     for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     if [ -n "${E2E_KEEP:-}" ]; then
         echo "e2e: files kept in $E2E_DIR"
@@ -34,68 +38,120 @@ fail() {
     exit 1
 }
 
+# Ends one service the caller started (signal, default TERM) and forgets its pid.
+stop_pid() { # pid [signal]
+    local pid=$1 sig=${2:-TERM} kept=() p
+    kill -CONT "$pid" 2>/dev/null
+    kill "-$sig" "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    for p in "${E2E_PIDS[@]}"; do [ "$p" = "$pid" ] || kept+=("$p"); done
+    E2E_PIDS=("${kept[@]}")
+}
+
 wait_for() { # seconds, command...: polls until the command succeeds
     local limit=$1; shift
     local end=$((SECONDS + limit))
     until "$@" >/dev/null 2>&1; do
         [ $SECONDS -lt $end ] || return 1
-        sleep 0.1
+        sleep 0.05
     done
 }
 
 start_xvfb() {
     local fd_file="$E2E_DIR/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fd_file" \
+    timeout "$E2E_LIMIT" Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fd_file" \
         >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fd_file")"
-    wait_for 20 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
+    wait_for 20 timeout 5 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
 }
 
+# The sound server, as a user's runs it: its default latency, only the test's null sink. Run it
+# again to bring the server back on the same socket.
 start_pulseaudio() {
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_DIR"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     local socket="$XDG_RUNTIME_DIR/pulse.sock"
+    rm -f "$socket"
     cat >"$E2E_DIR/pulse.pa" <<PA
 load-module module-native-protocol-unix socket=$socket auth-anonymous=1
 load-module module-null-sink sink_name=e2e rate=22050 channels=1 format=s16le
 set-default-sink e2e
 PA
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-        -F "$E2E_DIR/pulse.pa" >"$E2E_DIR/pulseaudio.log" 2>&1 &
+    timeout "$E2E_LIMIT" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+        --use-pid-file=no -F "$E2E_DIR/pulse.pa" >>"$E2E_DIR/pulseaudio.log" 2>&1 &
+    PULSEAUDIO_PID=$!
     E2E_PIDS+=($!)
     export PULSE_SERVER="unix:$socket"
-    wait_for 20 pactl info || fail "PulseAudio did not start"
+    wait_for 20 timeout 5 pactl info || fail "PulseAudio did not start"
 }
 
-# Records the sink's monitor into $E2E_DIR/recording.raw (22050 Hz, s16le, mono).
+# The server's streams that play into the sink (the simulator's, at most one).
+server_streams() { timeout 5 pactl list short sink-inputs | wc -l; }
+
+# Records the sink's monitor into $E2E_DIR/recording.raw (22050 Hz, s16le, mono) and notes in
+# $E2E_DIR/recording.times, on the steady clock (CLOCK_MONOTONIC) the simulator also uses, how
+# many samples had arrived when each chunk came in.
 start_recording() {
-    parec -d e2e.monitor --rate=22050 --channels=1 --format=s16le --latency-msec=20 \
-        >"$E2E_DIR/recording.raw" 2>"$E2E_DIR/parec.log" &
+    rm -f "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times"
+    timeout "$E2E_LIMIT" python3 -u - "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times" \
+        2>"$E2E_DIR/recorder.log" <<'PY' &
+import signal, subprocess, sys, time
+out, times = open(sys.argv[1], "wb"), open(sys.argv[2], "w")
+parec = subprocess.Popen(["parec", "-d", "e2e.monitor", "--rate=22050", "--channels=1",
+                          "--format=s16le", "--latency-msec=10"], stdout=subprocess.PIPE)
+signal.signal(signal.SIGTERM, lambda *_: (parec.terminate(), sys.exit(0)))
+total = 0
+while True:
+    chunk = parec.stdout.read1(65536)
+    if not chunk:
+        break
+    now = time.monotonic()
+    out.write(chunk)
+    out.flush()
+    total += len(chunk) // 2
+    times.write("%d %.6f\n" % (total, now))
+    times.flush()
+PY
     RECORDER_PID=$!
     E2E_PIDS+=($!)
     wait_for 20 test -s "$E2E_DIR/recording.raw" || fail "parec delivers no data"
 }
 
-stop_simulator() { kill "$SIMULATOR_PID" 2>/dev/null || true; wait "$SIMULATOR_PID" 2>/dev/null || true; }
+stop_recording() { stop_pid "$RECORDER_PID"; }
 
-stop_recording() { kill "$RECORDER_PID" 2>/dev/null || true; wait "$RECORDER_PID" 2>/dev/null || true; }
+recorded_samples() { echo $(($(stat -c %s "$E2E_DIR/recording.raw") / 2)); }
+
+# Waits until the recording holds `seconds` more of sound time than now.
+record_for() { # seconds
+    local want=$(($(recorded_samples) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 22050 }')))
+    recorded_enough() { [ "$(recorded_samples)" -ge "$want" ]; }
+    wait_for $((${1%.*} + 10)) recorded_enough || fail "the recording stalls"
+}
+
+stop_simulator() { stop_pid "$SIMULATOR_PID"; }
+
+main_window() { timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator - v2.7$' | head -n1; }
+# A message box of the simulator, if one is open.
+message_box() { timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator$' | head -n1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+has_message_box() { [ -n "$(message_box)" ]; }
+no_message_box() { [ -z "$(message_box)" ]; }
 
 # Starts the simulator from a folder of its own, beside it the kavtal.ini with the given text
-# (none for "-"). The test's sound server is asked to hold 60 ms ahead of the sink
-# (PULSE_LATENCY_MSEC): on a busy machine a server that holds one SDL period starves now and
-# then and slips silence into the call. Neither the samples nor the gap before the double tone
-# depend on it, only the latency, which bench/release_latency.sh measures with the default.
+# (none for "-"), and waits until its window shows.
 start_simulator() {
     launch_simulator "$@"
-    wait_for 30 xdotool search --name '^Marrekstal Simulator - v2.7$' || {
-        import -window root "$E2E_DIR/no-window.png" 2>/dev/null
-        xwininfo -root -tree >"$E2E_DIR/windows.log" 2>&1
+    wait_for 30 has_main_window || {
+        timeout 20 import -window root "$E2E_DIR/no-window.png" 2>/dev/null
+        timeout 5 xwininfo -root -tree >"$E2E_DIR/windows.log" 2>&1
         fail "the simulator's window did not appear"
     }
-    WINDOW=$(xdotool search --name '^Marrekstal Simulator - v2.7$' | head -n1)
-    sleep 0.5
+    WINDOW=$(main_window)
+    # Painted: the plate above the function keys is no longer an unpainted window's black.
+    painted() { [ "$(window_pixel 300 237)" != "0,0,0" ]; }
+    wait_for 10 painted || fail "the window is not painted"
 }
 
 # The same start without waiting for the console's window (something may come before it).
@@ -105,24 +161,39 @@ launch_simulator() {
     mkdir -p "$E2E_DIR/app"
     cp "$binary" "$E2E_DIR/app/marrekstal"
     [ "$ini" = - ] || printf '%s' "$ini" >"$E2E_DIR/app/kavtal.ini"
-    SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=${E2E_PULSE_LATENCY_MSEC-60} timeout 120 "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
+    SDL_AUDIODRIVER=${E2E_SDL_AUDIODRIVER:-pulseaudio} timeout "${E2E_SIMULATOR_LIMIT:-120}" \
+        "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
     SIMULATOR_PID=$!
     E2E_PIDS+=($!)
 }
 
-# Clicks the key at grid column and row (row 3 is the bottom row) of the left panel.
+# Clicks the key at grid column and row (row 3 is the bottom row) of the left panel, at an
+# operator's pace.
 click_key() {
-    xdotool mousemove --window "$WINDOW" $(($(key_left "$1") + 25)) $(($(key_top "$2") + 25)) click 1
+    timeout 10 xdotool mousemove --window "$WINDOW" $(($(key_left "$1") + 25)) $(($(key_top "$2") + 25)) click 1
     sleep 0.15
+}
+
+# Closes the open message box with its OK key (Return).
+dismiss_message() {
+    local box
+    box=$(message_box)
+    [ -n "$box" ] || return 1
+    timeout 10 xdotool windowfocus --sync "$box" key Return
+    wait_for 5 no_message_box
 }
 
 # The colour of a pixel of the window, as "r,g,b" (decimal).
 window_pixel() {
     local x y
-    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-    import -window root "$E2E_DIR/screen.png"
+    eval "$(timeout 5 xdotool getwindowgeometry --shell "$WINDOW")"
+    timeout 20 import -window root "$E2E_DIR/screen.png"
     local hex
-    hex=$(convert "$E2E_DIR/screen.png" -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- |
+    hex=$(timeout 20 convert "$E2E_DIR/screen.png" -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- |
         grep -o '#[0-9A-Fa-f]\{6\}' | head -n1)
     [ -n "$hex" ] && printf '%d,%d,%d\n' "0x${hex:1:2}" "0x${hex:3:2}" "0x${hex:5:2}"
 }
+
+# Idle: the readiness and transmit lamps dark (silver fill inside their frame).
+lamp_dark() { [ "$(window_pixel $(($1 + 4)) $((32 + 4)))" = "192,192,192" ]; }
+console_idle() { lamp_dark 104 && lamp_dark 224; }
