@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "signal/clip_player.h"
+
 #include "signal/mixdown.h"
 
 namespace marrekstal {
@@ -21,6 +23,24 @@ std::uint64_t image_hash(std::span<const std::uint8_t> image) {
 
 SdlClipPlayer::SdlClipPlayer(std::shared_ptr<SdlOutput> output) : output_(std::move(output)) {
     output_->attach(this);
+    // The stored clips are converted once, while the program starts, so that neither the start
+    // nor the first wake call waits for the filter.
+    loading_ = std::async(std::launch::async, [] {
+        std::vector<Prepared> loaded;
+        for (const char* name : {"weck", "stille", "eins", "funk"}) {
+            const auto image = find_clip(name);
+            if (!image) {
+                continue;
+            }
+            auto samples = clip_at_track_rate(*image);
+            if (samples) {
+                loaded.push_back(
+                    {image->data(), image->size(), image_hash(*image),
+                     std::make_shared<const std::vector<std::int16_t>>(std::move(*samples))});
+            }
+        }
+        return loaded;
+    });
 }
 
 SdlClipPlayer::~SdlClipPlayer() {
@@ -28,7 +48,15 @@ SdlClipPlayer::~SdlClipPlayer() {
 }
 
 SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wave_image) {
+    if (loading_.valid()) {
+        stored_ = loading_.get();
+    }
     const std::uint64_t hash = image_hash(wave_image);
+    for (const Prepared& p : stored_) {
+        if (p.data == wave_image.data() && p.size == wave_image.size() && p.hash == hash) {
+            return p.samples;
+        }
+    }
     for (const Prepared& p : prepared_) {
         if (p.data == wave_image.data() && p.size == wave_image.size() && p.hash == hash) {
             return p.samples;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <vector>
@@ -14,8 +15,8 @@
 namespace marrekstal {
 
 // Clips play at the card's 22050 Hz, converted once by the code that the render tool uses, so
-// that the speaker gets what the render writes, sample for sample. The converted samples of the
-// last few images are kept, so that the speak key does not wait for the filter each time.
+// that the speaker gets what the render writes, sample for sample. The stored clips are converted
+// while the program starts; the converted samples of the last few other images are kept.
 //
 // Threads: the constructor, destructor and play() run on the console thread; the mixer calls
 // the channel on SDL's audio thread under the output's lock and never allocates there.
@@ -51,6 +52,9 @@ class SdlClipPlayer : public ClipPlayer, private MixerChannel {
     };
     static constexpr std::size_t kPreparedKept = 4;
     std::vector<Prepared> prepared_;
+    // The stored clips, converted on a thread of their own from the start.
+    std::future<std::vector<Prepared>> loading_;
+    std::vector<Prepared> stored_;
 
     // Guarded by the output's lock.
     Samples current_;  // the clip sounding

@@ -41,13 +41,23 @@ std::vector<std::int16_t> halve_rate(const std::vector<std::int16_t>& samples) {
     static const std::vector<double> taps = low_pass_taps();
     const int half = static_cast<int>(taps.size() / 2);
     std::vector<std::int16_t> out(samples.size() / 2);
+    const auto size = static_cast<std::int64_t>(samples.size());
+    const int n_taps = static_cast<int>(taps.size());
     for (std::size_t k = 0; k < out.size(); ++k) {
-        const std::int64_t centre = static_cast<std::int64_t>(2 * k);
+        const std::int64_t first = static_cast<std::int64_t>(2 * k) - half;
         double acc = 0;
-        for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
-            const std::int64_t at = centre + i - half;
-            if (at >= 0 && at < static_cast<std::int64_t>(samples.size())) {
-                acc += taps[i] * samples[static_cast<std::size_t>(at)];
+        if (first >= 0 && first + n_taps <= size) {
+            // Inside the clip: the same sum in the same order, without the edge checks.
+            const std::int16_t* from = samples.data() + first;
+            for (int i = 0; i < n_taps; ++i) {
+                acc += taps[i] * from[i];
+            }
+        } else {
+            for (int i = 0; i < n_taps; ++i) {
+                const std::int64_t at = first + i;
+                if (at >= 0 && at < size) {
+                    acc += taps[i] * samples[static_cast<std::size_t>(at)];
+                }
             }
         }
         out[k] = saturate(acc);
