@@ -34,6 +34,8 @@ void Tmain::eGo2Click() {
 }
 
 void Tmain::alarm_ausloesen() {
+    // A failed sound output is told once for this release, a serial alarm included.
+    tonausgabe_fehler_gemeldet_ = false;
     if (state_.ziele_gewaehlt < 1) {
         doppelton_first_failure_ = -1;
         fuenfton_senden();

@@ -15,7 +15,6 @@ void Tmain::fuenfton_senden() {
         return;
     }
     setWindowEnabled(false);
-    tonausgabe_fehler_gemeldet_ = false;
     state_.ziffern = tone_indices(code);
     build_tone_plan(state_.ziffern, tone_set_of(settings_.tonsystem), state_.tonfolge);
     if (!AudioOut1_->Start()) {

@@ -375,7 +375,9 @@ TEST_F(TargetKeysTest, DoubleToneRetryBudgetIsPerTarget) {
     EXPECT_EQ(calls[1].at - t0, second_tick + ms(600));
     EXPECT_EQ(loop.now() - t0,
               ((second_tick + ms(600) + kZveiCall + ms(6000)) / ms(100) + 1) * ms(100));
-    EXPECT_TRUE(messages.texts.empty());
+    // Told once for each release, not for every target or try.
+    const std::string told = "Audio Out failed because: \rGer\xC3\xA4t belegt";
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{told, told}));
 }
 
 // The settings file turned bad during the serial alarm: the load at its end shows the error

@@ -7,6 +7,7 @@ Usage: analyze_recording.py RECORDING.raw RENDER.wav MODE
 MODE: zvei-double-tone (F: 675 Hz + 1240 Hz for 5 s after the wait) or
       ccir-wake-call (the wake call clip after the wait).
 """
+import math
 import struct
 import subprocess
 import sys
@@ -32,6 +33,16 @@ def decode(samples, mode):
     out = subprocess.run(["multimon-ng", "-q", "-t", "raw", "-a", mode, "-"], input=raw,
                          capture_output=True, timeout=60).stdout.decode()
     return [line.strip() for line in out.splitlines() if line.strip()]
+
+
+def level(samples, f):
+    """Goertzel magnitude of frequency f, relative to a full-scale sine's."""
+    k = 2 * math.cos(2 * math.pi * f / RATE)
+    s1 = s2 = 0.0
+    for x in samples:
+        s1, s2 = x + k * s1 - s2, s1
+    power = s1 * s1 + s2 * s2 - k * s1 * s2
+    return math.sqrt(max(power, 0.0)) / (len(samples) / 2) / 32768
 
 
 def first_nonzero(samples, start=0):
