@@ -96,8 +96,6 @@ bool SdlOutput::openDevice(std::string& error) {
         mixer_.preRoll(kPreRollFrames);
         // SDL asks for the next period once the server has room for it, that is once it has
         // played what it held: at each callback, everything handed out before has sounded.
-        // Measured at the test's null sink at the server's default settings, a sample handed
-        // out reaches the sink within one period (about 17 ms at 512 frames).
         mixer_.setHeldAhead(0);
         device_id_ = id;
         progress_frames_ = mixer_.frames();

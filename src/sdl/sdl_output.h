@@ -25,13 +25,15 @@ class SdlOutput {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kFrameRate = 22050;
-    // SDL's period in frames. With SDL's PulseAudio driver the server holds about one period
-    // ahead, so the period is also what a new sound waits at most and what a busy machine may
-    // delay the audio thread by without a gap.
-    static constexpr int kDevicePeriod = 512;
-    // Silence handed over first after each opening: a server may swallow a new stream's first
-    // fragment.
-    static constexpr int kPreRollFrames = 2 * kDevicePeriod;
+    // SDL's period in frames. SDL's PulseAudio driver asks the server to hold one period
+    // ahead, so the period is what a busy machine may delay the audio thread by without a gap,
+    // and also about how long a new sound waits at the server. Measured at the server's default
+    // settings with every core busy: 512 and 1024 frames let silence slip into calls now and
+    // then; 2048 (93 ms) kept every sample, at about 93 ms from release to the sink.
+    static constexpr int kDevicePeriod = 2048;
+    // Silence handed over first after each opening: the server swallows the first few
+    // milliseconds of a new stream (measured: without it, the call's start goes missing).
+    static constexpr int kPreRollFrames = kDevicePeriod;
     // The device rests (closes its server stream) once no channel has been busy for this long.
     static constexpr std::chrono::milliseconds kRestAfter{2000};
     // A device that has played nothing for this long while a channel is busy has failed.

@@ -27,9 +27,9 @@ using testing::silence_then_exactly;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kB = OutputStream::kBufferSamples;
-// The disk driver's pause after each period: close to the period's own 23.2 ms, so that the
+// The disk driver's pause after each period: close to the period's own length, so that the
 // stream sees real time.
-constexpr int kDiskDelayMs = 23;
+constexpr int kDiskDelayMs = SdlOutput::kDevicePeriod * 1000 / SdlOutput::kFrameRate;
 
 // A signal as a fill handler sees it: buffer `index` written into `out`, true to play it.
 using Signal = std::function<bool(std::int16_t* out, int samples, std::int32_t index)>;
@@ -141,7 +141,7 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         std::lock_guard lock(stamp_mutex);
         ASSERT_EQ(stamps.size(), 1u);
         EXPECT_EQ(stamps[0].first, "AudioOut1");
-        // The disk driver asks for a period every 23 ms at the earliest, so the call takes at
+        // The disk driver asks for a period once a period's time has passed, so the call takes at
         // least its length in periods from its first sample. Had OnStop come when the callback
         // took the last sample, it would be due a period before that; played means after it.
         const double call_ms =
