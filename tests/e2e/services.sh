@@ -20,7 +20,7 @@ E2E_LIMIT=${E2E_LIMIT:-600}
 
 e2e_cleanup() {
     local pid
-    for pid in "${E2E_PIDS[@]}"; do kill -CONT "$pid" 2>/dev/null; kill "$pid" 2>/dev/null || true; done
+    for pid in "${E2E_PIDS[@]}"; do kill -CONT "$pid" 2>/dev/null || true; kill "$pid" 2>/dev/null || true; done
     for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     if [ -n "${E2E_KEEP:-}" ]; then
         echo "e2e: files kept in $E2E_DIR"
@@ -41,7 +41,7 @@ fail() {
 # Ends one service the caller started (signal, default TERM) and forgets its pid.
 stop_pid() { # pid [signal]
     local pid=$1 sig=${2:-TERM} kept=() p
-    kill -CONT "$pid" 2>/dev/null
+    kill -CONT "$pid" 2>/dev/null || true
     kill "-$sig" "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     for p in "${E2E_PIDS[@]}"; do [ "$p" = "$pid" ] || kept+=("$p"); done
