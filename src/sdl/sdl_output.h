@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "sdl/mixer.h"
+#include "signal/sound_device.h"
 
 namespace marrekstal {
 
@@ -24,7 +25,7 @@ namespace marrekstal {
 class SdlOutput {
   public:
     using Clock = std::chrono::steady_clock;
-    static constexpr int kFrameRate = 22050;
+    static constexpr int kFrameRate = SoundDevice::kFrameRate;
     // SDL's period in frames. SDL's PulseAudio driver asks the server to hold one period
     // ahead, so the period is what a busy machine may delay the audio thread by without a gap,
     // and also about how long a new sound waits at the server. Measured at the server's default
