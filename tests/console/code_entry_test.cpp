@@ -106,9 +106,11 @@ TEST_F(CodeEntryTest, ProgramOfEachKeyAndTheBavarianW) {
 }
 
 TEST_F(CodeEntryTest, TargetSelectionReadinessLeavesTheFunctionKeysDisabled) {
+    settingsFile("[KavTal]\nZiel7=54321\n");
     Tmain& main = start();
-    main.panel().setCaption("alarmnummer", "54321");
-    TmainTestSeam::setTargetsSelected(main, 1);
+    keys("z7");
+    ASSERT_EQ(main.state().ziele_gewaehlt, 1);
+    ASSERT_EQ(control("alarmnummer").caption, "54321");
     main.freigabe_pruefen("zielwahl");
     EXPECT_TRUE(ready());
     EXPECT_TRUE(control("eGo").enabled);

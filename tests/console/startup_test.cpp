@@ -60,10 +60,12 @@ TEST_F(StartupTest, RuhezustandShortFormKeepsLampsKeysAndWindow) {
 }
 
 TEST_F(StartupTest, GrundstellungDeselectsTargetKeys) {
+    settingsFile("[KavTal]\nZiel7=12345\nDoppel7=1\n");
     Tmain& main = start();
-    main.panel().setTextColour("zielbutton_7", colours::red);
-    main.panel().setBold("zielbutton_7", true);
-    TmainTestSeam::setTargetsSelected(main, 1);
+    keys("z7");
+    ASSERT_EQ(control("zielbutton_7").text, colours::red);
+    ASSERT_TRUE(control("zielbutton_7").font.bold);
+    ASSERT_EQ(main.state().ziele_gewaehlt, 1);
     main.grundstellung();
     EXPECT_TRUE(control("zielbutton_7").text.isBlack());
     EXPECT_FALSE(control("zielbutton_7").font.bold);
