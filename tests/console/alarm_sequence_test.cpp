@@ -16,9 +16,12 @@ constexpr Ticks ms(int v) {
 
 class AlarmSequenceTest : public ConsoleTest {
   protected:
-    Tmain& startWith(const char* tonsystem, int ohne_weckruf, const char* warteschleife) {
-        settingsFile(std::string("[Einstellung]\nCCIR=") + tonsystem + "\nWeckruf=" +
-                     (ohne_weckruf != 0 ? "0" : "1") + "\nWarteschleife=" + warteschleife + "\n");
+    // `more`: further lines of the settings file, after those of "Einstellung".
+    Tmain& startWith(const char* tonsystem, int ohne_weckruf, const char* warteschleife,
+                     const std::string& more = "") {
+        settingsFile(std::string("[Einstellung]\nCCIR=") + tonsystem +
+                     "\nWeckruf=" + (ohne_weckruf != 0 ? "0" : "1") +
+                     "\nWarteschleife=" + warteschleife + "\n" + more);
         Tmain& main = start();
         EXPECT_EQ(main.settings().tonsystem, tonsystem);
         EXPECT_EQ(main.state().ohne_weckruf, ohne_weckruf);
@@ -171,11 +174,13 @@ TEST_F(AlarmSequenceTest, DoubleToneLastsFiveSecondsFromItsStartEventWithTheProg
               (std::vector<std::int16_t>{0, 8595, 16393, 22686, 26933}));
 }
 
+// F chosen, then a target of kind 0 selected: the target sets program 0 and leaves F down.
 TEST_F(AlarmSequenceTest, KeyLeftDownWithoutAProgramGivesFiveSecondsOfSilence) {
-    Tmain& main = startWith("0", 0, "0");
-    keys("12345 F alarm");
-    TmainTestSeam::setDoubleToneProgram(main, 0);
+    Tmain& main = startWith("0", 0, "0", "[KavTal]\nZiel7=54321\nDoppel7=0\n");
+    keys("12345 F z7 alarm");
+    ASSERT_TRUE(control("button_f").down);
     runToIdle(loop.now());
+    EXPECT_EQ(main.state().doppelton_programm, 0);
     const auto samples = device("Doppelton_Out").playedSamples();
     EXPECT_EQ(samples.size(), 110250u);
     EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; }));

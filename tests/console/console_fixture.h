@@ -28,12 +28,7 @@ struct TmainTestSeam {
     static void setTargetBeingSent(Tmain& m, int ziel_sendung_laeuft) {
         m.state_.ziel_sendung_laeuft = ziel_sendung_laeuft;
     }
-    // A target's code and kind as the serial alarm leaves them once it has sent it.
-    static void setTarget(Tmain& m, int n, const std::string& code, int art) {
-        m.state_.ziel_code[n] = code;
-        m.state_.ziel_art[n] = art;
-    }
-    // A double-tone program that only a target's kind gives (0 with a key down, 5).
+    // A double-tone program that only a target's kind gives (5, from a kind-6 target).
     static void setDoubleToneProgram(Tmain& m, int programm) {
         m.state_.doppelton_programm = programm;
     }

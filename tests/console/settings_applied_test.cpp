@@ -568,13 +568,18 @@ TEST_F(SettingsAppliedTest, BadDoppelAtStartStillGivesACaptionedIdleConsole) {
     EXPECT_EQ(main.settings().eingabe_laenge, 5) << "five-digit entry holds from the start";
 }
 
-// The serial alarm puts "0" into the codes it sent; the next load brings them back.
+// The serial alarm puts "0" into the codes it sent; the next load brings them back, and takes
+// every other target as the file now has it.
 TEST_F(SettingsAppliedTest, EveryLoadRewritesAllTargets) {
-    settingsFile(crlf({"[KavTal]", "Ziel5=12345", "Doppel5=6", "Klartext5=ENTW"}));
+    settingsFile(crlf({"[KavTal]", "Ziel5=12345", "Doppel5=1", "Klartext5=x", "Ziel6=77777"}));
     Tmain& main = start();
-    TmainTestSeam::setTarget(main, 5, "0", 0);
-    TmainTestSeam::setTarget(main, 6, "77777", main.state().ziel_art[6]);
-    main.panel().setCaption("zielbutton_5", "x");
+    keys("z5 alarm");
+    ASSERT_TRUE(loop.runWhile([&] { return main.state().ziel_code[5] != "0"; },
+                              loop.now() + ms_to_ticks(2000)))
+        << "the serial alarm marks the key sent";
+    ASSERT_EQ(main.state().ziel_code[6], "77777");
+    ASSERT_EQ(control("zielbutton_5").caption, "x");
+    settingsFile(crlf({"[KavTal]", "Ziel5=12345", "Doppel5=6", "Klartext5=ENTW"}));
     operate([&] { main.einstellungen_laden(); });
     EXPECT_EQ(main.state().ziel_code[5], "12345");
     EXPECT_EQ(main.state().ziel_art[5], 6);
