@@ -81,10 +81,12 @@ set-default-sink e2e
 PA
     timeout "$E2E_LIMIT" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
         --use-pid-file=no -F "$E2E_DIR/pulse.pa" >>"$E2E_DIR/pulseaudio.log" 2>&1 &
-    PULSEAUDIO_PID=$!
+    local limited=$!
     E2E_PIDS+=($!)
     export PULSE_SERVER="unix:$socket"
     wait_for 20 timeout 5 pactl info || fail "PulseAudio did not start"
+    # The server itself, not its time limit, for the tests that kill or stop it.
+    PULSEAUDIO_PID=$(pgrep -P "$limited" -x pulseaudio)
 }
 
 # The server's streams that play into the sink (the simulator's, at most one).
