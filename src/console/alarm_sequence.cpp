@@ -56,7 +56,15 @@ void Tmain::warte_timerTimer() {
             ++up;
             continue;
         }
-        if (Doppelton_Out_->Start() || Doppelton_Out_->Running()) {
+        if (Doppelton_Out_->Start()) {
+            continue;
+        }
+        if (Doppelton_Out_->Running()) {
+            // Still sounding for the call before: a dialog saved during that call gave the panel
+            // back and the operator released again. It counts as begun, so its five seconds run
+            // from now and end this sequence too, where waiting for a start that cannot come
+            // would keep tone and wait going for ever.
+            Doppelton_OutStart();
             continue;
         }
         fehler = Doppelton_Out_->ErrorText();

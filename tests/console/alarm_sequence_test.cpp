@@ -265,5 +265,25 @@ TEST_F(AlarmSequenceTest, ASoundOutputThatFailsUnderAStreamIsToldOnceAndTheSeque
     }
 }
 
+// A dialog saved during a call gives the panel back while the sequence goes on; a second alarm
+// released while the first one's double tone sounds ends with its own five seconds of it.
+TEST_F(AlarmSequenceTest, ASecondReleaseDuringTheDoubleToneEndsAtRest) {
+    Tmain& main = start();
+    keys("12345 alarm");
+    ASSERT_TRUE(main.audioOut1()->Running());
+    operate([&] { main.grundstellung(); });
+    ASSERT_TRUE(windowEnabled());
+    keys("12345 F");
+    loop.runWhile([&] { return !main.doppeltonOut().Running(); }, loop.now() + ms_to_ticks(5000));
+    ASSERT_TRUE(main.doppeltonOut().Running()) << "the first call's double tone";
+    keys("alarm");
+    ASSERT_FALSE(windowEnabled()) << "the second call";
+    const Ticks second = loop.now();
+    ASSERT_TRUE(run_to_rest(main, loop, second + ms_to_ticks(60'000)));
+    // The second call (1300 ms), the wait (600 ms), then five seconds of double tone.
+    const Ticks quiet = device("Doppelton_Out").played().back().end();
+    EXPECT_NEAR(static_cast<double>(quiet - second) / kTicksPerMs, 1300 + 600 + 5000, 400);
+}
+
 }  // namespace
 }  // namespace marrekstal::testing
