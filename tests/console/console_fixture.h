@@ -21,17 +21,6 @@ namespace marrekstal {
 // The one way a test sets what no operation and no kavtal.ini reaches (yet): each setter says
 // which state it stands in for.
 struct TmainTestSeam {
-    // Target keys selected or a target being sent, before the target keys can do it.
-    static void setTargetsSelected(Tmain& m, int ziele_gewaehlt) {
-        m.state_.ziele_gewaehlt = ziele_gewaehlt;
-    }
-    static void setTargetBeingSent(Tmain& m, int ziel_sendung_laeuft) {
-        m.state_.ziel_sendung_laeuft = ziel_sendung_laeuft;
-    }
-    // A double-tone program that only a target's kind gives (5, from a kind-6 target).
-    static void setDoubleToneProgram(Tmain& m, int programm) {
-        m.state_.doppelton_programm = programm;
-    }
     // What no settings file can give: an entry length of 0, a tone system of neither set.
     static void setEntry(Tmain& m, int eingabe_laenge, const std::string& kennung) {
         m.settings_.eingabe_laenge = eingabe_laenge;

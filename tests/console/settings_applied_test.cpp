@@ -519,10 +519,11 @@ TEST_F(SettingsAppliedTest, BadDoppelStopsTheLoadAtItsEntry) {
              {"[Einstellung]", "Probe=0", "CCIR=0", "R7400-400=0", "Vorkennung=0", "Durchsage=0"}) {
             next.push_back(line);
         }
-        // A call that the reset interrupts: lamps lit, window disabled, a key down.
+        // A call that the reset interrupts: a program chosen, lamps lit, window disabled.
+        keys("345 P");
+        ASSERT_EQ(main.state().doppelton_programm, 2);
         main.panel().setLamp("sendenan", "sendenaus", true);
         main.panel().setEnabled("main", false);
-        TmainTestSeam::setDoubleToneProgram(main, 5);
         reload(crlf(next));
 
         ASSERT_EQ(errors.texts.size(), 1u);

@@ -33,30 +33,46 @@ TEST_F(StartupTest, WithoutSettingsFileTheConsoleComesUpIdleWithItsDefaults) {
     EXPECT_FALSE(std::filesystem::exists(directory / "kavtal.ini")) << "reading never creates it";
 }
 
+// In the middle of a serial alarm: the short form while targets remain, the full form once
+// the last one is under way.
 TEST_F(StartupTest, RuhezustandShortFormKeepsLampsKeysAndWindow) {
-    Tmain& main = start();
-    main.panel().setLamp("sendenan", "sendenaus", true);
-    main.panel().setEnabled("eGo", true);
-    main.panel().setDown("eGo", true);
-    main.panel().setEnabled("main", false);
-    main.panel().setDown("button_f", true);
-    main.panel().setCaption("alarmnummer", "12345");
-    TmainTestSeam::setTargetsSelected(main, 3);
-    TmainTestSeam::setTargetBeingSent(main, 1);
-    main.ruhezustand();
-    EXPECT_TRUE(shown("sendenan"));
-    EXPECT_TRUE(control("eGo").down);
-    EXPECT_FALSE(windowEnabled());
-    EXPECT_FALSE(control("button_f").down);
-    EXPECT_EQ(control("alarmnummer").caption, "");
-    EXPECT_EQ(main.state().ziel_sendung_laeuft, 0);
-
-    TmainTestSeam::setTargetsSelected(main, 0);
-    main.ruhezustand();
-    EXPECT_FALSE(shown("sendenan"));
-    EXPECT_FALSE(control("eGo").down);
-    EXPECT_FALSE(control("eGo").enabled);
-    EXPECT_TRUE(windowEnabled());
+    struct Case {
+        const char* keys;
+        int remaining;  // targets still to send once the first call runs
+    };
+    for (const Case c : {Case{"z5 z6 z7 alarm", 2}, Case{"z5 alarm", 0}}) {
+        SCOPED_TRACE(c.keys);
+        settingsFile(
+            "[KavTal]\nZiel5=11111\nDoppel5=1\nZiel6=22222\nDoppel6=1\n"
+            "Ziel7=33333\nDoppel7=1\n");
+        Tmain& main = start();
+        keys(c.keys);
+        ASSERT_TRUE(loop.runWhile([&] { return main.state().ziel_sendung_laeuft == 0; },
+                                  loop.now() + ms_to_ticks(2000)));
+        loop.runUntil(loop.now());
+        // The first target's call runs: lamps lit, F down, Alarm keys down, window disabled.
+        ASSERT_TRUE(shown("sendenan"));
+        ASSERT_TRUE(control("button_f").down);
+        ASSERT_TRUE(control("eGo").down);
+        ASSERT_FALSE(windowEnabled());
+        ASSERT_EQ(control("alarmnummer").caption, "11111");
+        ASSERT_EQ(main.state().ziele_gewaehlt, c.remaining);
+        operate([&] { main.ruhezustand(); });
+        if (c.remaining > 0) {
+            EXPECT_TRUE(shown("sendenan"));
+            EXPECT_TRUE(control("eGo").down);
+            EXPECT_FALSE(windowEnabled());
+            EXPECT_FALSE(control("button_f").down);
+            EXPECT_EQ(control("alarmnummer").caption, "");
+            EXPECT_EQ(main.state().ziel_sendung_laeuft, 0);
+        } else {
+            EXPECT_FALSE(shown("sendenan"));
+            EXPECT_FALSE(control("eGo").down);
+            EXPECT_FALSE(control("eGo").enabled);
+            EXPECT_TRUE(windowEnabled());
+        }
+        console.reset();
+    }
 }
 
 TEST_F(StartupTest, GrundstellungDeselectsTargetKeys) {
