@@ -10,7 +10,7 @@ set -euo pipefail
 build=${1:-build/default}
 runs=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tests/e2e/services.sh"
+source "$here/../tests/e2e/services.sh" "$build/marrekstal"
 
 start_xvfb
 start_pulseaudio

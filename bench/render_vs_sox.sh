@@ -1,33 +1,26 @@
 #!/usr/bin/env bash
-# marrekstal-render against sox synthesizing the same ZVEI call (five tones of 1544 samples,
-# eight silent slots, the five tones again, the 880 samples up to the end of the last buffer),
-# side by side in one run, each repeated; prints both times and their ratio.
+# Whole processes side by side in one run, writing into a tmpfs folder: marrekstal-render for
+# "12345 F alarm" (6.9 s of sound: the call, the wait, the double tone), and one sox call making
+# the same length of the two-sine double tone. Prints each one's time per run, the render's
+# multiple of real time, and the ratio of the two.
 # Usage: bench/render_vs_sox.sh [path/to/marrekstal-render] [repeats]
 set -euo pipefail
 render=${1:-build/default/marrekstal-render}
-repeats=${2:-20}
-work=$(mktemp -d)
+repeats=${2:-50}
+work=$(mktemp -d /dev/shm/marrekstal-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-tone() { echo "|sox -r 22050 -c 1 -n -p synth ${1}s sine $2 vol $3"; }
-level=$(awk 'BEGIN { printf "%.6f", 16000 / 32768 }')
-call=()
-for f in 1060 1160 1270 1400 1530; do call+=("$(tone 1544 "$f" "$level")"); done
-call+=("$(tone 12352 500 0)")
-for f in 1060 1160 1270 1400 1530; do call+=("$(tone 1544 "$f" "$level")"); done
-call+=("$(tone 880 500 0)")
-
-seconds() { # runs "$@" $repeats times, prints the wall time in seconds
+per_run_ms() { # runs "$@" $repeats times, prints the wall time of one run in ms
     local start end
-    start=$(date +%s.%N)
+    start=$(date +%s%N)
     for ((i = 0; i < repeats; i++)); do "$@" >/dev/null 2>&1; done
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }'
+    end=$(date +%s%N)
+    awk -v s="$start" -v e="$end" -v n="$repeats" 'BEGIN { printf "%.2f", (e - s) / 1e6 / n }'
 }
 
-t_render=$(seconds "$render" 12345 "$work/render.wav")
-t_sox=$(seconds sox "${call[@]}" -b 16 "$work/sox.wav")
+t_render=$(per_run_ms "$render" --keys "12345 F alarm" "$work/render.wav")
+t_sox=$(per_run_ms sox -n -r 22050 -c 1 -b 16 "$work/sox.wav" synth 6.9 sine 675 sine 1240)
 echo "samples: render $(soxi -s "$work/render.wav"), sox $(soxi -s "$work/sox.wav")"
-echo "marrekstal-render: ${t_render} s for ${repeats} calls"
-echo "sox:               ${t_sox} s for ${repeats} calls"
-awk -v r="$t_render" -v s="$t_sox" 'BEGIN { printf "ratio sox / marrekstal-render: %.2f (above 1: the render tool is faster)\n", s / r }'
+echo "marrekstal-render: ${t_render} ms per run ($(awk -v t="$t_render" 'BEGIN { printf "%.0f", 6900 / t }') x real time, target 1000)"
+echo "sox:               ${t_sox} ms per run"
+awk -v r="$t_render" -v s="$t_sox" 'BEGIN { printf "ratio sox / marrekstal-render: %.2f (target 2 or more)\n", s / r }'

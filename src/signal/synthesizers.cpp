@@ -2,28 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace marrekstal {
-
-std::int16_t five_tone_sample(std::int64_t n, std::int32_t f, int frame_rate) {
-    const long double argument =
-        ((static_cast<long double>(n) / static_cast<long double>(frame_rate)) * kPi * 2.0L) *
-        static_cast<long double>(f);
-    return static_cast<std::int16_t>(std::nearbyintl(kSineAmplitude * std::sin(argument)));
-}
-
-std::int16_t double_tone_sample(std::int64_t n, std::int32_t f1, std::int32_t f2, int frame_rate) {
-    const long double two_pi = 2.0L * kPi;
-    const long double rate = static_cast<long double>(frame_rate);
-    const long double a =
-        kSineAmplitude *
-        std::sin((static_cast<long double>(n) * two_pi * static_cast<long double>(f1)) / rate);
-    const long double b =
-        kSineAmplitude *
-        std::sin((static_cast<long double>(n) * two_pi * static_cast<long double>(f2)) / rate);
-    return static_cast<std::int16_t>(std::nearbyintl(a + b));
-}
 
 const SineTables& SineTables::instance() {
     static const SineTables tables;
@@ -31,57 +11,26 @@ const SineTables& SineTables::instance() {
 }
 
 namespace {
-std::int64_t period_of(std::int32_t f) {
-    return f == 0 ? 1
-                  : SineTables::kRate /
-                        std::gcd(static_cast<std::int64_t>(f), std::int64_t{SineTables::kRate});
-}
+// One period of every tone of the tone sets and of every siren program, computed by the formula
+// when the program was built: kStoredFive and kStoredPairs.
+#include "sine_periods.inc"
 }  // namespace
 
-SineTables::SineTables() {
-    for (const auto* set : {&kZveiFrequencies, &kCcirFrequencies}) {
-        for (const std::int32_t f : *set) {
-            auto entry = std::make_unique<Entry>();
-            entry->f1 = f;
-            entry->length = period_of(f);
-            five_.push_back(std::move(entry));
-        }
-    }
-    for (const DoubleToneProgram& program : kDoubleTonePrograms) {
-        auto entry = std::make_unique<Entry>();
-        entry->f1 = program.f1;
-        entry->f2 = program.f2;
-        entry->pair = true;
-        entry->length = std::lcm(period_of(program.f1), period_of(program.f2));
-        double_.push_back(std::move(entry));
-    }
-}
-
-SineTables::Period SineTables::period(const Entry& e) {
-    std::call_once(e.built, [&e] {
-        e.samples.resize(static_cast<std::size_t>(e.length));
-        for (std::int64_t n = 0; n < e.length; ++n) {
-            e.samples[static_cast<std::size_t>(n)] = e.pair
-                                                         ? double_tone_sample(n, e.f1, e.f2, kRate)
-                                                         : five_tone_sample(n, e.f1, kRate);
-        }
-    });
-    return Period{e.samples.data(), e.length};
-}
+SineTables::SineTables() = default;
 
 SineTables::Period SineTables::fiveTone(std::int32_t f) const {
-    for (const auto& e : five_) {
-        if (e->f1 == f) {
-            return period(*e);
+    for (const StoredPeriod& e : kStoredFive) {
+        if (e.f1 == f) {
+            return Period{e.samples, e.length};
         }
     }
     return {};
 }
 
 SineTables::Period SineTables::doubleTone(std::int32_t f1, std::int32_t f2) const {
-    for (const auto& e : double_) {
-        if (e->f1 == f1 && e->f2 == f2) {
-            return period(*e);
+    for (const StoredPeriod& e : kStoredPairs) {
+        if (e.f1 == f1 && e.f2 == f2) {
+            return Period{e.samples, e.length};
         }
     }
     return {};

@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 #include "signal/sound_device.h"
@@ -25,9 +23,9 @@ std::int16_t double_tone_sample(std::int64_t n, std::int32_t f1, std::int32_t f2
 // The same samples, faster: frequencies and rate are whole numbers, so a sine at f Hz repeats
 // every 22050 / gcd(f, 22050) samples at 22050 Hz (a pair of them at the least common multiple
 // of their periods). One period per frequency of the tone sets and per siren program is computed
-// by the formula when it is first asked for, and kept unchanged from then on (so a start pays
-// only for the tones its first call uses). Samples past the range that the tests compare
-// exhaustively with the formula, and any other frequency or rate, fall back to the formula.
+// by the formula when the program is built and stored with it, so neither a start nor a first
+// call pays for it. Samples past the range that the tests compare exhaustively with the formula,
+// and any other frequency or rate, fall back to the formula.
 class SineTables {
   public:
     static constexpr int kRate = SoundDevice::kFrameRate;
@@ -40,24 +38,19 @@ class SineTables {
         const std::int16_t* samples = nullptr;
         std::int64_t length = 0;
     };
-    // Empty for a frequency outside the tone sets or a pair that is no siren program. Safe
-    // from any thread.
+    // Empty for a frequency outside the tone sets or a pair that is no siren program.
     Period fiveTone(std::int32_t f) const;
     Period doubleTone(std::int32_t f1, std::int32_t f2) const;
 
+    // How a stored period is known.
+    struct StoredPeriod {
+        std::int32_t f1, f2;
+        std::int64_t length;
+        const std::int16_t* samples;
+    };
+
   private:
     SineTables();
-
-    struct Entry {
-        std::int32_t f1 = 0, f2 = 0;
-        bool pair = false;
-        std::int64_t length = 0;
-        mutable std::once_flag built;
-        mutable std::vector<std::int16_t> samples;  // written once, under `built`
-    };
-    static Period period(const Entry& entry);
-    std::vector<std::unique_ptr<Entry>> five_;
-    std::vector<std::unique_ptr<Entry>> double_;
 };
 
 // The fill handler of the five-tone stream: one buffer of `samples` samples starting at
