@@ -84,19 +84,24 @@ std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun
                                    Ticks until) {
     const std::size_t length =
         until > from ? static_cast<std::size_t>((until - from) / kTicksPerTrackSample) : 0;
-    std::vector<double> track(length, 0.0);
+    // Every sound is whole 16-bit samples, so the sums are exact in 32 bits.
+    std::vector<std::int32_t> track(length, 0);
     const auto add = [&](Ticks start, const std::vector<std::int16_t>& samples, Ticks stop) {
-        // The track sample nearest to the sound's start; whole samples from there on.
+        // The track sample nearest to the sound's start; whole samples from there on, as long
+        // as they start before `stop`.
         const std::int64_t first = static_cast<std::int64_t>(
             std::llround(static_cast<double>(start - from) / kTicksPerTrackSample));
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const Ticks at = start + static_cast<Ticks>(i) * kTicksPerTrackSample;
-            if (at >= stop)
-                break;
-            const std::int64_t index = first + static_cast<std::int64_t>(i);
-            if (index >= 0 && index < static_cast<std::int64_t>(length)) {
-                track[static_cast<std::size_t>(index)] += samples[i];
-            }
+        std::int64_t count = static_cast<std::int64_t>(samples.size());
+        if (stop <= start) {
+            count = 0;
+        } else {
+            count =
+                std::min(count, (stop - start + kTicksPerTrackSample - 1) / kTicksPerTrackSample);
+        }
+        const std::int64_t begin = std::max<std::int64_t>(0, -first);
+        const std::int64_t end = std::min(count, static_cast<std::int64_t>(length) - first);
+        for (std::int64_t i = begin; i < end; ++i) {
+            track[static_cast<std::size_t>(first + i)] += samples[static_cast<std::size_t>(i)];
         }
     };
     for (const auto* runs : streams) {
@@ -113,7 +118,9 @@ std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun
         add(clips[c].at, *samples, stop);
     }
     std::vector<std::int16_t> out(length);
-    std::transform(track.begin(), track.end(), out.begin(), saturate);
+    std::transform(track.begin(), track.end(), out.begin(), [](std::int32_t v) {
+        return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+    });
     return out;
 }
 

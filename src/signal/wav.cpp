@@ -48,8 +48,12 @@ std::vector<std::uint8_t> wav_image(std::span<const std::int16_t> samples, int r
     put_u16(out, 16);
     put_tag(out, "data");
     put_u32(out, data_bytes);
+    out.resize(44 + data_bytes);
+    std::uint8_t* at = out.data() + 44;
     for (const std::int16_t s : samples) {
-        put_u16(out, static_cast<std::uint16_t>(s));
+        const auto v = static_cast<std::uint16_t>(s);
+        *at++ = static_cast<std::uint8_t>(v);
+        *at++ = static_cast<std::uint8_t>(v >> 8);
     }
     return out;
 }
