@@ -21,9 +21,13 @@ const Font kCaption{"MS Sans Serif", 13, true};
 const Font kKeyLetter{"MS Sans Serif", 19, true};
 const Font kDisplay{"Courier New", 33, true};
 
-struct Builder {
+}  // namespace
+
+// Makes the controls of the layout table; the one place besides the panel that adds controls.
+struct LayoutBuilder {
     Panel& panel;
-    void (*add)(Panel&, Control);
+
+    void add(Control control) const { panel.add(std::move(control)); }
 
     Control base(const std::string& name, ControlKind kind, const std::string& parent, int left,
                  int top, int width, int height) const {
@@ -44,7 +48,7 @@ struct Builder {
         Control c = base(name, ControlKind::Plate, parent, left, top, width, height);
         c.face = colours::grey;
         c.visible = visible;
-        add(panel, c);
+        add(c);
     }
 
     void caption_plate(const std::string& name, const std::string& parent, int left, int top,
@@ -55,7 +59,7 @@ struct Builder {
         c.text = colours::grey;
         c.face = colours::silver;
         c.visible = visible;
-        add(panel, c);
+        add(c);
     }
 
     void label(const std::string& name, const std::string& parent, int left, int top,
@@ -66,7 +70,7 @@ struct Builder {
         c.font = kCaption;
         c.text = colours::grey;
         c.face = colours::silver;
-        add(panel, c);
+        add(c);
     }
 
     void lamp(const std::string& name, const std::string& parent, int left,
@@ -74,7 +78,7 @@ struct Builder {
         Control c = base(name, ControlKind::Lamp, parent, left, 32, 39, 39);
         c.picture = picture;
         c.visible = visible;
-        add(panel, c);
+        add(c);
     }
 
     void cover(const std::string& name, const std::string& parent, int left, int top) const {
@@ -82,7 +86,7 @@ struct Builder {
         c.face = colours::button_face;
         c.bevel = Bevel::Raised;
         c.visible = false;
-        add(panel, c);
+        add(c);
     }
 
     void push_key(const std::string& name, int column, int row, const std::string& text) const {
@@ -92,7 +96,7 @@ struct Builder {
         c.font = kKeyLetter;
         c.text = colours::window_text;
         c.face = colours::button_face;
-        add(panel, c);
+        add(c);
     }
 
     void target_key(int number, const std::string& parent, int column, int row, bool visible,
@@ -104,7 +108,7 @@ struct Builder {
         c.face = colours::button_face;
         c.visible = visible;
         c.tab_stop = tab_stop;
-        add(panel, c);
+        add(c);
     }
 
     void latching_key(const std::string& name, int column, const std::string& text, Colour face,
@@ -119,138 +123,152 @@ struct Builder {
         c.grouped = grouped;
         c.group_index = 0;
         c.allow_all_up = grouped;
-        add(panel, c);
+        add(c);
     }
 };
+
+namespace {
+
+// The code display and the letter of the siren program, in their sunken frame.
+void add_displays(const LayoutBuilder& b, const std::string& parent) {
+    Control frame = b.base("Panel6", ControlKind::Plate, parent, 312, 56, 177, 41);
+    frame.face = colours::grey;
+    frame.bevel = Bevel::Sunken;
+    b.add(frame);
+    Control code = b.base("alarmnummer", ControlKind::Label, "Panel6", 8, 0, 100, 37);
+    code.caption = "12345";
+    code.font = kDisplay;
+    code.text = colours::black;
+    code.face = colours::grey;
+    b.add(code);
+    Control letter = b.base("doppelton_label", ControlKind::Label, "Panel6", 144, -1, 20, 37);
+    letter.caption = "F";
+    letter.font = kDisplay;
+    letter.text = colours::black;
+    letter.face = colours::grey;
+    b.add(letter);
+}
+
+// The key switch, the keypad, the speak key, the first twenty target keys, the function keys
+// with their covers and the two Alarm keys.
+void add_keys(const LayoutBuilder& b, const std::string& parent) {
+    Control key_switch =
+        b.base("schluessel_button", ControlKind::GlyphKey, parent, 528, 32, kKey, kKey);
+    key_switch.picture = "sch2";
+    key_switch.face = colours::button_face;
+    b.add(key_switch);
+    b.cover("deckel_schluessel", parent, 528, 32);
+
+    const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (int i = 0; i < 9; ++i) {
+        b.push_key("Button" + std::to_string(i + 1), i % 3, i / 3, digits[i]);
+    }
+    b.push_key("Button10", 1, 3, "0");
+    b.push_key("Button11", 2, 3, "L");
+
+    Control speak =
+        b.base("sprechtaste_button", ControlKind::ColourKey, parent, 528, 88, kKey, kKey);
+    speak.caption = "S";
+    speak.font = kKeyLetter;
+    speak.text = colours::button_text;
+    speak.face = colours::button_face;
+    b.add(speak);
+
+    for (int row = 1; row <= 2; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            const int number = (row - 1) * 10 + column + 1;
+            const bool under_keypad = column < 4;
+            b.target_key(number, parent, column, row, !under_keypad,
+                         under_keypad ? colours::button_text : colours::black, under_keypad);
+        }
+    }
+
+    const char* letters = "fpwae";
+    const char* captions[] = {"F", "P", "W", "A", "E"};
+    for (int i = 0; i < 5; ++i) {
+        b.latching_key(std::string("button_") + letters[i], 4 + i, captions[i], colours::blue,
+                       colours::white, kKeyLetter, true);
+    }
+    b.latching_key("eGo", 0, "Alarm", colours::red, colours::window_text, kCaption, false);
+    b.latching_key("eGo2", 9, "Alarm", colours::red, colours::window_text, kCaption, false);
+    for (int i = 0; i < 5; ++i) {
+        b.cover(std::string("deckel_") + letters[i], parent, column_left(4 + i), row_top(3));
+    }
+    b.cover("blinddeckel1", parent, 192, 256);
+    b.cover("blinddeckel2", parent, 80, 256);
+}
+
+// The first panel: the console proper, with its lamps, displays, keypad and function keys.
+void add_console_panel(const LayoutBuilder& b, const std::string& parent) {
+    // Lines first: the caption plates lie above them and interrupt them.
+    b.line("Panel3", parent, 26, 24, 551, 1);
+    b.line("Panel5", parent, 26, 343, 551, 1);
+    b.line("Panel2", parent, 26, 348, 551, 1);
+    b.line("Panel4", parent, 26, 353, 551, 1);
+    b.caption_plate("Panel7", parent, 41, 336, 177, "Marrekstal Simulator");
+    b.caption_plate("Panel8", parent, kModel300Plate.left, 336, kModel300Plate.width,
+                    kModel300Plate.caption);
+    // The "Sirenenauslösung" bracket over the function keys.
+    b.line("Panel9", parent, 248, 237, 273, 1, false);
+    b.line("Panel11", parent, 248, 237, 1, 15, false);
+    b.line("Panel12", parent, 520, 237, 1, 15, false);
+    b.caption_plate("Panel10", parent, 314, 225, 139, "Sirenenauslösung", false);
+
+    b.label("Label2", parent, 32, 43, "Kontrolle");
+    b.lamp("alarmfreigabean", parent, 104, "freigabe_an", false);
+    b.lamp("alarmfreigabeaus", parent, 104, "freigabe_aus", true);
+    b.lamp("empfang_an", parent, 144, "empfang_an", true);
+    b.lamp("empfang_aus", parent, 144, "empfang_aus", true);
+    b.lamp("anaus", parent, 184, "power", true);
+    b.lamp("sendenan", parent, 224, "senden_an", false);
+    b.lamp("sendenaus", parent, 224, "senden_aus", true);
+    b.label("Label1", parent, 345, 32, "Alarmprogramm");
+
+    add_displays(b, parent);
+    add_keys(b, parent);
+}
+
+// The second panel of the /400 extension: its own lamps and thirty more target keys.
+void add_extension_panel(const LayoutBuilder& b, const std::string& parent) {
+    b.line("Panel14", parent, 23, 24, 554, 1);
+    b.line("Panel15", parent, 23, 343, 554, 1);
+    b.line("Panel16", parent, 23, 348, 554, 1);
+    b.line("Panel17", parent, 23, 353, 554, 1);
+    b.caption_plate("Panel18", parent, 38, 336, 177, "Marrekstal Simulator");
+    b.caption_plate("Panel19", parent, 385, 336, 177, "Alarmgeber R 7400/400");
+    b.label("Label3", parent, 64, 43, "Kontrolle");
+    b.lamp("alarmfreigabean_400", parent, 136, "freigabe_an", false);
+    b.lamp("alarmfreigabeaus_400", parent, 136, "freigabe_aus", true);
+    b.lamp("empfang_an_400", parent, 176, "empfang_an", true);
+    b.lamp("empfang_aus_400", parent, 176, "empfang_aus", true);
+    b.lamp("anaus_400", parent, 216, "power", true);
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            b.target_key(20 + (row - 1) * 10 + column + 1, parent, column, row, true,
+                         colours::black, true);
+        }
+    }
+}
+
+// A raised panel of 601 x 369 inside the window.
+void add_panel(const LayoutBuilder& b, const std::string& name, int left) {
+    Control p = b.base(name, ControlKind::Panel, "main", left, 0, 601, 369);
+    p.bevel = Bevel::RaisedOuterLoweredInner;
+    p.face = colours::silver;
+    b.add(p);
+}
 
 }  // namespace
 
 void build_layout(Panel& panel) {
-    const Builder b{panel, [](Panel& p, Control c) { p.add(std::move(c)); }};
-
+    const LayoutBuilder b{panel};
     Control window = b.base("main", ControlKind::Window, "", 0, 0, 1200, 369);
-    window.caption = "";
     window.face = colours::silver;
-    panel.add(window);
-
-    for (const char* name : {"Panel1", "Panel13"}) {
-        Control p = b.base(name, ControlKind::Panel, "main",
-                           name == std::string("Panel1") ? 0 : 599, 0, 601, 369);
-        p.bevel = Bevel::RaisedOuterLoweredInner;
-        p.face = colours::silver;
-        panel.add(p);
-
-        const std::string parent = name;
-        if (parent == "Panel1") {
-            // Lines first: the caption plates lie above them and interrupt them.
-            b.line("Panel3", parent, 26, 24, 551, 1);
-            b.line("Panel5", parent, 26, 343, 551, 1);
-            b.line("Panel2", parent, 26, 348, 551, 1);
-            b.line("Panel4", parent, 26, 353, 551, 1);
-            b.caption_plate("Panel7", parent, 41, 336, 177, "Marrekstal Simulator");
-            b.caption_plate("Panel8", parent, kModel300Plate.left, 336, kModel300Plate.width,
-                            kModel300Plate.caption);
-            // The "Sirenenauslösung" bracket over the function keys.
-            b.line("Panel9", parent, 248, 237, 273, 1, false);
-            b.line("Panel11", parent, 248, 237, 1, 15, false);
-            b.line("Panel12", parent, 520, 237, 1, 15, false);
-            b.caption_plate("Panel10", parent, 314, 225, 139, "Sirenenauslösung", false);
-
-            b.label("Label2", parent, 32, 43, "Kontrolle");
-            b.lamp("alarmfreigabean", parent, 104, "freigabe_an", false);
-            b.lamp("alarmfreigabeaus", parent, 104, "freigabe_aus", true);
-            b.lamp("empfang_an", parent, 144, "empfang_an", true);
-            b.lamp("empfang_aus", parent, 144, "empfang_aus", true);
-            b.lamp("anaus", parent, 184, "power", true);
-            b.lamp("sendenan", parent, 224, "senden_an", false);
-            b.lamp("sendenaus", parent, 224, "senden_aus", true);
-            b.label("Label1", parent, 345, 32, "Alarmprogramm");
-
-            Control frame = b.base("Panel6", ControlKind::Plate, parent, 312, 56, 177, 41);
-            frame.face = colours::grey;
-            frame.bevel = Bevel::Sunken;
-            panel.add(frame);
-            Control code = b.base("alarmnummer", ControlKind::Label, "Panel6", 8, 0, 100, 37);
-            code.caption = "12345";
-            code.font = kDisplay;
-            code.text = colours::black;
-            code.face = colours::grey;
-            panel.add(code);
-            Control letter =
-                b.base("doppelton_label", ControlKind::Label, "Panel6", 144, -1, 20, 37);
-            letter.caption = "F";
-            letter.font = kDisplay;
-            letter.text = colours::black;
-            letter.face = colours::grey;
-            panel.add(letter);
-
-            Control key_switch =
-                b.base("schluessel_button", ControlKind::GlyphKey, parent, 528, 32, kKey, kKey);
-            key_switch.picture = "sch2";
-            key_switch.face = colours::button_face;
-            panel.add(key_switch);
-            b.cover("deckel_schluessel", parent, 528, 32);
-
-            const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-            for (int i = 0; i < 9; ++i) {
-                b.push_key("Button" + std::to_string(i + 1), i % 3, i / 3, digits[i]);
-            }
-            b.push_key("Button10", 1, 3, "0");
-            b.push_key("Button11", 2, 3, "L");
-
-            Control speak =
-                b.base("sprechtaste_button", ControlKind::ColourKey, parent, 528, 88, kKey, kKey);
-            speak.caption = "S";
-            speak.font = kKeyLetter;
-            speak.text = colours::button_text;
-            speak.face = colours::button_face;
-            panel.add(speak);
-
-            for (int row = 1; row <= 2; ++row) {
-                for (int column = 0; column < 10; ++column) {
-                    const int number = (row - 1) * 10 + column + 1;
-                    const bool under_keypad = column < 4;
-                    b.target_key(number, parent, column, row, !under_keypad,
-                                 under_keypad ? colours::button_text : colours::black,
-                                 under_keypad);
-                }
-            }
-
-            const char* letters = "fpwae";
-            const char* captions[] = {"F", "P", "W", "A", "E"};
-            for (int i = 0; i < 5; ++i) {
-                b.latching_key(std::string("button_") + letters[i], 4 + i, captions[i],
-                               colours::blue, colours::white, kKeyLetter, true);
-            }
-            b.latching_key("eGo", 0, "Alarm", colours::red, colours::window_text, kCaption, false);
-            b.latching_key("eGo2", 9, "Alarm", colours::red, colours::window_text, kCaption, false);
-            for (int i = 0; i < 5; ++i) {
-                b.cover(std::string("deckel_") + letters[i], parent, column_left(4 + i),
-                        row_top(3));
-            }
-            b.cover("blinddeckel1", parent, 192, 256);
-            b.cover("blinddeckel2", parent, 80, 256);
-        } else {
-            b.line("Panel14", parent, 23, 24, 554, 1);
-            b.line("Panel15", parent, 23, 343, 554, 1);
-            b.line("Panel16", parent, 23, 348, 554, 1);
-            b.line("Panel17", parent, 23, 353, 554, 1);
-            b.caption_plate("Panel18", parent, 38, 336, 177, "Marrekstal Simulator");
-            b.caption_plate("Panel19", parent, 385, 336, 177, "Alarmgeber R 7400/400");
-            b.label("Label3", parent, 64, 43, "Kontrolle");
-            b.lamp("alarmfreigabean_400", parent, 136, "freigabe_an", false);
-            b.lamp("alarmfreigabeaus_400", parent, 136, "freigabe_aus", true);
-            b.lamp("empfang_an_400", parent, 176, "empfang_an", true);
-            b.lamp("empfang_aus_400", parent, 176, "empfang_aus", true);
-            b.lamp("anaus_400", parent, 216, "power", true);
-            for (int row = 1; row <= 3; ++row) {
-                for (int column = 0; column < 10; ++column) {
-                    b.target_key(20 + (row - 1) * 10 + column + 1, parent, column, row, true,
-                                 colours::black, true);
-                }
-            }
-        }
-    }
+    b.add(window);
+    add_panel(b, "Panel1", 0);
+    add_console_panel(b, "Panel1");
+    add_panel(b, "Panel13", 599);
+    add_extension_panel(b, "Panel13");
 }
 
 }  // namespace marrekstal

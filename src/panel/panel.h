@@ -80,7 +80,7 @@ class Panel {
     std::map<std::string, bool> presses_;
     PanelObserver* observer_ = nullptr;
 
-    friend void build_layout(Panel& panel);
+    friend struct LayoutBuilder;
 };
 
 // The keys of both panels stand on one grid: column c at kKeyGridLeft + kKeyGridStep x c, row r
