@@ -73,8 +73,11 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     window.setDialogs({[&einstellung] { einstellung.show(); }, [&info] { info.present(); },
                        [&zielwahl_edit_form](int n) { zielwahl_edit_form.showFor(n); }});
 
-    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // The console's window is the program: its close ends it, whatever dialog is still open.
+    // A quit request would ask every window first, and an open dialog only hides when asked.
+    QObject::connect(
+        &window, &MainWindow::closed, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings dialog through the real window: opened from the popup menu, boxes ticked with
 # real clicks, saved with "Schließen"; kavtal.ini then holds the sixteen keys in their order
-# and the panel shows the new variant at once.
+# and the panel shows the new variant at once; the menu's "Schließen" ends the program with
+# the dialog still open.
 # Usage: settings_dialog_test.sh MARREKSTAL MARREKSTAL-RENDER
 # With E2E_SCREENSHOTS=folder the screenshot of the dialog is kept there.
 set -euo pipefail
@@ -97,5 +98,14 @@ ticked 61 16 || fail "the Bavarian box is no longer ticked"
 passed=$((passed + 1))
 ticked 30 16 && fail "the /100 box is ticked"
 passed=$((passed + 1))
+
+# The menu's "Schließen" ends the program even while the dialog is still open.
+xdotool mousemove --window "$WINDOW" 300 20 click 3
+sleep 0.5
+xdotool key s
+wait_for 10 bash -c "! kill -0 $SIMULATOR_PID" || fail "the program still runs after Schließen with the dialog open"
+status=0
+wait "$SIMULATOR_PID" || status=$?
+expect "exit status after Schließen with the dialog open" "$status" 0
 stop_simulator
 echo "$passed passed, 0 failed"
