@@ -11,11 +11,6 @@ source "$here/services.sh"
 start_xvfb
 start_pulseaudio
 
-passed=0
-expect() { # description, actual, expected
-    [ "$2" = "$3" ] || fail "$1: $2, expected $3"
-    passed=$((passed + 1))
-}
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 shoot() { # name, window
     [ -n "${E2E_SCREENSHOTS:-}" ] || return 0

@@ -48,6 +48,13 @@ stop_pid() { # pid [signal]
     E2E_PIDS=("${kept[@]}")
 }
 
+# The checks of a test: each one that holds counts towards its closing line.
+passed=0
+expect() { # description, actual, expected
+    [ "$2" = "$3" ] || fail "$1: $2, expected $3"
+    passed=$((passed + 1))
+}
+
 wait_for() { # seconds, command...: polls until the command succeeds
     local limit=$1; shift
     local end=$((SECONDS + limit))

@@ -12,12 +12,7 @@ source "$here/services.sh"
 start_xvfb
 start_pulseaudio
 
-passed=0
-expect() { # description, actual, expected
-    [ "$2" = "$3" ] || fail "$1: $2, expected $3"
-    passed=$((passed + 1))
-}
-face() { window_pixel $((24 + 56 * $1 + 5)) $((88 + 56 * $2 + 5)); }
+face() { window_pixel $(($(key_left "$1") + 5)) $(($(key_top "$2") + 5)); }
 title='^Marrekstal Simulator - Einstellungen$'
 dialog_shown() { xdotool search --onlyvisible --name "$title"; }
 # A box of the dialog, by its top edge and left edge (the square's middle is clicked).

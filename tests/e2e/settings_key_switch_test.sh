@@ -10,11 +10,6 @@ source "$here/services.sh"
 start_xvfb
 start_pulseaudio
 
-passed=0
-expect() { # description, actual, expected
-    [ "$2" = "$3" ] || fail "$1: $2, expected $3"
-    passed=$((passed + 1))
-}
 key_switch() { xdotool mousemove --window "$WINDOW" 553 57 click 1; sleep 0.3; }
 padlock() { window_pixel 548 61; }  # inside the padlock's body
 readiness() { window_pixel 108 36; }

@@ -9,11 +9,6 @@ source "$here/services.sh"
 start_xvfb
 start_pulseaudio
 
-passed=0
-expect() { # description, actual, expected
-    [ "$2" = "$3" ] || fail "$1: $2, expected $3"
-    passed=$((passed + 1))
-}
 speak() { xdotool mousemove --window "$WINDOW" 553 113 click 1; }
 transmit() { window_pixel 228 36; }
 receive() { window_pixel 148 36; }

@@ -10,11 +10,6 @@ source "$here/services.sh"
 start_xvfb
 start_pulseaudio
 
-passed=0
-expect() { # description, actual, expected
-    [ "$2" = "$3" ] || fail "$1: $2, expected $3"
-    passed=$((passed + 1))
-}
 # A key's face: inside its two rings, off the caption.
 face() { window_pixel $(($(key_left "$1") + 5)) $(($(key_top "$2") + 5)); }
 
