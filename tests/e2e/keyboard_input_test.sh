@@ -107,6 +107,18 @@ echo "== under a window manager: the system's move, and the keys work after it"
 HOME="$E2E_DIR" openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
 E2E_PIDS+=($!)
 wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+# openbox announces itself a moment before it takes the map requests over, and a window mapped
+# in between is never shown. It is ready once a window of its own, mapped after that, shows.
+probe_shown() { timeout 5 xdotool search --onlyvisible --name '^wm-probe$' >/dev/null; }
+wm_ready() {
+    timeout 5 xmessage -name wm-probe -title wm-probe probe >/dev/null 2>&1 &
+    local probe=$! shown=1
+    wait_for 2 probe_shown && shown=0
+    kill "$probe" 2>/dev/null
+    wait "$probe" 2>/dev/null
+    return $shown
+}
+wait_for 20 wm_ready || fail "openbox shows no window"
 start_simulator "$simulator" ""
 before=$(window_at)
 xdotool mousemove --window "$WINDOW" 300 12 mousedown 1
