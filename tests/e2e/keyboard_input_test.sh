@@ -35,6 +35,20 @@ window_at() {
     echo "$X,$Y"
 }
 
+# Drags the panel's top plate by 40,30 and then -10,25, at the given pause between steps and
+# after the release (a window manager's move takes longer), and gives where the window is then.
+drag_panel() { # pause, settle
+    xdotool mousemove --window "$WINDOW" 300 12 mousedown 1
+    sleep "$1"
+    xdotool mousemove_relative -- 40 30
+    sleep "$1"
+    xdotool mousemove_relative -- -10 25
+    sleep "$1"
+    xdotool mouseup 1
+    sleep "$2"
+    window_at
+}
+
 start_recording
 start_simulator "$simulator" ""
 xdotool windowfocus "$WINDOW" 2>/dev/null || true
@@ -73,15 +87,7 @@ wait_for 5 lamp_dark || fail "the console did not come back to rest"
 
 echo "== the window moves with a drag on the panel, not with a key"
 before=$(window_at)
-xdotool mousemove --window "$WINDOW" 300 12 mousedown 1
-sleep 0.1
-xdotool mousemove_relative -- 40 30
-sleep 0.1
-xdotool mousemove_relative -- -10 25
-sleep 0.1
-xdotool mouseup 1
-sleep 0.3
-after=$(window_at)
+after=$(drag_panel 0.1 0.3)
 [ "$after" = "$((${before%,*} + 30)),$((${before#*,} + 55))" ] ||
     fail "a drag by 30,55 moved the window from $before to $after"
 xdotool mousemove --window "$WINDOW" $(($(key_left 2) + 25)) $(($(key_top 3) + 25)) mousedown 1
@@ -121,15 +127,7 @@ wm_ready() {
 wait_for 20 wm_ready || fail "openbox shows no window"
 start_simulator "$simulator" ""
 before=$(window_at)
-xdotool mousemove --window "$WINDOW" 300 12 mousedown 1
-sleep 0.2
-xdotool mousemove_relative -- 40 30
-sleep 0.2
-xdotool mousemove_relative -- -10 25
-sleep 0.2
-xdotool mouseup 1
-sleep 0.5
-after=$(window_at)
+after=$(drag_panel 0.2 0.5)
 [ "$after" = "$((${before%,*} + 30)),$((${before#*,} + 55))" ] ||
     fail "the window manager's move by 30,55 took the window from $before to $after"
 xdotool key --delay 60 KP_1 KP_2 KP_3 KP_4 KP_5
