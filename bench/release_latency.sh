@@ -4,7 +4,9 @@
 # sample at the sink, the gap from the last tone heard to the double tone heard, the double
 # tone's length, whether every sample of call and double tone equals the render, and the
 # simulator's CPU time and server streams while idle.
-# With LOAD=1 one busy process runs per core meanwhile.
+# With LOAD=1 one busy process runs per core meanwhile. Each run also says how much time the
+# machine's host took from this machine's processors meanwhile (steal time): a program that is
+# not run has nothing to hand the server, whatever it does.
 # Usage: bench/release_latency.sh [build directory] [runs]
 set -euo pipefail
 build=${1:-build/default}
@@ -26,11 +28,14 @@ start_simulator "$build/bench/release_latency_probe" ""
 for ((run = 1; run <= runs; run++)); do
     : >"$E2E_DIR/marrekstal.log.mark"
     from=$(recorded_samples)
+    steal_before=$(awk '/^cpu / { print $9 }' /proc/stat)
     for key in "0 0" "1 0" "2 0" "0 1" "1 1" "4 3" "0 3" "9 3"; do click_key $key; done
     wait_for 20 console_idle || fail "not idle after run $run"
     record_for 0.5
+    steal_ms=$(($(awk '/^cpu / { print $9 }' /proc/stat) - steal_before))
+    steal_ms=$((steal_ms * 1000 / $(getconf CLK_TCK)))
     python3 - "$E2E_DIR/recording.raw" "$E2E_DIR/marrekstal.log" "$E2E_DIR/recording.times" \
-        "$E2E_DIR/render.wav" "$from" "$run" <<'PY'
+        "$E2E_DIR/render.wav" "$from" "$run" "$steal_ms" <<'PY'
 import struct, sys, wave
 data = open(sys.argv[1], "rb").read()
 frm = int(sys.argv[5])
@@ -51,9 +56,9 @@ same = 0
 while same < len(dt) and begin + same < len(rec) and rec[begin + same] == dt[same]:
     same += 1
 end = max(i for i in range(begin, len(rec)) if rec[i] != 0) + 1
-print("run %s: latency %.1f ms (handed to the server after %.1f ms), gap %.1f ms, double tone %.1f ms, call %s, double tone equal for %.1f ms"
+print("run %s: latency %.1f ms (handed to the server after %.1f ms), gap %.1f ms, double tone %.1f ms, call %s, double tone equal for %.1f ms, steal %s ms"
       % (sys.argv[6], (at_sink - release) * 1000, (handed - release) * 1000, (begin - (first + 27792)) / 22.05,
-         (end - begin) / 22.05, "exact" if call_ok else "DAMAGED", same / 22.05))
+         (end - begin) / 22.05, "exact" if call_ok else "DAMAGED", same / 22.05, sys.argv[7]))
 PY
 done
 # Idle: the simulator's CPU time over 10 s once the card rests, and the server's streams.

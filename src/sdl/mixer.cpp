@@ -1,10 +1,12 @@
 #include "sdl/mixer.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace marrekstal {
+
+Mixer::Mixer(int frame_rate, int period) : frame_rate_(frame_rate), period_(period) {}
 
 void Mixer::attach(MixerChannel* channel) {
     channels_.push_back(channel);
@@ -25,8 +27,58 @@ void Mixer::lose(const std::string& why) {
     }
 }
 
-void Mixer::mix(std::int16_t* out, int frames) {
-    const std::int64_t heard = std::max<std::int64_t>(0, frames_ - held_ahead_);
+void Mixer::restart(int pre_roll_frames) {
+    pre_roll_ = pre_roll_frames;
+    bases_known_ = 0;
+    next_base_ = 0;
+}
+
+void Mixer::noteBase(Clock::time_point now) {
+    const auto handed = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(frames_) / frame_rate_));
+    bases_[next_base_] = now - handed;
+    next_base_ = (next_base_ + 1) % kBases;
+    bases_known_ = std::min(bases_known_ + 1, kBases);
+    base_ = *std::min_element(bases_.begin(),
+                              bases_.begin() + static_cast<std::ptrdiff_t>(bases_known_));
+}
+
+std::int64_t Mixer::frameAt(Clock::time_point at) const {
+    const std::int64_t first_free = frames_ + pre_roll_;
+    if (!clockKnown()) {
+        return first_free;
+    }
+    const double since = std::chrono::duration<double>(at - base_).count();
+    const auto frame = static_cast<std::int64_t>(std::floor(since * frame_rate_)) + period_;
+    return std::max(frame, first_free);
+}
+
+Mixer::Clock::time_point Mixer::timeOf(std::int64_t frame) const {
+    if (!clockKnown()) {
+        return Clock::time_point::max();
+    }
+    return base_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                       static_cast<double>(frame - period_) / frame_rate_));
+}
+
+void Mixer::reach(Clock::time_point now) {
+    const std::int64_t frame = frameAt(now);
+    for (MixerChannel* channel : channels_) {
+        channel->reach(frame);
+    }
+}
+
+std::int64_t Mixer::nextNoticeFrame() const {
+    std::int64_t next = MixerChannel::kNoFrame;
+    for (const MixerChannel* channel : channels_) {
+        next = std::min(next, channel->nextNoticeFrame());
+    }
+    return next;
+}
+
+void Mixer::mix(Clock::time_point now, std::int16_t* out, int frames) {
+    noteBase(now);
+    reach(now);
     int at = 0;
     if (pre_roll_ > 0) {
         at = std::min(pre_roll_, frames);
@@ -39,7 +91,7 @@ void Mixer::mix(std::int16_t* out, int frames) {
         const std::span<std::int32_t> piece(sum.data(), static_cast<std::size_t>(n));
         std::fill(piece.begin(), piece.end(), 0);
         for (MixerChannel* channel : channels_) {
-            channel->mixInto(piece, frames_ + at, frames_, heard);
+            channel->mixInto(piece, frames_ + at, frames_);
         }
         for (int i = 0; i < n; ++i) {
             out[at + i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));

@@ -79,51 +79,57 @@ bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
     if (!next) {
         return false;
     }
+    const auto length = static_cast<std::int64_t>(next->size());
+    Samples gone;
     std::string ignored;
     {
         const std::unique_lock lock = output_->wake(ignored);
         if (!lock.owns_lock()) {
             return false;
         }
-        current_.swap(next);
-        position_ = 0;
-        end_frame_ = -1;
-        heard_ = false;
+        const std::int64_t start = output_->frameNow();
+        gone = std::move(cut_off_.samples);
+        cut_off_ = std::move(current_);
+        cut_off_.end = std::min(cut_off_.end, start);
+        current_ = {std::move(next), start, start + length};
     }
-    // `next` now holds the clip that was cut off; should it be the last hold on its samples,
-    // they are freed here, outside the lock.
+    // `gone` may be the last hold on a clip's samples: they are freed here, outside the lock.
     return true;
 }
 
 bool SdlClipPlayer::busy() const {
-    return current_ != nullptr && !heard_;
+    return current_.samples != nullptr && handed_out_ < current_.end;
 }
 
 void SdlClipPlayer::lost(const std::string& /*why*/) {
-    // A clip is never reported on; it just ends.
-    heard_ = true;
+    // A clip is never reported on; it just ends. Its samples are let go by the next play(), on
+    // the console thread.
+    current_.end = std::min(current_.end, handed_out_);
+    cut_off_.end = std::min(cut_off_.end, handed_out_);
+}
+
+void SdlClipPlayer::mixOne(const Sounding& clip, std::span<std::int32_t> sum,
+                           std::int64_t first_frame) {
+    if (!clip.samples) {
+        return;
+    }
+    const std::int64_t from = std::max(first_frame, clip.start);
+    const std::int64_t to = std::min(first_frame + static_cast<std::int64_t>(sum.size()), clip.end);
+    if (from >= to) {
+        return;
+    }
+    const std::int16_t* samples = clip.samples->data() + (from - clip.start);
+    std::int32_t* into = sum.data() + (from - first_frame);
+    for (std::int64_t i = 0; i < to - from; ++i) {
+        into[i] += samples[i];
+    }
 }
 
 void SdlClipPlayer::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
-                            std::int64_t /*period_frame*/, std::int64_t heard_frame) {
-    if (!current_ || heard_) {
-        return;
-    }
-    if (position_ < current_->size()) {
-        const std::size_t n = std::min(sum.size(), current_->size() - position_);
-        const std::int16_t* from = current_->data() + position_;
-        for (std::size_t i = 0; i < n; ++i) {
-            sum[i] += from[i];
-        }
-        position_ += n;
-        if (position_ == current_->size()) {
-            end_frame_ = first_frame + static_cast<std::int64_t>(n);
-        }
-    } else if (end_frame_ >= 0 && end_frame_ <= heard_frame) {
-        // Heard to its end: the card may rest. The samples are let go by the next play(), on the
-        // console thread.
-        heard_ = true;
-    }
+                            std::int64_t /*period_frame*/) {
+    mixOne(cut_off_, sum, first_frame);
+    mixOne(current_, sum, first_frame);
+    handed_out_ = first_frame + static_cast<std::int64_t>(sum.size());
 }
 
 }  // namespace marrekstal

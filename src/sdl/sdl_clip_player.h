@@ -35,8 +35,8 @@ class SdlClipPlayer : public ClipPlayer, private MixerChannel {
     using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
     Samples prepared(std::span<const std::uint8_t> wave_image);
 
-    void mixInto(std::span<std::int32_t> sum, std::int64_t first_frame, std::int64_t period_frame,
-                 std::int64_t heard_frame) override;
+    void mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
+                 std::int64_t period_frame) override;
     bool busy() const override;
     void lost(const std::string& why) override;
 
@@ -56,11 +56,17 @@ class SdlClipPlayer : public ClipPlayer, private MixerChannel {
     std::future<std::vector<Prepared>> loading_;
     std::vector<Prepared> stored_;
 
-    // Guarded by the output's lock.
-    Samples current_;  // the clip sounding
-    std::size_t position_ = 0;
-    std::int64_t end_frame_ = -1;  // device frame past its last sample, once all handed out
-    bool heard_ = false;           // played to its end, or lost with the output
+    // Guarded by the output's lock. A clip begins at the card's frame for the moment it was
+    // started; the one it cuts off sounds up to there.
+    struct Sounding {
+        Samples samples;
+        std::int64_t start = 0;
+        std::int64_t end = 0;  // past its last frame that sounds
+    };
+    void mixOne(const Sounding& clip, std::span<std::int32_t> sum, std::int64_t first_frame);
+    Sounding current_;
+    Sounding cut_off_;
+    std::int64_t handed_out_ = 0;  // the card has taken every frame before it
 };
 
 }  // namespace marrekstal

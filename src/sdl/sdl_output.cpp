@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace marrekstal {
 
 using namespace std::chrono_literals;
@@ -25,6 +27,11 @@ void SdlOutput::attach(MixerChannel* channel) {
 void SdlOutput::detach(MixerChannel* channel) {
     std::lock_guard lock(mutex_);
     mixer_.detach(channel);
+}
+
+void SdlOutput::noticesChanged() {
+    ++notices_changed_;
+    changed_.notify_all();
 }
 
 bool SdlOutput::deviceOpen() const {
@@ -59,7 +66,7 @@ std::unique_lock<std::mutex> SdlOutput::wake(std::string& error) {
 void SdlOutput::audioCallback(void* self, std::uint8_t* stream, int bytes) {
     auto* output = static_cast<SdlOutput*>(self);
     std::lock_guard lock(output->mutex_);
-    output->mixer_.mix(reinterpret_cast<std::int16_t*>(stream),
+    output->mixer_.mix(Clock::now(), reinterpret_cast<std::int16_t*>(stream),
                        bytes / static_cast<int>(sizeof(std::int16_t)));
 }
 
@@ -93,10 +100,7 @@ bool SdlOutput::openDevice(std::string& error) {
     }
     {
         std::lock_guard lock(mutex_);
-        mixer_.preRoll(kPreRollFrames);
-        // SDL asks for the next period once the server has room for it, that is once it has
-        // played what it held: at each callback, everything handed out before has sounded.
-        mixer_.setHeldAhead(0);
+        mixer_.restart(kPreRollFrames);
         device_id_ = id;
         progress_frames_ = mixer_.frames();
         progress_at_ = Clock::now();
@@ -152,7 +156,20 @@ SdlOutput::Step SdlOutput::nextStep(Clock::time_point now, std::string& why) {
 void SdlOutput::run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait_for(lock, 100ms, [&] { return quit_ || wake_asked_ != wake_answered_; });
+        // Awake at least every 100 ms to watch the device, and when the card's clock comes to
+        // the next notice of a channel.
+        Clock::time_point until = Clock::now() + 100ms;
+        const std::int64_t next_notice = mixer_.nextNoticeFrame();
+        if (device_id_ != 0 && next_notice != MixerChannel::kNoFrame) {
+            until = std::min(until, mixer_.timeOf(next_notice));
+        }
+        const std::uint64_t notices = notices_changed_;
+        changed_.wait_until(lock, until, [&] {
+            return quit_ || wake_asked_ != wake_answered_ || notices_changed_ != notices;
+        });
+        if (device_id_ != 0) {
+            mixer_.reach(Clock::now());
+        }
         std::string why;
         // SDL notices a server that went away by itself; the status is read without the lock,
         // as every call into SDL is.

@@ -26,12 +26,17 @@ class SdlOutput {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kFrameRate = SoundDevice::kFrameRate;
-    // SDL's period in frames. SDL's PulseAudio driver asks the server to hold one period
-    // ahead, so the period is what a busy machine may delay the audio thread by without a gap,
-    // and also about how long a new sound waits at the server. Measured at the server's default
-    // settings with every core busy: 512 and 1024 frames let silence slip into calls now and
-    // then; 2048 (93 ms) kept every sample, at about 93 ms from release to the sink.
-    static constexpr int kDevicePeriod = 2048;
+    // SDL's period in frames. SDL's PulseAudio driver asks the server to hold one period and
+    // writes the next as the server takes room for it, so the period is how long a new sound
+    // waits at the server, and also what carries the sound over a moment in which the audio
+    // thread does not run. The console's moments lie one period ahead of what the card hands
+    // out (see Mixer), so a sound reaches the sink about two periods after its moment.
+    // Measured at the server's default settings: 512 frames (23 ms) gives about 45 ms from
+    // release to the sink; 1024 would give about 80 ms. With a busy process on every core both
+    // kept every sample, except where the machine took the processor away from the whole
+    // program for longer than the server holds (seen as steal time: 100 ms at once), which no
+    // period with such a latency outlasts.
+    static constexpr int kDevicePeriod = 512;
     // Silence handed over first after each opening: the server swallows the first few
     // milliseconds of a new stream (measured: without it, the call's start goes missing).
     static constexpr int kPreRollFrames = kDevicePeriod;
@@ -62,6 +67,14 @@ class SdlOutput {
     // Guards the mixer and the state of every channel.
     std::mutex& mutex() { return mutex_; }
 
+    // With the lock held: the card's frame for this moment (see Mixer::frameAt), and the first
+    // frame not yet handed out.
+    std::int64_t frameNow() const { return mixer_.frameAt(Clock::now()); }
+    std::int64_t framesHandedOut() const { return mixer_.frames(); }
+    // With the lock held: a channel has a new notice to give; the output's own thread gives it
+    // when the card's clock comes to it.
+    void noticesChanged();
+
     // Whether the SDL device is open now (for tests and measurements).
     bool deviceOpen() const;
 
@@ -76,13 +89,14 @@ class SdlOutput {
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    Mixer mixer_;
+    Mixer mixer_{kFrameRate, kDevicePeriod};
 
     // The output's own thread's state, guarded by mutex_.
     std::uint32_t device_id_ = 0;
     bool sdl_ready_ = false;
     bool quit_ = false;
-    bool working_ = false;          // the own thread is inside SDL
+    bool working_ = false;  // the own thread is inside SDL
+    std::uint64_t notices_changed_ = 0;
     std::uint64_t wake_asked_ = 0;  // wake-ups asked for, and answered
     std::uint64_t wake_answered_ = 0;
     std::string wake_error_;

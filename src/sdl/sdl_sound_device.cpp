@@ -1,6 +1,7 @@
 #include "sdl/sdl_sound_device.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace marrekstal {
 
@@ -9,6 +10,18 @@ SdlSoundDevice::SdlSoundDevice(std::shared_ptr<SdlOutput> output) : output_(std:
 }
 
 SdlSoundDevice::~SdlSoundDevice() {
+    // The card's clock runs a period ahead of what it hands out: what has sounded by the clock is
+    // handed out first, so that a stream closed at its end is heard whole.
+    const auto limit = Clock::now() + kDrainLimit;
+    while (Clock::now() < limit && output_->deviceOpen()) {
+        {
+            std::lock_guard lock(output_->mutex());
+            if (entries_.empty() || entries_.back().end() <= handed_out_) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     output_->detach(this);
 }
 
@@ -43,19 +56,26 @@ bool SdlSoundDevice::open(std::string& error) {
         closing_ = false;
         notify(DeviceNotice::Closed);
     }
+    for (Entry& entry : entries_) {
+        entry.told = true;
+    }
     open_ = true;
     next_is_first_ = true;
     failure_.clear();
+    // The stream begins at the card's frame for this moment, but never over what still sounds.
+    next_frame_ = std::max(output_->frameNow(), entries_.empty() ? 0 : entries_.back().end());
     notify(DeviceNotice::Opened);
     return true;
 }
 
-void SdlSoundDevice::dropReported() {
-    while (done_index_ > 0) {
+void SdlSoundDevice::dropSounded() {
+    while (!entries_.empty() && entries_.front().told && entries_.front().end() <= handed_out_) {
         entries_.pop_front();
-        --done_index_;
-        --play_index_;
     }
+}
+
+bool SdlSoundDevice::allTold() const {
+    return std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.told; });
 }
 
 bool SdlSoundDevice::queue(std::span<const std::int16_t> samples, std::string& error) {
@@ -71,10 +91,15 @@ bool SdlSoundDevice::queue(std::span<const std::int16_t> samples, std::string& e
         error = "Audio device is not open";
         return false;
     }
-    dropReported();
+    dropSounded();
+    // A buffer that comes after its place was handed out begins with the first frame that was
+    // not: the stream then sounds late rather than in part.
+    entry.start = std::max(next_frame_, output_->framesHandedOut());
+    next_frame_ = entry.end();
     entry.first_of_stream = next_is_first_;
     next_is_first_ = false;
     entries_.push_back(std::move(entry));
+    output_->noticesChanged();
     return true;
 }
 
@@ -82,9 +107,19 @@ void SdlSoundDevice::reset() {
     std::deque<Entry> dropped;
     {
         std::lock_guard lock(output_->mutex());
-        dropped.swap(entries_);
-        done_index_ = 0;
-        play_index_ = 0;
+        // What would sound after this moment goes; the buffer sounding at it ends there.
+        const std::int64_t cut = output_->frameNow();
+        while (!entries_.empty() && entries_.back().start >= cut) {
+            dropped.push_front(std::move(entries_.back()));
+            entries_.pop_back();
+        }
+        if (!entries_.empty() && entries_.back().end() > cut) {
+            // Shrinking frees nothing, so nothing is freed under the lock.
+            entries_.back().samples.resize(static_cast<std::size_t>(cut - entries_.back().start));
+        }
+        for (Entry& entry : entries_) {
+            entry.told = true;
+        }
         next_is_first_ = false;
         if (closing_) {
             closing_ = false;
@@ -101,26 +136,27 @@ void SdlSoundDevice::close() {
     }
     open_ = false;
     next_is_first_ = false;
-    dropReported();
-    if (entries_.empty()) {
+    dropSounded();
+    if (allTold()) {
         notify(DeviceNotice::Closed);
     } else {
         closing_ = true;
+        output_->noticesChanged();
     }
 }
 
 bool SdlSoundDevice::busy() const {
-    return (open_ && failure_.empty()) || closing_;
+    return (open_ && failure_.empty()) || closing_ ||
+           (!entries_.empty() && entries_.back().end() > handed_out_);
 }
 
 void SdlSoundDevice::lost(const std::string& why) {
     if (!open_ && !closing_) {
+        entries_.clear();
         return;
     }
     // Freed on the output's own thread, which may block anyway.
     entries_.clear();
-    done_index_ = 0;
-    play_index_ = 0;
     if (closing_) {
         closing_ = false;
         notify(DeviceNotice::Closed);
@@ -130,38 +166,57 @@ void SdlSoundDevice::lost(const std::string& why) {
     notify(DeviceNotice::Failed);
 }
 
-void SdlSoundDevice::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
-                             std::int64_t period_frame, std::int64_t heard_frame) {
-    while (done_index_ < play_index_ && entries_[done_index_].end_frame <= heard_frame) {
-        ++done_index_;
+void SdlSoundDevice::reach(std::int64_t frame) {
+    for (Entry& entry : entries_) {
+        if (entry.told) {
+            continue;
+        }
+        if (entry.end() > frame) {
+            break;
+        }
+        entry.told = true;
         notify(DeviceNotice::BufferDone);
     }
-    if (closing_ && done_index_ == entries_.size()) {
+    if (closing_ && allTold()) {
         closing_ = false;
         notify(DeviceNotice::Closed);
     }
-    std::size_t at = 0;
-    while (at < sum.size() && play_index_ < entries_.size()) {
-        Entry& entry = entries_[play_index_];
-        if (entry.first_of_stream && entry.read == 0 && !entry.samples.empty() &&
-            stream_start_hook_) {
-            const std::int64_t place = first_frame + static_cast<std::int64_t>(at) - period_frame;
+}
+
+std::int64_t SdlSoundDevice::nextNoticeFrame() const {
+    for (const Entry& entry : entries_) {
+        if (!entry.told) {
+            return entry.end();
+        }
+    }
+    return kNoFrame;
+}
+
+void SdlSoundDevice::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
+                             std::int64_t period_frame) {
+    const std::int64_t last_frame = first_frame + static_cast<std::int64_t>(sum.size());
+    for (const Entry& entry : entries_) {
+        if (entry.end() <= first_frame) {
+            continue;
+        }
+        if (entry.start >= last_frame) {
+            break;
+        }
+        const std::int64_t from = std::max(first_frame, entry.start);
+        const std::int64_t to = std::min(last_frame, entry.end());
+        if (entry.first_of_stream && from == entry.start && stream_start_hook_) {
             stream_start_hook_(
                 Clock::now() +
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                    static_cast<double>(place) / SdlOutput::kFrameRate)));
+                    static_cast<double>(entry.start - period_frame) / SdlOutput::kFrameRate)));
         }
-        const std::size_t n = std::min(sum.size() - at, entry.samples.size() - entry.read);
-        for (std::size_t i = 0; i < n; ++i) {
-            sum[at + i] += entry.samples[entry.read + i];
-        }
-        entry.read += n;
-        at += n;
-        if (entry.read == entry.samples.size()) {
-            entry.end_frame = first_frame + static_cast<std::int64_t>(at);
-            ++play_index_;
+        const std::int16_t* samples = entry.samples.data() + (from - entry.start);
+        std::int32_t* into = sum.data() + (from - first_frame);
+        for (std::int64_t i = 0; i < to - from; ++i) {
+            into[i] += samples[i];
         }
     }
+    handed_out_ = last_frame;
 }
 
 SdlSoundDeviceFactory::SdlSoundDeviceFactory() : output_(std::make_shared<SdlOutput>()) {}

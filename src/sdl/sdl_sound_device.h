@@ -25,12 +25,16 @@ namespace marrekstal {
 // it of a failure on the output's own thread. The notices are given under the output's lock, so
 // they keep the device's order; the handler must only post.
 //
-// A buffer counts as played ("BufferDone") at the first callback after the one that took its last
-// sample: SDL asks for a period once the server has room for it, that is once the server has
-// played what it held, so as near as SDL can tell the buffer has sounded by then.
+// Each stream begins at the card's frame for the moment it opened, and its buffers follow one
+// another from there; a buffer counts as played ("BufferDone") when the card's clock comes to its
+// end, and StopNow's reset cuts the sound at the frame of its own moment (see Mixer). From the card
+// to the sink every sound waits the same, so at the sink the call's end, the 600 ms wait and the
+// double tone's start and end lie exactly as the console timed them.
 class SdlSoundDevice : public SoundDevice, private MixerChannel {
   public:
     using Clock = std::chrono::steady_clock;
+    // How long closing waits for the card to hand out what has sounded by its clock.
+    static constexpr std::chrono::milliseconds kDrainLimit{200};
 
     explicit SdlSoundDevice(std::shared_ptr<SdlOutput> output);
     ~SdlSoundDevice() override;
@@ -54,27 +58,31 @@ class SdlSoundDevice : public SoundDevice, private MixerChannel {
   private:
     struct Entry {
         std::vector<std::int16_t> samples;
-        std::size_t read = 0;        // samples already handed to the server
-        std::int64_t end_frame = 0;  // device frame just past its last sample, once all read
+        std::int64_t start = 0;  // the card's frame of its first sample
+        bool told = false;       // its BufferDone given, or not to be given (after a reset)
         bool first_of_stream = false;
+        std::int64_t end() const { return start + static_cast<std::int64_t>(samples.size()); }
     };
 
-    void mixInto(std::span<std::int32_t> sum, std::int64_t first_frame, std::int64_t period_frame,
-                 std::int64_t heard_frame) override;
+    void mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
+                 std::int64_t period_frame) override;
+    void reach(std::int64_t frame) override;
+    std::int64_t nextNoticeFrame() const override;
     bool busy() const override;
     void lost(const std::string& why) override;
 
     void notify(DeviceNotice notice);  // with the lock held
-    void dropReported();               // with the lock held
+    void dropSounded();                // with the lock held
+    bool allTold() const;              // with the lock held
 
     std::shared_ptr<SdlOutput> output_;
 
     // Guarded by the output's lock.
     NoticeHandler handler_;
     StreamStartHook stream_start_hook_;
-    std::deque<Entry> entries_;   // oldest first: reported, then awaiting report, then unread
-    std::size_t done_index_ = 0;  // entries before it have had their BufferDone
-    std::size_t play_index_ = 0;  // first entry not read to its end
+    std::deque<Entry> entries_;    // oldest first; an entry goes once told and handed out
+    std::int64_t next_frame_ = 0;  // where the next buffer of the open stream begins
+    std::int64_t handed_out_ = 0;  // the card has taken every frame before it
     bool open_ = false;
     bool closing_ = false;  // closed while audio was still queued: Closed follows its end
     bool next_is_first_ = false;

@@ -15,11 +15,6 @@ import wave
 
 RATE = 22050
 WAIT = 600 * RATE // 1000  # the console's wait after the call, in samples
-# The sound card's period: a sound started between two periods is handed out with the next one,
-# and the call's end falls on a period's end, so the wait ends this long before the card's next
-# period begins.
-PERIOD = 2048
-PHASE = -WAIT % PERIOD
 
 
 def samples_of_raw(path):
@@ -81,8 +76,8 @@ def main():
     ccir = mode.startswith("ccir")
     call_length = 40960 if ccir else 28672
     last_tone_end = 39690 if ccir else 27792  # the samples after it are the buffer's silence
-    # 639.9 ms (ZVEI) or 657.6 ms (CCIR) of silence and wait, and the card's next period.
-    gap_target = (call_length - last_tone_end + WAIT + PHASE) * 1000 / RATE
+    # The last buffer's silence after the last tone and the wait: 639.9 ms (ZVEI), 657.6 ms (CCIR).
+    gap_target = (call_length - last_tone_end + WAIT) * 1000 / RATE
     decoder = "CCIR" if ccir else "ZVEI1"
     good = True
 

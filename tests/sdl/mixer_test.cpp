@@ -1,5 +1,6 @@
 // The sound card's mixer: a channel alone passes unchanged, channels add up and saturate, a
-// channel that ends within a period leaves silence behind, and the pre-roll comes first.
+// channel that ends within a period leaves silence behind, and the pre-roll comes first; the
+// card's clock gives each moment its frame, so a sound begins and is told of at its own frame.
 #include "sdl/mixer.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,54 @@
 namespace marrekstal {
 namespace {
 
-// A channel that plays its samples from the first period on, then nothing.
+using Clock = Mixer::Clock;
+using namespace std::chrono_literals;
+
+constexpr int kRate = 22050;
+
+// A channel that plays its samples from the first frame it is asked for, then nothing; and that
+// notes the frames the card's clock comes to.
 class Samples : public MixerChannel {
   public:
     explicit Samples(std::vector<std::int16_t> samples) : samples_(std::move(samples)) {}
-    void mixInto(std::span<std::int32_t> sum, std::int64_t, std::int64_t, std::int64_t) override {
+    void mixInto(std::span<std::int32_t> sum, std::int64_t, std::int64_t) override {
         for (std::int32_t& s : sum) {
             if (at_ < samples_.size()) {
                 s += samples_[at_++];
             }
         }
     }
+    void reach(std::int64_t frame) override { reached.push_back(frame); }
     bool busy() const override { return at_ < samples_.size(); }
     void lost(const std::string&) override { at_ = samples_.size(); }
+
+    std::vector<std::int64_t> reached;
 
   private:
     std::vector<std::int16_t> samples_;
     std::size_t at_ = 0;
 };
+
+// A channel with one sample of 1000 at a given frame.
+class Click : public MixerChannel {
+  public:
+    explicit Click(std::int64_t frame) : frame_(frame) {}
+    void mixInto(std::span<std::int32_t> sum, std::int64_t first, std::int64_t) override {
+        if (frame_ >= first && frame_ < first + static_cast<std::int64_t>(sum.size())) {
+            sum[static_cast<std::size_t>(frame_ - first)] += 1000;
+        }
+    }
+    bool busy() const override { return false; }
+    void lost(const std::string&) override {}
+
+  private:
+    std::int64_t frame_;
+};
+
+Clock::duration frames_long(double frames) {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(frames / kRate));
+}
 
 std::vector<std::int16_t> ramp(int n, int from, int step) {
     std::vector<std::int16_t> v(static_cast<std::size_t>(n));
@@ -75,14 +106,14 @@ TEST(Mixer, ChannelsAddUpAndSaturate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::unique_ptr<Samples>> channels;
-        Mixer mixer;
+        Mixer mixer(kRate, kPeriod);
         for (const auto& samples : c.channels) {
             channels.push_back(std::make_unique<Samples>(samples));
             mixer.attach(channels.back().get());
         }
         std::vector<std::int16_t> out(kAll, 12345);
         for (int p = 0; p < kPeriods; ++p) {
-            mixer.mix(out.data() + p * kPeriod, kPeriod);
+            mixer.mix(Clock::now(), out.data() + p * kPeriod, kPeriod);
         }
         EXPECT_EQ(out, c.expected);
         EXPECT_EQ(mixer.frames(), static_cast<std::int64_t>(kAll));
@@ -92,16 +123,77 @@ TEST(Mixer, ChannelsAddUpAndSaturate) {
 
 TEST(Mixer, PreRollIsSilenceBeforeTheChannelsAndCountsAsFrames) {
     Samples channel(ramp(100, 1, 1));
-    Mixer mixer;
+    Mixer mixer(kRate, 256);
     mixer.attach(&channel);
-    mixer.preRoll(300);
+    mixer.restart(300);
+    EXPECT_EQ(mixer.frameAt(Clock::now()), 300);  // a sound started now begins after it
     std::vector<std::int16_t> out(512, 99);
-    mixer.mix(out.data(), 256);
-    mixer.mix(out.data() + 256, 256);
+    mixer.mix(Clock::now(), out.data(), 256);
+    mixer.mix(Clock::now(), out.data() + 256, 256);
     std::vector<std::int16_t> expected(512, 0);
     for (int i = 0; i < 100; ++i) expected[300 + i] = static_cast<std::int16_t>(i + 1);
     EXPECT_EQ(out, expected);
     EXPECT_EQ(mixer.frames(), 512);
+}
+
+// Periods asked for now on time, now late: each moment's frame is one period ahead of the frame
+// the card hands out at that moment on time, late periods do not move the clock, and the frame
+// is never one already handed out.
+TEST(Mixer, TheCardsClockGivesEachMomentItsFrameAheadOfThePeriodsAskedFor) {
+    constexpr int kPeriod = 512;
+    Mixer mixer(kRate, kPeriod);
+    Samples channel({});
+    mixer.attach(&channel);
+    mixer.restart(0);
+    const Clock::time_point t0 = Clock::now();
+    std::vector<std::int16_t> out(kPeriod);
+    struct Period {
+        double late_frames;  // how late the period is asked for
+    };
+    const std::vector<Period> periods = {{0}, {0}, {300}, {0}, {511}, {40}, {0}};
+    for (std::size_t k = 0; k < periods.size(); ++k) {
+        const auto asked =
+            t0 + frames_long(static_cast<double>(k) * kPeriod + periods[k].late_frames);
+        mixer.mix(asked, out.data(), kPeriod);
+        const std::int64_t handed = static_cast<std::int64_t>(k + 1) * kPeriod;
+        SCOPED_TRACE(k);
+        // The channel is told how far the clock has come when each period is asked for.
+        EXPECT_NEAR(static_cast<double>(channel.reached.back()),
+                    static_cast<double>(k) * kPeriod + periods[k].late_frames + kPeriod, 1);
+        // A quarter of a period after it was due: a quarter of a period ahead of what is handed.
+        const auto quarter = t0 + frames_long(static_cast<double>(k) * kPeriod + kPeriod / 4.0);
+        EXPECT_NEAR(
+            static_cast<double>(mixer.frameAt(quarter)),
+            std::max<double>(handed, static_cast<double>(k) * kPeriod + kPeriod / 4.0 + kPeriod),
+            1);
+        EXPECT_GE(mixer.frameAt(asked), handed);
+        // And back: the moment of a frame ahead is the one that gives that frame.
+        const std::int64_t ahead = handed + 100;
+        EXPECT_NEAR(static_cast<double>(mixer.frameAt(mixer.timeOf(ahead))),
+                    static_cast<double>(ahead), 1);
+    }
+}
+
+// A sound placed at the frame of a moment between two periods begins there, sample for sample,
+// not at the next period's start.
+TEST(Mixer, ASoundBeginsAtTheFrameOfItsMomentWithinAPeriod) {
+    constexpr int kPeriod = 512;
+    Mixer mixer(kRate, kPeriod);
+    mixer.restart(0);
+    const Clock::time_point t0 = Clock::now();
+    std::vector<std::int16_t> out(4 * kPeriod, 0);
+    mixer.mix(t0, out.data(), kPeriod);
+    // 137 frames after the period was asked for, the console starts a sound.
+    const std::int64_t frame = mixer.frameAt(t0 + frames_long(137));
+    EXPECT_NEAR(static_cast<double>(frame), kPeriod + 137, 1);
+    Click click(frame);
+    mixer.attach(&click);
+    for (int k = 1; k < 4; ++k) {
+        mixer.mix(t0 + frames_long(k * kPeriod), out.data() + k * kPeriod, kPeriod);
+    }
+    std::vector<std::int16_t> expected(4 * kPeriod, 0);
+    expected[static_cast<std::size_t>(frame)] = 1000;
+    EXPECT_EQ(out, expected);
 }
 
 }  // namespace

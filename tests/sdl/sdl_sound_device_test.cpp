@@ -70,6 +70,7 @@ struct Harness {
     Signal signal;
     std::vector<std::string> events;
     int stops = 0;
+    Clock::time_point started_at{};
     Clock::time_point stopped_at{};
 
     explicit Harness(std::unique_ptr<SoundDevice> device) {
@@ -79,7 +80,10 @@ struct Harness {
             events.push_back("fill " + std::to_string(index));
             return signal(buffer, size / 2, index);
         });
-        stream->setOnStart([this] { events.push_back("start"); });
+        stream->setOnStart([this] {
+            events.push_back("start");
+            started_at = Clock::now();
+        });
         stream->setOnStop([this] {
             events.push_back("stop");
             ++stops;
@@ -141,14 +145,16 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         std::lock_guard lock(stamp_mutex);
         ASSERT_EQ(stamps.size(), 1u);
         EXPECT_EQ(stamps[0].first, "AudioOut1");
-        // The disk driver asks for a period once a period's time has passed, so the call takes at
-        // least its length in periods from its first sample. Had OnStop come when the callback
-        // took the last sample, it would be due a period before that; played means after it.
+        // OnStop comes when the card's clock has come to the end of the last buffer: the call's
+        // length after Start, give or take a period (the disk driver's periods take whole
+        // milliseconds), not when the last buffer was handed to SDL, 743 ms earlier.
+        const double period_ms = kDiskDelayMs;
         const double call_ms =
             static_cast<double>(expected.size()) * kDiskDelayMs / SdlOutput::kDevicePeriod;
         const double elapsed_ms =
-            std::chrono::duration<double, std::milli>(h.stopped_at - stamps[0].second).count();
-        EXPECT_GE(elapsed_ms, call_ms);
+            std::chrono::duration<double, std::milli>(h.stopped_at - h.started_at).count();
+        EXPECT_GE(elapsed_ms, call_ms - period_ms);
+        EXPECT_LE(elapsed_ms, call_ms + 2 * period_ms);
     }
     // The SDL device is closed with the stream, and its file is complete.
     EXPECT_TRUE(silence_then_exactly(file.samples(), expected));
@@ -317,7 +323,10 @@ TEST(SdlStream, PlaysThroughTheDummyDriver) {
     ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
     ASSERT_TRUE(h.waitForStop());
     EXPECT_EQ(h.events, expected_events(5));
-    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(5 * 4096 * 1000 / 22050));
+    // OnStop when the card's clock comes to the end: the stream's length after Start, give or
+    // take a period.
+    EXPECT_GE(Clock::now() - started,
+              std::chrono::milliseconds((5 * 4096 - SdlOutput::kDevicePeriod) * 1000 / 22050));
 }
 
 // Once nothing has sounded for a while the card rests (no server stream is kept open), and
