@@ -49,15 +49,18 @@ std::int64_t Mixer::frameAt(Clock::time_point at) const {
         return first_free;
     }
     const double since = std::chrono::duration<double>(at - base_).count();
-    const auto frame = static_cast<std::int64_t>(std::floor(since * frame_rate_)) + period_;
-    return std::max(frame, first_free);
+    // (The margin keeps the moment timeOf gives from falling a rounding short of its frame.)
+    const auto frame = static_cast<std::int64_t>(std::floor(since * frame_rate_ + 1e-3)) + period_;
+    // A card that has not asked for its next period yet stands still meanwhile: what it has not
+    // taken has not sounded, and a server that stands still holds the streams with it.
+    return std::max(std::min(frame, frames_ + period_), first_free);
 }
 
 Mixer::Clock::time_point Mixer::timeOf(std::int64_t frame) const {
     if (!clockKnown()) {
         return Clock::time_point::max();
     }
-    return base_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+    return base_ + std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(
                        static_cast<double>(frame - period_) / frame_rate_));
 }
 

@@ -59,7 +59,8 @@ class Mixer {
     void mix(Clock::time_point now, std::int16_t* out, int frames);
 
     // The card's frame for the console's moment `at`: a sound started then begins there, and a
-    // sound that ends there has sounded by then. Never a frame already handed out.
+    // sound that ends there has sounded by then. Never a frame already handed out, and never
+    // more than a period beyond them: a card that is late, or stands still, holds its clock.
     std::int64_t frameAt(Clock::time_point at) const;
     // The moment the card's clock comes to `frame` (for the next notice).
     Clock::time_point timeOf(std::int64_t frame) const;

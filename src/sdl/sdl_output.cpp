@@ -157,19 +157,23 @@ void SdlOutput::run() {
     std::unique_lock lock(mutex_);
     while (true) {
         // Awake at least every 100 ms to watch the device, and when the card's clock comes to
-        // the next notice of a channel.
-        Clock::time_point until = Clock::now() + 100ms;
+        // the next notice of a channel (if the card is late for it, its next period tells).
+        const Clock::time_point now = Clock::now();
+        if (device_id_ != 0) {
+            mixer_.reach(now);
+        }
+        Clock::time_point until = now + 100ms;
         const std::int64_t next_notice = mixer_.nextNoticeFrame();
         if (device_id_ != 0 && next_notice != MixerChannel::kNoFrame) {
-            until = std::min(until, mixer_.timeOf(next_notice));
+            const Clock::time_point due = mixer_.timeOf(next_notice);
+            if (due > now) {
+                until = std::min(until, due);
+            }
         }
         const std::uint64_t notices = notices_changed_;
         changed_.wait_until(lock, until, [&] {
             return quit_ || wake_asked_ != wake_answered_ || notices_changed_ != notices;
         });
-        if (device_id_ != 0) {
-            mixer_.reach(Clock::now());
-        }
         std::string why;
         // SDL notices a server that went away by itself; the status is read without the lock,
         // as every call into SDL is.

@@ -92,13 +92,9 @@ def main():
     reads = [line for line in decode(recording, decoder) if line == "%s: 12345" % decoder]
     good &= check(len(reads) >= 2, "%s decodes 12345 twice (%d times)" % (decoder, len(reads)))
 
-    # What follows the wait in the render: the double tone (stopped 5 s after its start) or the
-    # whole clip.
-    after = render[call_length + WAIT :]
-    if mode == "zvei-double-tone":
-        part = after[: 5 * RATE - RATE // 10]  # all but the last 100 ms, which the live stop may cut
-    else:
-        part = after[: len(after) - RATE // 10]
+    # What follows the wait in the render, whole: the double tone (stopped 5 s after its start)
+    # or the clip.
+    part = render[call_length + WAIT :]
     at = find_exact(recording, part, start + call_length + WAIT, RATE // 5)
     good &= check(at is not None, "the %s equals the render sample by sample (%d samples%s)"
                   % ("double tone" if not ccir else "wake call", len(part),
@@ -112,7 +108,7 @@ def main():
     if mode == "zvei-double-tone":
         end = max(i for i in range(at, len(recording)) if recording[i] != 0) + 1
         length_ms = (end - at) * 1000 / RATE
-        good &= check(abs(length_ms - 5000) <= 50, "the double tone lasts %.1f ms (5000 +- 50)" % length_ms)
+        good &= check(abs(length_ms - 5000) <= 20, "the double tone lasts %.1f ms (5000 +- 20)" % length_ms)
     return 0 if good else 1
 
 

@@ -138,7 +138,7 @@ TEST(Mixer, PreRollIsSilenceBeforeTheChannelsAndCountsAsFrames) {
 
 // Periods asked for now on time, now late: each moment's frame is one period ahead of the frame
 // the card hands out at that moment on time, late periods do not move the clock, and the frame
-// is never one already handed out.
+// is never one already handed out; while a period is late the clock waits for it.
 TEST(Mixer, TheCardsClockGivesEachMomentItsFrameAheadOfThePeriodsAskedFor) {
     constexpr int kPeriod = 512;
     Mixer mixer(kRate, kPeriod);
@@ -157,9 +157,9 @@ TEST(Mixer, TheCardsClockGivesEachMomentItsFrameAheadOfThePeriodsAskedFor) {
         mixer.mix(asked, out.data(), kPeriod);
         const std::int64_t handed = static_cast<std::int64_t>(k + 1) * kPeriod;
         SCOPED_TRACE(k);
-        // The channel is told how far the clock has come when each period is asked for.
-        EXPECT_NEAR(static_cast<double>(channel.reached.back()),
-                    static_cast<double>(k) * kPeriod + periods[k].late_frames + kPeriod, 1);
+        // The channel is told how far the clock has come when each period is asked for: the
+        // period's end, however late it is asked for.
+        EXPECT_EQ(channel.reached.back(), handed);
         // A quarter of a period after it was due: a quarter of a period ahead of what is handed.
         const auto quarter = t0 + frames_long(static_cast<double>(k) * kPeriod + kPeriod / 4.0);
         EXPECT_NEAR(
@@ -194,6 +194,24 @@ TEST(Mixer, ASoundBeginsAtTheFrameOfItsMomentWithinAPeriod) {
     std::vector<std::int16_t> expected(4 * kPeriod, 0);
     expected[static_cast<std::size_t>(frame)] = 1000;
     EXPECT_EQ(out, expected);
+}
+
+// A card that stops asking for periods (a sound server that stands still) holds its clock a
+// period beyond what it handed out, however long it stands: nothing after that counts as
+// sounded.
+TEST(Mixer, ACardThatStandsStillHoldsItsClock) {
+    constexpr int kPeriod = 512;
+    Mixer mixer(kRate, kPeriod);
+    mixer.restart(0);
+    const Clock::time_point t0 = Clock::now();
+    std::vector<std::int16_t> out(kPeriod);
+    for (int k = 0; k < 3; ++k) {
+        mixer.mix(t0 + frames_long(k * kPeriod), out.data(), kPeriod);
+    }
+    EXPECT_EQ(mixer.frameAt(t0 + 10s), 4 * kPeriod);
+    // It goes on: the clock with it.
+    mixer.mix(t0 + 10s, out.data(), kPeriod);
+    EXPECT_EQ(mixer.frameAt(t0 + 10s), 5 * kPeriod);
 }
 
 }  // namespace

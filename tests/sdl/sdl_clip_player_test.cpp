@@ -32,11 +32,6 @@ void wait_for_written(const DiskAudioFile& file, std::size_t samples) {
     }
 }
 
-std::vector<std::int16_t> samples_of(std::span<const std::uint8_t> image) {
-    const auto wav = parse_wav(image);
-    return wav ? wav->samples : std::vector<std::int16_t>{};
-}
-
 // Every stored clip reaches the card at 22050 Hz as the render tool converts it: the 44100 Hz
 // ones through the same low-pass, the announcement as it is.
 TEST(SdlClipPlayer, PlaysEachStoredClipAsTheRenderToolConvertsIt) {
