@@ -51,9 +51,7 @@ std::int64_t Mixer::frameAt(Clock::time_point at) const {
     const double since = std::chrono::duration<double>(at - base_).count();
     // (The margin keeps the moment timeOf gives from falling a rounding short of its frame.)
     const auto frame = static_cast<std::int64_t>(std::floor(since * frame_rate_ + 1e-3)) + period_;
-    // A card that has not asked for its next period yet stands still meanwhile: what it has not
-    // taken has not sounded, and a server that stands still holds the streams with it.
-    return std::max(std::min(frame, frames_ + period_), first_free);
+    return std::max(frame, first_free);
 }
 
 Mixer::Clock::time_point Mixer::timeOf(std::int64_t frame) const {
@@ -65,7 +63,9 @@ Mixer::Clock::time_point Mixer::timeOf(std::int64_t frame) const {
 }
 
 void Mixer::reach(Clock::time_point now) {
-    const std::int64_t frame = frameAt(now);
+    // A card that stays behind its clock (a server that stands still) holds the clock a few
+    // periods beyond what it has handed out: what it has not taken has not sounded.
+    const std::int64_t frame = std::min(frameAt(now), frames_ + kHeldPeriods * period_);
     for (MixerChannel* channel : channels_) {
         channel->reach(frame);
     }
@@ -81,7 +81,6 @@ std::int64_t Mixer::nextNoticeFrame() const {
 
 void Mixer::mix(Clock::time_point now, std::int16_t* out, int frames) {
     noteBase(now);
-    reach(now);
     int at = 0;
     if (pre_roll_ > 0) {
         at = std::min(pre_roll_, frames);
@@ -102,6 +101,8 @@ void Mixer::mix(Clock::time_point now, std::int16_t* out, int frames) {
         at += n;
     }
     frames_ += frames;
+    // Told once the period is handed out: a clock that waited for this period goes on now.
+    reach(now);
 }
 
 }  // namespace marrekstal

@@ -59,12 +59,12 @@ class Mixer {
     void mix(Clock::time_point now, std::int16_t* out, int frames);
 
     // The card's frame for the console's moment `at`: a sound started then begins there, and a
-    // sound that ends there has sounded by then. Never a frame already handed out, and never
-    // more than a period beyond them: a card that is late, or stands still, holds its clock.
+    // sound that ends there has sounded by then. Never a frame already handed out.
     std::int64_t frameAt(Clock::time_point at) const;
     // The moment the card's clock comes to `frame` (for the next notice).
     Clock::time_point timeOf(std::int64_t frame) const;
-    // Tells every channel how far the card's clock has come at `now`.
+    // Tells every channel how far the card's clock has come at `now`; a card that stays behind,
+    // or stands still, holds it a few periods beyond what it has handed out.
     void reach(Clock::time_point now);
     std::int64_t nextNoticeFrame() const;
 
@@ -75,9 +75,13 @@ class Mixer {
 
   private:
     // The card's clock: for each recent period, when it was asked for less the time its frames
-    // take (the period's "base"). A period is asked for late when the audio thread waits, never
-    // early, so the earliest base of the last second or so is the clock's.
+    // take (the period's "base"). A period is asked for late when the audio thread or the server
+    // waits, and the server asks in steps of its own, so the bases scatter late by a few
+    // milliseconds: the earliest base of the last 64 periods is the clock's, and it stays put.
     static constexpr std::size_t kBases = 64;
+    // How far, in periods, the clock may run ahead of what a card that stays behind has handed
+    // out before it holds: further than the server's steps, not as far as a call's end.
+    static constexpr int kHeldPeriods = 3;
     void noteBase(Clock::time_point now);
     bool clockKnown() const { return bases_known_ > 0; }
 

@@ -27,16 +27,16 @@ class SdlOutput {
     using Clock = std::chrono::steady_clock;
     static constexpr int kFrameRate = SoundDevice::kFrameRate;
     // SDL's period in frames. SDL's PulseAudio driver asks the server to hold one period and
-    // writes the next as the server takes room for it, so the period is how long a new sound
-    // waits at the server, and also what carries the sound over a moment in which the audio
-    // thread does not run. The console's moments lie one period ahead of what the card hands
-    // out (see Mixer), so a sound reaches the sink about two periods after its moment.
-    // Measured at the server's default settings: 512 frames (23 ms) gives about 45 ms from
-    // release to the sink; 1024 would give about 80 ms. With a busy process on every core both
-    // kept every sample, except where the machine took the processor away from the whole
-    // program for longer than the server holds (seen as steal time: 100 ms at once), which no
-    // period with such a latency outlasts.
-    static constexpr int kDevicePeriod = 512;
+    // writes the next as the server takes room for it, so the period is both how long a new
+    // sound waits at the server and what carries the sound over a moment in which the audio
+    // thread or the server does not run. The console's moments lie one period ahead of what the
+    // card hands out (see Mixer). Measured at the server's default settings with a busy process
+    // on every core: 1024 frames (46 ms) gives about 46 ms from a release to the sink (about
+    // 85 ms while the card is still awake from the sound before) and kept every sample in 18 of
+    // 20 alarms; 512 frames halves the wait but kept every sample in only 12 of 20. The alarms
+    // that lost samples did so where this machine's host took the processor away for 100 ms and
+    // more (steal time), which no period with such a wait outlasts.
+    static constexpr int kDevicePeriod = 1024;
     // Silence handed over first after each opening: the server swallows the first few
     // milliseconds of a new stream (measured: without it, the call's start goes missing).
     static constexpr int kPreRollFrames = kDevicePeriod;

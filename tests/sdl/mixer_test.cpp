@@ -136,9 +136,9 @@ TEST(Mixer, PreRollIsSilenceBeforeTheChannelsAndCountsAsFrames) {
     EXPECT_EQ(mixer.frames(), 512);
 }
 
-// Periods asked for now on time, now late: each moment's frame is one period ahead of the frame
-// the card hands out at that moment on time, late periods do not move the clock, and the frame
-// is never one already handed out; while a period is late the clock waits for it.
+// Periods asked for on time, and now and then late: each moment's frame is one period ahead of
+// the frame the card hands out at that moment on time; a late period does not move the clock;
+// and the frame is never one already handed out.
 TEST(Mixer, TheCardsClockGivesEachMomentItsFrameAheadOfThePeriodsAskedFor) {
     constexpr int kPeriod = 512;
     Mixer mixer(kRate, kPeriod);
@@ -146,31 +146,30 @@ TEST(Mixer, TheCardsClockGivesEachMomentItsFrameAheadOfThePeriodsAskedFor) {
     mixer.attach(&channel);
     mixer.restart(0);
     const Clock::time_point t0 = Clock::now();
-    std::vector<std::int16_t> out(kPeriod);
-    struct Period {
-        double late_frames;  // how late the period is asked for
+    const auto on_time = [&](std::int64_t frame) {
+        return t0 + frames_long(static_cast<double>(frame));
     };
-    const std::vector<Period> periods = {{0}, {0}, {300}, {0}, {511}, {40}, {0}};
-    for (std::size_t k = 0; k < periods.size(); ++k) {
-        const auto asked =
-            t0 + frames_long(static_cast<double>(k) * kPeriod + periods[k].late_frames);
-        mixer.mix(asked, out.data(), kPeriod);
-        const std::int64_t handed = static_cast<std::int64_t>(k + 1) * kPeriod;
+    std::vector<std::int16_t> out(kPeriod);
+    const std::vector<int> late_by = {0, 0, 0, 0, 300, 0, 0, 0, 511, 0, 0, 40, 0, 0};
+    for (std::size_t k = 0; k < late_by.size(); ++k) {
         SCOPED_TRACE(k);
-        // The channel is told how far the clock has come when each period is asked for: the
-        // period's end, however late it is asked for.
-        EXPECT_EQ(channel.reached.back(), handed);
-        // A quarter of a period after it was due: a quarter of a period ahead of what is handed.
-        const auto quarter = t0 + frames_long(static_cast<double>(k) * kPeriod + kPeriod / 4.0);
-        EXPECT_NEAR(
-            static_cast<double>(mixer.frameAt(quarter)),
-            std::max<double>(handed, static_cast<double>(k) * kPeriod + kPeriod / 4.0 + kPeriod),
-            1);
-        EXPECT_GE(mixer.frameAt(asked), handed);
+        const std::int64_t first = static_cast<std::int64_t>(k) * kPeriod;
+        // While the period is late, the clock goes on.
+        if (late_by[k] > 200) {
+            EXPECT_EQ(mixer.frameAt(on_time(first + 200)), first + 200 + kPeriod);
+        }
+        mixer.mix(on_time(first + late_by[k]), out.data(), kPeriod);
+        const std::int64_t handed = first + kPeriod;
+        // Once handed out, the channel hears how far the clock has come: the period's end, and
+        // as much more as it was late.
+        EXPECT_EQ(channel.reached.back(), handed + late_by[k]);
+        // A quarter of a period after the period was due: a quarter ahead of what is handed.
+        EXPECT_EQ(mixer.frameAt(on_time(first + kPeriod / 4)),
+                  std::max<std::int64_t>(handed, first + kPeriod / 4 + kPeriod));
+        EXPECT_GE(mixer.frameAt(on_time(first + late_by[k])), handed);
         // And back: the moment of a frame ahead is the one that gives that frame.
         const std::int64_t ahead = handed + 100;
-        EXPECT_NEAR(static_cast<double>(mixer.frameAt(mixer.timeOf(ahead))),
-                    static_cast<double>(ahead), 1);
+        EXPECT_EQ(mixer.frameAt(mixer.timeOf(ahead)), ahead);
     }
 }
 
@@ -196,22 +195,24 @@ TEST(Mixer, ASoundBeginsAtTheFrameOfItsMomentWithinAPeriod) {
     EXPECT_EQ(out, expected);
 }
 
-// A card that stops asking for periods (a sound server that stands still) holds its clock a
-// period beyond what it handed out, however long it stands: nothing after that counts as
-// sounded.
+// A card that stops asking for periods (a sound server that stands still) holds the clock it
+// tells the channels a few periods beyond what it handed out, however long it stands: nothing
+// after that counts as sounded. Once it goes on, the clock goes on with it.
 TEST(Mixer, ACardThatStandsStillHoldsItsClock) {
     constexpr int kPeriod = 512;
     Mixer mixer(kRate, kPeriod);
+    Samples channel({});
+    mixer.attach(&channel);
     mixer.restart(0);
     const Clock::time_point t0 = Clock::now();
     std::vector<std::int16_t> out(kPeriod);
     for (int k = 0; k < 3; ++k) {
         mixer.mix(t0 + frames_long(k * kPeriod), out.data(), kPeriod);
     }
-    EXPECT_EQ(mixer.frameAt(t0 + 10s), 4 * kPeriod);
-    // It goes on: the clock with it.
+    mixer.reach(t0 + 10s);
+    EXPECT_EQ(channel.reached.back(), 6 * kPeriod);
     mixer.mix(t0 + 10s, out.data(), kPeriod);
-    EXPECT_EQ(mixer.frameAt(t0 + 10s), 5 * kPeriod);
+    EXPECT_EQ(channel.reached.back(), 7 * kPeriod);
 }
 
 }  // namespace
