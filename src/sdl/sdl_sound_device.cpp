@@ -151,12 +151,11 @@ bool SdlSoundDevice::busy() const {
 }
 
 void SdlSoundDevice::lost(const std::string& why) {
-    if (!open_ && !closing_) {
-        entries_.clear();
-        return;
-    }
     // Freed on the output's own thread, which may block anyway.
     entries_.clear();
+    if (!open_ && !closing_) {
+        return;
+    }
     if (closing_) {
         closing_ = false;
         notify(DeviceNotice::Closed);
