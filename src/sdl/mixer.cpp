@@ -6,6 +6,17 @@
 
 namespace marrekstal {
 
+void add_overlap(std::span<std::int32_t> sum, std::int64_t first_frame,
+                 std::span<const std::int16_t> samples, std::int64_t start) {
+    const std::int64_t from = std::max(first_frame, start);
+    const std::int64_t to = std::min(first_frame + static_cast<std::int64_t>(sum.size()),
+                                     start + static_cast<std::int64_t>(samples.size()));
+    for (std::int64_t f = from; f < to; ++f) {
+        sum[static_cast<std::size_t>(f - first_frame)] +=
+            samples[static_cast<std::size_t>(f - start)];
+    }
+}
+
 Mixer::Mixer(int frame_rate, int period) : frame_rate_(frame_rate), period_(period) {}
 
 void Mixer::attach(MixerChannel* channel) {

@@ -113,16 +113,12 @@ void SdlClipPlayer::mixOne(const Sounding& clip, std::span<std::int32_t> sum,
     if (!clip.samples) {
         return;
     }
-    const std::int64_t from = std::max(first_frame, clip.start);
-    const std::int64_t to = std::min(first_frame + static_cast<std::int64_t>(sum.size()), clip.end);
-    if (from >= to) {
-        return;
-    }
-    const std::int16_t* samples = clip.samples->data() + (from - clip.start);
-    std::int32_t* into = sum.data() + (from - first_frame);
-    for (std::int64_t i = 0; i < to - from; ++i) {
-        into[i] += samples[i];
-    }
+    // A clip cut off sounds only up to its end.
+    const auto sounding = std::max<std::int64_t>(0, clip.end - clip.start);
+    add_overlap(
+        sum, first_frame,
+        std::span<const std::int16_t>(*clip.samples).first(static_cast<std::size_t>(sounding)),
+        clip.start);
 }
 
 void SdlClipPlayer::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,

@@ -201,19 +201,13 @@ void SdlSoundDevice::mixInto(std::span<std::int32_t> sum, std::int64_t first_fra
         if (entry.start >= last_frame) {
             break;
         }
-        const std::int64_t from = std::max(first_frame, entry.start);
-        const std::int64_t to = std::min(last_frame, entry.end());
-        if (entry.first_of_stream && from == entry.start && stream_start_hook_) {
+        if (entry.first_of_stream && first_frame <= entry.start && stream_start_hook_) {
             stream_start_hook_(
                 Clock::now() +
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                     static_cast<double>(entry.start - period_frame) / SdlOutput::kFrameRate)));
         }
-        const std::int16_t* samples = entry.samples.data() + (from - entry.start);
-        std::int32_t* into = sum.data() + (from - first_frame);
-        for (std::int64_t i = 0; i < to - from; ++i) {
-            into[i] += samples[i];
-        }
+        add_overlap(sum, first_frame, entry.samples, entry.start);
     }
     handed_out_ = last_frame;
 }

@@ -59,6 +59,26 @@ Clock::duration frames_long(double frames) {
         std::chrono::duration<double>(frames / kRate));
 }
 
+// A freshly opened card of 512-frame periods, its clock starting at t0, with a channel that
+// notes what it is told.
+struct ClockedCard {
+    static constexpr int kPeriod = 512;
+    Mixer mixer{kRate, kPeriod};
+    Samples channel{{}};
+    const Clock::time_point t0 = Clock::now();
+    std::vector<std::int16_t> out = std::vector<std::int16_t>(kPeriod);
+
+    ClockedCard() {
+        mixer.attach(&channel);
+        mixer.restart(0);
+    }
+    // The moment at which the card is due to hand out `frame`.
+    Clock::time_point on_time(std::int64_t frame) const {
+        return t0 + frames_long(static_cast<double>(frame));
+    }
+    void mixAt(Clock::time_point asked) { mixer.mix(asked, out.data(), kPeriod); }
+};
+
 std::vector<std::int16_t> ramp(int n, int from, int step) {
     std::vector<std::int16_t> v(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -140,16 +160,10 @@ TEST(Mixer, PreRollIsSilenceBeforeTheChannelsAndCountsAsFrames) {
 // the frame the card hands out at that moment on time; a late period does not move the clock;
 // and the frame is never one already handed out.
 TEST(Mixer, TheCardsClockGivesEachMomentItsFrameAheadOfThePeriodsAskedFor) {
-    constexpr int kPeriod = 512;
-    Mixer mixer(kRate, kPeriod);
-    Samples channel({});
-    mixer.attach(&channel);
-    mixer.restart(0);
-    const Clock::time_point t0 = Clock::now();
-    const auto on_time = [&](std::int64_t frame) {
-        return t0 + frames_long(static_cast<double>(frame));
-    };
-    std::vector<std::int16_t> out(kPeriod);
+    ClockedCard card;
+    constexpr int kPeriod = ClockedCard::kPeriod;
+    Mixer& mixer = card.mixer;
+    const auto on_time = [&](std::int64_t frame) { return card.on_time(frame); };
     const std::vector<int> late_by = {0, 0, 0, 0, 300, 0, 0, 0, 511, 0, 0, 40, 0, 0};
     for (std::size_t k = 0; k < late_by.size(); ++k) {
         SCOPED_TRACE(k);
@@ -158,11 +172,11 @@ TEST(Mixer, TheCardsClockGivesEachMomentItsFrameAheadOfThePeriodsAskedFor) {
         if (late_by[k] > 200) {
             EXPECT_EQ(mixer.frameAt(on_time(first + 200)), first + 200 + kPeriod);
         }
-        mixer.mix(on_time(first + late_by[k]), out.data(), kPeriod);
+        card.mixAt(on_time(first + late_by[k]));
         const std::int64_t handed = first + kPeriod;
         // Once handed out, the channel hears how far the clock has come: the period's end, and
         // as much more as it was late.
-        EXPECT_EQ(channel.reached.back(), handed + late_by[k]);
+        EXPECT_EQ(card.channel.reached.back(), handed + late_by[k]);
         // A quarter of a period after the period was due: a quarter ahead of what is handed.
         EXPECT_EQ(mixer.frameAt(on_time(first + kPeriod / 4)),
                   std::max<std::int64_t>(handed, first + kPeriod / 4 + kPeriod));
@@ -199,20 +213,15 @@ TEST(Mixer, ASoundBeginsAtTheFrameOfItsMomentWithinAPeriod) {
 // tells the channels a few periods beyond what it handed out, however long it stands: nothing
 // after that counts as sounded. Once it goes on, the clock goes on with it.
 TEST(Mixer, ACardThatStandsStillHoldsItsClock) {
-    constexpr int kPeriod = 512;
-    Mixer mixer(kRate, kPeriod);
-    Samples channel({});
-    mixer.attach(&channel);
-    mixer.restart(0);
-    const Clock::time_point t0 = Clock::now();
-    std::vector<std::int16_t> out(kPeriod);
+    ClockedCard card;
+    constexpr int kPeriod = ClockedCard::kPeriod;
     for (int k = 0; k < 3; ++k) {
-        mixer.mix(t0 + frames_long(k * kPeriod), out.data(), kPeriod);
+        card.mixAt(card.on_time(k * kPeriod));
     }
-    mixer.reach(t0 + 10s);
-    EXPECT_EQ(channel.reached.back(), 6 * kPeriod);
-    mixer.mix(t0 + 10s, out.data(), kPeriod);
-    EXPECT_EQ(channel.reached.back(), 7 * kPeriod);
+    card.mixer.reach(card.t0 + 10s);
+    EXPECT_EQ(card.channel.reached.back(), 6 * kPeriod);
+    card.mixAt(card.t0 + 10s);
+    EXPECT_EQ(card.channel.reached.back(), 7 * kPeriod);
 }
 
 }  // namespace
