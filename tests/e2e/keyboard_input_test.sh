@@ -100,13 +100,8 @@ sleep 0.3
 echo "ok"
 
 echo "== the menu's Schließen ends the program"
-xdotool mousemove --window "$WINDOW" 300 12 click 3
-sleep 0.5
-xdotool key s
-wait_for 10 bash -c "! kill -0 $SIMULATOR_PID" || fail "the program still runs after Schließen"
-status=0
-wait "$SIMULATOR_PID" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+close_from_menu 12 ""
+[ "$CLOSED_STATUS" -eq 0 ] || fail "the program ended with status $CLOSED_STATUS"
 echo "ok"
 
 echo "== under a window manager: the system's move, and the keys work after it"

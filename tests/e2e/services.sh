@@ -183,6 +183,17 @@ click_key() {
     sleep 0.15
 }
 
+# Ends the simulator with its menu's "Schließen", the menu opened at height $1 of the window, and
+# waits until it has ended; its exit status is then in CLOSED_STATUS. $2 says when, for a failure.
+close_from_menu() { # y, when
+    timeout 10 xdotool mousemove --window "$WINDOW" 300 "$1" click 3
+    sleep 0.5
+    timeout 10 xdotool key s
+    wait_for 10 bash -c "! kill -0 $SIMULATOR_PID" || fail "the program still runs after Schließen$2"
+    CLOSED_STATUS=0
+    wait "$SIMULATOR_PID" || CLOSED_STATUS=$?
+}
+
 # Closes the open message box with its OK key (Return).
 dismiss_message() {
     local box

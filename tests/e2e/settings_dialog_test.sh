@@ -95,12 +95,7 @@ ticked 30 16 && fail "the /100 box is ticked"
 passed=$((passed + 1))
 
 # The menu's "Schließen" ends the program even while the dialog is still open.
-xdotool mousemove --window "$WINDOW" 300 20 click 3
-sleep 0.5
-xdotool key s
-wait_for 10 bash -c "! kill -0 $SIMULATOR_PID" || fail "the program still runs after Schließen with the dialog open"
-status=0
-wait "$SIMULATOR_PID" || status=$?
-expect "exit status after Schließen with the dialog open" "$status" 0
+close_from_menu 20 " with the dialog open"
+expect "exit status after Schließen with the dialog open" "$CLOSED_STATUS" 0
 stop_simulator
 echo "$passed passed, 0 failed"
