@@ -82,19 +82,15 @@ bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
     const auto length = static_cast<std::int64_t>(next->size());
     Samples gone;
     std::string ignored;
-    {
-        const std::unique_lock lock = output_->wake(ignored);
-        if (!lock.owns_lock()) {
-            return false;
-        }
+    const bool started = output_->wake(ignored, [&] {
         const std::int64_t start = output_->frameNow();
         gone = std::move(cut_off_.samples);
         cut_off_ = std::move(current_);
         cut_off_.end = std::min(cut_off_.end, start);
         current_ = {std::move(next), start, start + length};
-    }
+    });
     // `gone` may be the last hold on a clip's samples: they are freed here, outside the lock.
-    return true;
+    return started;
 }
 
 bool SdlClipPlayer::busy() const {

@@ -39,35 +39,43 @@ bool SdlOutput::deviceOpen() const {
     return device_id_ != 0;
 }
 
-std::unique_lock<std::mutex> SdlOutput::wake(std::string& error) {
+bool SdlOutput::wake(std::string& error, const std::function<void()>& start) {
     std::unique_lock lock(mutex_);
     last_busy_ = Clock::now();
-    if (device_id_ != 0 && !working_) {
-        return lock;
+    if (device_id_ == 0 || working_) {
+        if (wake_asked_ != wake_answered_) {
+            // An earlier wake-up is still stuck in the sound system: do not wait for it again.
+            error = kNoAnswer;
+            return false;
+        }
+        const std::uint64_t asked = ++wake_asked_;
+        changed_.notify_all();
+        if (!changed_.wait_for(lock, kWakeLimit, [&] { return wake_answered_ >= asked; })) {
+            error = kNoAnswer;
+            return false;
+        }
+        if (device_id_ == 0) {
+            error = wake_error_;
+            return false;
+        }
     }
-    if (wake_asked_ != wake_answered_) {
-        // An earlier wake-up is still stuck in the sound system: do not wait for it again.
-        error = kNoAnswer;
-        return {};
-    }
-    const std::uint64_t asked = ++wake_asked_;
-    changed_.notify_all();
-    if (!changed_.wait_for(lock, kWakeLimit, [&] { return wake_answered_ >= asked; })) {
-        error = kNoAnswer;
-        return {};
-    }
-    if (device_id_ == 0) {
-        error = wake_error_;
-        return {};
-    }
-    return lock;
+    start();
+    return true;
+}
+
+void SdlOutput::waitWhileOpen(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    std::unique_lock lock(mutex_);
+    handed_out_.wait_for(lock, limit, [&] { return device_id_ == 0 || done(); });
 }
 
 void SdlOutput::audioCallback(void* self, std::uint8_t* stream, int bytes) {
     auto* output = static_cast<SdlOutput*>(self);
-    std::lock_guard lock(output->mutex_);
-    output->mixer_.mix(Clock::now(), reinterpret_cast<std::int16_t*>(stream),
-                       bytes / static_cast<int>(sizeof(std::int16_t)));
+    {
+        std::lock_guard lock(output->mutex_);
+        output->mixer_.mix(Clock::now(), reinterpret_cast<std::int16_t*>(stream),
+                           bytes / static_cast<int>(sizeof(std::int16_t)));
+    }
+    output->handed_out_.notify_all();
 }
 
 bool SdlOutput::openDevice(std::string& error) {
@@ -98,23 +106,32 @@ bool SdlOutput::openDevice(std::string& error) {
         sdl_ready_ = false;
         return false;
     }
-    {
-        std::lock_guard lock(mutex_);
-        mixer_.restart(kPreRollFrames);
-        device_id_ = id;
-        progress_frames_ = mixer_.frames();
-        progress_at_ = Clock::now();
-    }
+    installDevice(id);
     SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
-void SdlOutput::closeDevice() {
+void SdlOutput::installDevice(std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    mixer_.restart(kPreRollFrames);
+    device_id_ = id;
+    progress_frames_ = mixer_.frames();
+    progress_at_ = Clock::now();
+}
+
+std::uint32_t SdlOutput::takeDeviceId() {
     std::uint32_t id = 0;
     {
         std::lock_guard lock(mutex_);
         std::swap(id, device_id_);
     }
+    // A close waiting for the card to hand out its last sound waits no longer.
+    handed_out_.notify_all();
+    return id;
+}
+
+void SdlOutput::closeDevice() {
+    const std::uint32_t id = takeDeviceId();
     // Closing waits for the audio thread, which takes mutex_; so not under it.
     if (id != 0) {
         SDL_CloseAudioDevice(id);
@@ -154,76 +171,90 @@ SdlOutput::Step SdlOutput::nextStep(Clock::time_point now, std::string& why) {
 }
 
 void SdlOutput::run() {
-    std::unique_lock lock(mutex_);
     while (true) {
-        // Awake at least every 100 ms to watch the device, and when the card's clock comes to
-        // the next notice of a channel (if the card is late for it, its next period tells).
-        const Clock::time_point now = Clock::now();
-        if (device_id_ != 0) {
-            mixer_.reach(now);
-        }
-        Clock::time_point until = now + 100ms;
-        const std::int64_t next_notice = mixer_.nextNoticeFrame();
-        if (device_id_ != 0 && next_notice != MixerChannel::kNoFrame) {
-            const Clock::time_point due = mixer_.timeOf(next_notice);
-            if (due > now) {
-                until = std::min(until, due);
-            }
-        }
-        const std::uint64_t notices = notices_changed_;
-        changed_.wait_until(lock, until, [&] {
-            return quit_ || wake_asked_ != wake_answered_ || notices_changed_ != notices;
-        });
-        std::string why;
-        // SDL notices a server that went away by itself; the status is read without the lock,
-        // as every call into SDL is.
-        const std::uint32_t id = device_id_;
-        if (id != 0 && !quit_) {
-            lock.unlock();
-            const bool lost = SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED;
-            lock.lock();
-            if (lost && device_id_ == id) {
-                mixer_.lose(kLost);
-                working_ = true;
-                lock.unlock();
-                closeDevice();
-                lock.lock();
-                working_ = false;
-                continue;
-            }
-        }
-        const Step step = nextStep(Clock::now(), why);
-        if (step == Step::None) {
+        const std::uint32_t id = awaitChange();
+        // SDL notices a server that went away by itself.
+        const Work work = takeWork(id, id != 0 && deviceStopped(id));
+        if (work.step == Step::None) {
             continue;
         }
-        working_ = true;
-        if (step == Step::Fail) {
-            mixer_.lose(why);
-        }
-        if (step == Step::Open) {
-            const std::uint64_t asked = wake_asked_;
-            std::string error;
-            bool open = device_id_ != 0;
-            lock.unlock();
-            if (!open) {
-                open = openDevice(error);
-            }
-            lock.lock();
-            wake_error_ = open ? std::string() : error;
-            wake_answered_ = asked;
-            changed_.notify_all();
+        std::string error;
+        bool opened = false;
+        if (work.step == Step::Open) {
+            opened = work.already_open || openDevice(error);
         } else {
             // Resting, failed or quitting: the device closes (for a server that stands still,
             // this waits until it moves again or is gone).
-            lock.unlock();
             closeDevice();
-            lock.lock();
         }
-        working_ = false;
-        if (step == Step::Close && quit_) {
+        if (finishWork(work, opened, error)) {
             return;
         }
     }
+}
+
+std::uint32_t SdlOutput::awaitChange() {
+    std::unique_lock lock(mutex_);
+    // Awake at least every 100 ms to watch the device, and when the card's clock comes to the
+    // next notice of a channel (if the card is late for it, its next period tells).
+    const Clock::time_point now = Clock::now();
+    if (device_id_ != 0) {
+        mixer_.reach(now);
+    }
+    Clock::time_point until = now + 100ms;
+    const std::int64_t next_notice = mixer_.nextNoticeFrame();
+    if (device_id_ != 0 && next_notice != MixerChannel::kNoFrame) {
+        const Clock::time_point due = mixer_.timeOf(next_notice);
+        if (due > now) {
+            until = std::min(until, due);
+        }
+    }
+    const std::uint64_t notices = notices_changed_;
+    changed_.wait_until(lock, until, [&] {
+        return quit_ || wake_asked_ != wake_answered_ || notices_changed_ != notices;
+    });
+    return quit_ ? 0 : device_id_;
+}
+
+bool SdlOutput::deviceStopped(std::uint32_t id) {
+    return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED;
+}
+
+SdlOutput::Work SdlOutput::takeWork(std::uint32_t id, bool stopped) {
+    std::lock_guard lock(mutex_);
+    Work work;
+    if (stopped && device_id_ == id) {
+        work.step = Step::Fail;
+        work.why = kLost;
+    } else {
+        work.step = nextStep(Clock::now(), work.why);
+    }
+    if (work.step == Step::None) {
+        return work;
+    }
+    working_ = true;
+    if (work.step == Step::Fail) {
+        mixer_.lose(work.why);
+    }
+    if (work.step == Step::Open) {
+        work.asked = wake_asked_;
+        work.already_open = device_id_ != 0;
+    }
+    return work;
+}
+
+bool SdlOutput::finishWork(const Work& work, bool opened, const std::string& error) {
+    {
+        std::lock_guard lock(mutex_);
+        working_ = false;
+        if (work.step != Step::Open) {
+            return work.step == Step::Close && quit_;
+        }
+        wake_error_ = opened ? std::string() : error;
+        wake_answered_ = work.asked;
+    }
+    changed_.notify_all();
+    return false;
 }
 
 }  // namespace marrekstal

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,7 +20,8 @@ namespace marrekstal {
 // stands still can hold up that thread but never the console: the console waits for a wake-up
 // at most kWakeLimit.
 //
-// Threads: the constructor, destructor, wake(), attach() and detach() run on the console thread.
+// Threads: the constructor, destructor, wake(), attach(), detach() and waitWhileOpen() run on the
+// console thread.
 // The SDL callback on SDL's audio thread runs the mixer under the lock; the output's own thread
 // opens, watches and closes the SDL device and tells the channels when it has failed.
 class SdlOutput {
@@ -56,10 +58,10 @@ class SdlOutput {
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
 
-    // Makes sure the device plays and returns holding the lock, so that the caller can start
-    // its channel before the device could rest again; an empty lock, with SDL's text (or why
-    // it did not answer) in `error`, when it cannot.
-    std::unique_lock<std::mutex> wake(std::string& error);
+    // Makes sure the device plays and runs `start` (the caller's channel starting) under the same
+    // hold of the lock, so that the device cannot rest or fail between the two. False, with
+    // SDL's text (or why it did not answer) in `error`, when it cannot; `start` then does not run.
+    bool wake(std::string& error, const std::function<void()>& start);
 
     void attach(MixerChannel* channel);
     void detach(MixerChannel* channel);
@@ -78,17 +80,37 @@ class SdlOutput {
     // Whether the SDL device is open now (for tests and measurements).
     bool deviceOpen() const;
 
+    // Waits, on the console thread, until `done` (asked under the lock) holds, the device is
+    // closed, or `limit` has passed: woken by each period handed out, not by polling.
+    void waitWhileOpen(std::chrono::milliseconds limit, const std::function<bool()>& done);
+
   private:
     enum class Step { None, Open, Close, Fail };
+    // What the own thread is to do next, decided under the lock and carried out without it.
+    struct Work {
+        Step step = Step::None;
+        std::string why;            // for Fail: what the channels are told
+        std::uint64_t asked = 0;    // for Open: the wake-up it answers
+        bool already_open = false;  // for Open: an earlier wake-up opened the device meanwhile
+    };
 
     static void audioCallback(void* self, std::uint8_t* stream, int bytes);
+    // The own thread's loop, in named steps. The steps with the lock take it once each; the ones
+    // that call SDL run without it, because SDL's close waits for the audio thread, which takes it.
     void run();
-    bool openDevice(std::string& error);                     // own thread, without the lock
-    void closeDevice();                                      // own thread, without the lock
-    Step nextStep(Clock::time_point now, std::string& why);  // with the lock
+    std::uint32_t awaitChange();                    // lock: the device open now, or 0 to quit
+    static bool deviceStopped(std::uint32_t id);    // no lock: SDL's own status of the device
+    Work takeWork(std::uint32_t id, bool stopped);  // lock
+    Step nextStep(Clock::time_point now, std::string& why);  // within takeWork
+    bool openDevice(std::string& error);                     // no lock, but installDevice
+    void installDevice(std::uint32_t id);                    // lock
+    void closeDevice();                                      // no lock, but takeDeviceId
+    std::uint32_t takeDeviceId();                            // lock
+    bool finishWork(const Work& work, bool opened, const std::string& error);  // lock; true: quit
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable changed_;     // for the own thread and a waiting wake-up
+    std::condition_variable handed_out_;  // a period handed out, or the device closed
     Mixer mixer_{kFrameRate, kDevicePeriod};
 
     // The output's own thread's state, guarded by mutex_.

@@ -1,7 +1,6 @@
 #include "sdl/sdl_sound_device.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace marrekstal {
 
@@ -12,16 +11,8 @@ SdlSoundDevice::SdlSoundDevice(std::shared_ptr<SdlOutput> output) : output_(std:
 SdlSoundDevice::~SdlSoundDevice() {
     // The card's clock runs a period ahead of what it hands out: what has sounded by the clock is
     // handed out first, so that a stream closed at its end is heard whole.
-    const auto limit = Clock::now() + kDrainLimit;
-    while (Clock::now() < limit && output_->deviceOpen()) {
-        {
-            std::lock_guard lock(output_->mutex());
-            if (entries_.empty() || entries_.back().end() <= handed_out_) {
-                break;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    output_->waitWhileOpen(
+        kDrainLimit, [this] { return entries_.empty() || entries_.back().end() <= handed_out_; });
     output_->detach(this);
 }
 
@@ -47,10 +38,10 @@ std::string SdlSoundDevice::failure() const {
 }
 
 bool SdlSoundDevice::open(std::string& error) {
-    const std::unique_lock lock = output_->wake(error);
-    if (!lock.owns_lock()) {
-        return false;
-    }
+    return output_->wake(error, [this] { start(); });
+}
+
+void SdlSoundDevice::start() {
     if (closing_) {
         // The previous stream still plays out ahead of this one; its close is complete for us.
         closing_ = false;
@@ -65,7 +56,6 @@ bool SdlSoundDevice::open(std::string& error) {
     // The stream begins at the card's frame for this moment, but never over what still sounds.
     next_frame_ = std::max(output_->frameNow(), entries_.empty() ? 0 : entries_.back().end());
     notify(DeviceNotice::Opened);
-    return true;
 }
 
 void SdlSoundDevice::dropSounded() {

@@ -71,6 +71,7 @@ class SdlSoundDevice : public SoundDevice, private MixerChannel {
     bool busy() const override;
     void lost(const std::string& why) override;
 
+    void start();                      // with the lock held, the card awake
     void notify(DeviceNotice notice);  // with the lock held
     void dropSounded();                // with the lock held
     bool allTold() const;              // with the lock held
