@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
-# The core (runtime, signal, panel, config, console) knows no toolkit: no Qt or SDL header, and
-# no include that climbs out of its folder past the build's include directories, which keep
-# the direction between the folders themselves.
+# The core (runtime, signal, panel, config, console) knows no toolkit or platform: no Qt, SDL,
+# X11 or Hamlib header, and none of the adapters' folders. No include anywhere climbs with `..`,
+# which would step past the build's include directories and the direction they keep between
+# the folders. The build runs this before it compiles the core.
+# Usage: tools/check_includes.sh [source tree, by default this one]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-core=(src/runtime src/signal src/panel src/config src/console)
-if found=$(grep -rnE '^\s*#\s*include\s*([<"](Q[A-Za-z]*[/>]|SDL|qt|sdl)|"\.\./)' "${core[@]}"); then
+root=${1:-$(dirname "$0")/..}
+cd "$root"
+include='^\s*#\s*include\s*'
+core=()
+for folder in src/runtime src/signal src/panel src/config src/console; do
+    [ -d "$folder" ] && core+=("$folder")
+done
+trees=()
+for folder in src tests bench fuzz tools; do
+    [ -d "$folder" ] && trees+=("$folder")
+done
+status=0
+if [ ${#core[@]} -gt 0 ] &&
+    found=$(grep -rnE "$include[<\"](Q[A-Za-z]*[/>]|qt[A-Za-z]*/|SDL|X11/|hamlib/|(sdl|dbus|app)/)" \
+        "${core[@]}"); then
     echo "check_includes: the core must not include these:" >&2
     echo "$found" >&2
-    exit 1
+    status=1
 fi
+if [ ${#trees[@]} -gt 0 ] &&
+    found=$(grep -rnE --include='*.h' --include='*.cpp' --include='*.inc' \
+        "$include[<\"][^>\"]*\.\." "${trees[@]}"); then
+    echo "check_includes: no include may climb with '..':" >&2
+    echo "$found" >&2
+    status=1
+fi
+exit $status
