@@ -96,7 +96,10 @@ std::string IniFile::readRefusal() const {
 void IniFile::parse() {
     lines_.clear();
     std::ptrdiff_t section = -1;
-    std::size_t start = 0;
+    // An editor that saved the file as UTF-8 may have put a byte-order mark before the first
+    // line; it is no part of that line's text, and stays where it is when the file is written.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::size_t start = bytes_.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < bytes_.size()) {
         Line line;
         line.start = start;
@@ -204,6 +207,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         throw ConsoleError(refused);
     }
 
+    // From reading the file to renaming the new one over it, no other save of ours runs, so
+    // none of them undoes this one's key or loses its own.
+    const SaveLock lock(path_);
+
     // Start from the file as it is on disk now. One that exists but cannot be read is not
     // overwritten with what little this object knows.
     FileContent current = read_regular_file(path_);
@@ -241,6 +248,13 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
             next += eol;
         }
         next += '[' + section_bytes + ']' + eol + key_bytes + '=' + written + eol;
+    }
+
+    // The next start would refuse a file past the read limit and run on the defaults.
+    if (next.size() > kMaxReadBytes) {
+        throw ConsoleError(refused +
+                           ": die Datei w\xC3\xBCrde gr\xC3\xB6\xC3\x9F"
+                           "er als 16 MiB");
     }
 
     std::string reason;

@@ -11,7 +11,8 @@
 namespace marrekstal {
 
 // The text rules, for readers of this file and of the tests:
-// - A line ends in CR LF, LF or a lone CR; the line end is never part of the line's text.
+// - A line ends in CR LF, LF or a lone CR; the line end is never part of the line's text, nor
+//   is a UTF-8 byte-order mark at the start of the file part of the first line.
 // - "[name]" (blanks around it allowed) opens a section; a line whose first non-blank
 //   character is ";" is a comment; any other line with a "=" is a key line, the name before the
 //   first "=" and the value after it, both without leading and trailing blanks (space, tab).
@@ -44,8 +45,10 @@ class IniFile {
     // Writes one key to disk at once, creating the file, the section or the key when missing.
     // The file is read again first, so that a change another program made meanwhile stays; an
     // existing file that cannot be read so (no regular file, too large, refused) is never
-    // replaced. A write through links lands at the end of their chain. A refused write throws
-    // ConsoleError "nach <path> kann nicht geschrieben werden". In the value, a character without a
+    // replaced. Another running program's saves wait for this one, from the read to the rename.
+    // A write through links lands at the end of their chain. A refused write throws
+    // ConsoleError "nach <path> kann nicht geschrieben werden"; so does one that would make the
+    // file larger than a read takes, with the reason after it. In the value, a character without a
     // byte in Windows-1252 is written as "?" and a line break as a blank, since a value holds one
     // line. Names that cannot stand in a key line
     // ("=" in a key, "]" in a section, line breaks, outer blanks) throw std::invalid_argument.

@@ -1,6 +1,8 @@
 #include "runtime/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,39 @@ constexpr const char* kNotRegular = "keine gew\xC3\xB6hnliche Datei";
 std::string directory_of(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string name_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary file of a save starts with this, followed by mkstemp's six characters: hidden,
+// and named so that no file of the operator's can be taken for one.
+std::string temporary_prefix(const std::string& target) {
+    return "." + name_of(target) + ".save-";
+}
+
+void remove_temporaries_of(const std::string& target, int folder) {
+    const int listing = ::dup(folder);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (entries == nullptr) {
+        if (listing >= 0) {
+            ::close(listing);
+        }
+        return;
+    }
+    const std::string prefix = temporary_prefix(target);
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            ::unlinkat(folder, name.c_str(), 0);
+        }
+    }
+    ::closedir(entries);
 }
 
 }  // namespace
@@ -128,6 +163,33 @@ std::optional<std::string> link_target(const std::string& path, int& error) {
     }
 }
 
+SaveLock::SaveLock(const std::string& path) {
+    int link_error = 0;
+    const std::string target = link_target(path, link_error).value_or(path);
+    const std::string directory = directory_of(target).empty() ? "." : directory_of(target);
+    folder_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) {
+        return;
+    }
+    int locked = -1;
+    do {
+        locked = ::flock(folder_, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(folder_);
+        folder_ = -1;
+        return;
+    }
+    remove_temporaries_of(target, folder_);
+}
+
+SaveLock::~SaveLock() {
+    if (folder_ >= 0) {
+        // Closing the folder lets go of the lock.
+        ::close(folder_);
+    }
+}
+
 bool write_file_whole(const std::string& path, std::span<const std::uint8_t> bytes,
                       std::string& reason) {
     int link_error = 0;
@@ -151,7 +213,7 @@ bool write_file_whole(const std::string& path, std::span<const std::uint8_t> byt
             return false;
         }
     }
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = directory_of(target) + temporary_prefix(target) + "XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         reason = std::strerror(errno);

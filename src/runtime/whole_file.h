@@ -1,6 +1,7 @@
 // Reading and writing a whole file: only a regular file is read, and never more of it than a
 // settings file could sensibly hold; a write reaches the disk whole or not at all, through a
-// temporary file beside the target, flushed, then renamed over it.
+// temporary file beside the target, flushed, then renamed over it, and a save lock on the
+// folder lets two running programs share the file.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +45,25 @@ std::optional<std::string> read_file(const std::string& path);
 // Where a write to `path` lands: the end of its chain of symbolic links, which need not exist
 // yet. A loop or more than kMaxLinks links: nullopt and ELOOP in `error`.
 std::optional<std::string> link_target(const std::string& path, int& error);
+
+// Held by every save of ours from reading the file to renaming the new one over it, so that two
+// programs sharing a folder never undo each other's keys. It is the system's advisory lock on
+// the folder of `path`'s link target: it leaves no file behind and ends with the program that
+// held it, however that ends. Taking it removes the temporary files that a save of ours left
+// when it was killed, for while it is held no save of ours is under way. Blocks until it is had.
+class SaveLock {
+  public:
+    explicit SaveLock(const std::string& path);
+    ~SaveLock();
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+
+    // False when the folder could not be opened or locked (the save then goes on unshared).
+    bool held() const { return folder_ >= 0; }
+
+  private:
+    int folder_ = -1;
+};
 
 // Replaces the end of `path`'s link chain with `bytes`, creating it when missing. An existing
 // file keeps its permissions; one that is write-protected, or that is not a regular file,
