@@ -1,6 +1,11 @@
-// The simulator's main block.
+// The simulator's main block: the command line is answered in the terminal, and only a plain
+// start opens the window.
+#include "app/command_line.h"
 #include "app/simulator.h"
 
 int main(int argc, char** argv) {
+    if (const auto answered = marrekstal::answer_command_line(argc, argv)) {
+        return *answered;
+    }
     return marrekstal::run_simulator(argc, argv);
 }

@@ -2,6 +2,7 @@
 // would get as a WAVE file at 22050 Hz, without a window or a sound card.
 #include <sys/stat.h>
 
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,7 @@ const std::string kUsage =
     std::string(
         "Aufruf: marrekstal-render [--ccir] CODE AUSGABE.wav\n"
         "        marrekstal-render [--settings KAVTAL.INI] --keys TASTEN AUSGABE.wav\n"
+        "        marrekstal-render --help | --version\n"
         "  CODE         die fünf Zeichen des Fünftonrufs, z. B. 12345\n"
         "  --ccir       CCIR-Töne statt ZVEI\n"
         "  --settings   die Einstellungsdatei (ohne: die Voreinstellungen einer "
@@ -40,6 +42,9 @@ const std::string kUsage =
         "               ") +
     kKeyScriptWords +
     "\n  AUSGABE.wav  die WAVE-Datei, oder - für die Standardausgabe\n"
+    "  --help       diese Hilfe;  --version  die Version\n"
+    "Das Pult des Marrekstal Simulators läuft in virtueller Zeit, ohne Fenster und Soundkarte;\n"
+    "die WAVE-Datei (22050 Hz, 16 Bit, mono) hält, was die Soundkarte bekäme.\n"
     "Geschrieben wird alles von der ersten Taste, die klingt (Sprechtaste oder Auslösung),\n"
     "bis zur Ruhe des Geräts und dem Ende des letzten Klangs.\n";
 
@@ -91,23 +96,41 @@ struct Options {
 
 // The command line into options; an exit code when there is nothing to render.
 std::optional<int> parse_options(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--ccir") {
-            options.ccir = true;
-        } else if (arg == "--settings" || arg == "--keys") {
-            if (i + 1 >= argc) {
-                return usage(arg + " ohne Wert");
-            }
-            (arg == "--keys" ? options.keys : options.settings) = argv[++i];
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage.c_str(), stdout);
-            return kDone;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usage("unbekannte Option " + echoed(arg));
-        } else {
-            options.positional.push_back(arg);
+    static const option long_options[] = {
+        {"ccir", no_argument, nullptr, 'c'},       {"settings", required_argument, nullptr, 's'},
+        {"keys", required_argument, nullptr, 'k'}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'v'},    {nullptr, 0, nullptr, 0}};
+    // Its own messages are German: getopt_long stays silent and reports through ':' and '?'.
+    opterr = 0;
+    int index = 0;
+    for (int option; (option = getopt_long(argc, argv, ":hv", long_options, &index)) != -1;) {
+        const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+        switch (option) {
+            case 'c':
+                options.ccir = true;
+                break;
+            case 's':
+                options.settings = optarg;
+                break;
+            case 'k':
+                options.keys = optarg;
+                break;
+            case 'h':
+                std::fputs(kUsage.c_str(), stdout);
+                return kDone;
+            case 'v':
+                std::fputs(("marrekstal-render " + std::string(Tmain::kVersion) + "\n").c_str(),
+                           stdout);
+                return kDone;
+            case ':':
+                return usage(echoed(given) + " ohne Wert");
+            default:
+                return usage("unbekannte Option " +
+                             echoed(optopt != 0 ? std::string("-") + char(optopt) : given));
         }
+    }
+    for (int i = optind; i < argc; ++i) {
+        options.positional.push_back(argv[i]);
     }
 
     if (options.keys) {

@@ -7,8 +7,10 @@
 
 #include "config/ini_file.h"
 #include "config/settings_dialog.h"
+#include "config/settings_location.h"
 #include "config/target_key_editor.h"
 #include "console/tmain.h"
+#include "identity/program_identity.h"
 #include "qt/info_dialog.h"
 #include "qt/main_window.h"
 #include "qt/message_box_error_sink.h"
@@ -36,8 +38,9 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     SdlSoundDeviceFactory sound;
     SdlClipPlayer clips(sound.output());
     WindowSystemKeyState keys;
-    // Without the program's folder there is no settings file: the defaults, and no write.
-    const std::string settings_path = settings_path_beside(executable_directory());
+    // Without its folder there is no settings file: the defaults, and no write.
+    const SettingsPlace place = settings_place_named(kSettingsPlace);
+    const std::string settings_path = marrekstal::settings_path(place);
 
     // The main window first: its creation handler runs before any dialog exists. An error of
     // the settings shows once, and the program goes on.
@@ -58,7 +61,10 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     }
     loop.dispatch([&console] { console.FormCreate(); });
     if (settings_path.empty()) {
-        loop.post([&notices] { notices.report(kProgramFolderUnknown); });
+        loop.post([&notices, place] {
+            notices.report(place == SettingsPlace::User ? kUserFolderUnknown
+                                                        : kProgramFolderUnknown);
+        });
     }
 
     // The dialogs, created hidden, in the order of the device.

@@ -3,6 +3,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "config/settings_location.h"
 #include "config/windows1252.h"
 #include "runtime/console_error.h"
 #include "runtime/whole_file.h"
@@ -259,6 +260,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
     std::string reason;
     const auto* data = reinterpret_cast<const std::uint8_t*>(next.data());
+    // The first save of a user's settings makes their folder.
+    if (current.status == FileContent::Status::Missing && !make_folders_for(path_).empty()) {
+        throw ConsoleError(refused);
+    }
     if (!write_file_whole(path_, std::span<const std::uint8_t>(data, next.size()), reason)) {
         throw ConsoleError(refused);
     }

@@ -1,0 +1,141 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+
+#include <QCommandLineParser>
+
+#include "config/settings_location.h"
+#include "console/tmain.h"
+#include "identity/program_identity.h"
+#include "runtime/utf8.h"
+
+namespace marrekstal {
+
+namespace {
+
+// Exit codes: 0 answered, 2 wrong use.
+constexpr int kAnswered = 0;
+constexpr int kWrongUse = 2;
+
+const QCommandLineOption& help_option() {
+    static const QCommandLineOption option({"h", "help"}, "diese Hilfe");
+    return option;
+}
+const QCommandLineOption& version_option() {
+    static const QCommandLineOption option({"v", "version"}, "die Version");
+    return option;
+}
+
+void print(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+// The parser's own texts are English: its three refusals in German, the option named.
+std::string wrong_option(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const std::string dashes = unknown.first().size() == 1 ? "-" : "--";
+        return "unbekannte Option " + echoed(dashes + unknown.first().toStdString());
+    }
+    const QString error = parser.errorText();
+    const QString option = error.section('\'', 1, 1);
+    if (error.startsWith("Missing value")) {
+        return echoed(option.toStdString()) + " ohne Wert";
+    }
+    if (error.startsWith("Unexpected value")) {
+        return echoed(option.toStdString()) + " nimmt keinen Wert";
+    }
+    return "falscher Aufruf: " + echoed(error.toStdString(), 80);
+}
+
+}  // namespace
+
+QList<QCommandLineOption> command_line_options() {
+    return {help_option(), version_option()};
+}
+
+CommandLine parse_command_line(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.addOptions(command_line_options());
+    CommandLine line;
+    // The parser wants the program's name first.
+    if (!parser.parse(QStringList{"marrekstal"} + arguments)) {
+        line.action = CommandLine::Action::WrongUse;
+        line.problem = wrong_option(parser);
+        return line;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        line.action = CommandLine::Action::WrongUse;
+        line.problem =
+            "unerwartetes Argument " + echoed(parser.positionalArguments().first().toStdString());
+    } else if (parser.isSet(help_option())) {
+        line.action = CommandLine::Action::Help;
+    } else if (parser.isSet(version_option())) {
+        line.action = CommandLine::Action::Version;
+    }
+    return line;
+}
+
+std::string help_text(const std::string& settings_path, bool user_place) {
+    std::string text =
+        "Aufruf: marrekstal [--help | --version]\n"
+        "Marrekstal Simulator " +
+        std::string(Tmain::kVersion) +
+        ": das Pult des Funkalarmgebers „Alarmgeber R 7400“ im Fenster.\n"
+        "Über die Soundkarte klingt, was das Gerät auf den Funk gibt: der "
+        "Fünftonruf (ZVEI oder\n"
+        "CCIR), danach der Doppelton der Sirene, der Weckruf oder die "
+        "Warteschleife.\n"
+        "Das Fenster selbst nimmt keine Optionen.\n\n"
+        "  -h, --help     diese Hilfe\n"
+        "  -v, --version  die Version\n\n"
+        "Einstellungen:\n";
+    if (user_place) {
+        text +=
+            "  $XDG_CONFIG_HOME/marrekstal/kavtal.ini, oder ~/.config/marrekstal/kavtal.ini, wenn "
+            "die\n"
+            "  Variable nicht gesetzt oder kein absoluter Pfad ist; der Ordner entsteht beim "
+            "ersten\n"
+            "  Speichern.\n";
+    } else {
+        text += "  die Datei kavtal.ini neben dem Programm.\n";
+    }
+    // The path comes from the environment: said back with its control characters escaped.
+    text += settings_path.empty() ? "  Dieser Ort ist jetzt nicht zu finden.\n"
+                                  : "  Jetzt: " + escaped_for_terminal(settings_path) + "\n";
+    text +=
+        "  Ohne die Datei ist das Pult das Grundmodell R 7400/300 mit ZVEI-Tönen.\n\n"
+        "Umgebung:\n"
+        "  MARREKSTAL_UPDATE_URL  die Adresse der Versionsdatei für die Prüfung beim Start\n"
+        "                         (Update=1), für diesen Lauf: "
+        "http://HOST/files/kavtalversion.txt\n";
+    return text;
+}
+
+std::optional<int> answer_command_line(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const CommandLine line = parse_command_line(arguments);
+    switch (line.action) {
+        case CommandLine::Action::Run:
+            return std::nullopt;
+        case CommandLine::Action::Help: {
+            const SettingsPlace place = settings_place_named(kSettingsPlace);
+            print(stdout, help_text(settings_path(place), place == SettingsPlace::User));
+            return kAnswered;
+        }
+        case CommandLine::Action::Version:
+            print(stdout, std::string("marrekstal ") + Tmain::kVersion + "\n");
+            return kAnswered;
+        case CommandLine::Action::WrongUse:
+            print(stderr, "marrekstal: " + line.problem + "\nHilfe: marrekstal --help\n");
+            return kWrongUse;
+    }
+    return std::nullopt;
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,33 @@
+// The simulator's command line: the window itself takes no options; --help and --version
+// answer in the terminal before any display is asked for, and anything else is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QStringList>
+
+namespace marrekstal {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, WrongUse };
+    Action action = Action::Run;
+    std::string problem;  // WrongUse: what was wrong, in German
+};
+
+// Every option the program knows; a new one is one more entry here and one field above.
+QList<QCommandLineOption> command_line_options();
+
+// The arguments without the program's name.
+CommandLine parse_command_line(const QStringList& arguments);
+
+// The help, naming this run's settings file (empty: its place unknown).
+std::string help_text(const std::string& settings_path, bool user_place);
+
+// Answers --help, --version and wrong use on stdout or stderr; the exit code when the program
+// ends here, nothing when the window is to run.
+std::optional<int> answer_command_line(int argc, char** argv);
+
+}  // namespace marrekstal

@@ -1,0 +1,33 @@
+// Where kavtal.ini lives: beside the program, as the console has always kept it, or, for an
+// installed copy, in the user's configuration folder under the XDG base directory rules.
+#pragma once
+
+#include <string>
+
+namespace marrekstal {
+
+enum class SettingsPlace { Program, User };
+
+// "program" or "user", the names the build and the help use; anything else is Program.
+SettingsPlace settings_place_named(const std::string& name);
+
+// The user's copy: $XDG_CONFIG_HOME/marrekstal/kavtal.ini, or HOME/.config/marrekstal/kavtal.ini
+// when the variable is unset, empty or not absolute. Empty when neither gives an absolute folder.
+// Null stands for an unset variable.
+std::string user_settings_path(const char* xdg_config_home, const char* home);
+
+// The settings file of this run for the place: beside the running program, or the user's copy
+// from the environment (HOME, else the account's home folder). Empty when the place is unknown.
+std::string settings_path(SettingsPlace place);
+
+// What the operator is told once when the user's folder cannot be found.
+constexpr const char* kUserFolderUnknown =
+    "Der pers\xC3\xB6nliche Ordner ist nicht zu finden. Es gelten die Voreinstellungen, und "
+    "Einstellungen k\xC3\xB6nnen nicht gespeichert werden.";
+
+// Makes the folders missing on the way to the file at `path`, each readable by its owner
+// alone, as the XDG rules ask for a configuration folder. Empty when they are there, else the
+// system's reason.
+std::string make_folders_for(const std::string& path);
+
+}  // namespace marrekstal
