@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the core in virtual time, the views offscreen, the
 # SDL adapter on SDL's disk driver, and the real programs end to end under an Xvfb and a
 # PulseAudio server that the tests start and stop themselves; then all of it again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, end to end included.
+# AddressSanitizer and UndefinedBehaviorSanitizer, end to end included; and the sound card's
+# tests, whose threads meet under one lock, built with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
@@ -13,3 +14,6 @@ ctest --preset default -j "$(nproc)" "$@"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize -j "$(nproc)" "$@"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan -j "$(nproc)" "$@"
