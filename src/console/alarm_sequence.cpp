@@ -36,6 +36,7 @@ void Tmain::eGo2Click() {
 void Tmain::alarm_ausloesen() {
     // A failed sound output is told once for this release, a serial alarm included.
     tonausgabe_fehler_gemeldet_ = false;
+    keying_.newRelease();
     if (state_.ziele_gewaehlt < 1) {
         doppelton_first_failure_ = -1;
         fuenfton_senden();
@@ -75,20 +76,24 @@ void Tmain::warte_timerTimer() {
         }
         if (ports_.loop.now() - doppelton_first_failure_ >= ms_to_ticks(kDoubleToneRetryMs)) {
             doppelton_first_failure_ = -1;
-            ausgabe_stoppen();
+            stopOutputs();
+            keying_.stopNow();
             ruhezustand();
             break;
         }
     }
     if (up == 5) {
         if (state_.ohne_weckruf == 1) {
-            ausgabe_stoppen();
+            // The call's end ended the transmission already, its tail may still run.
+            stopOutputs();
+            keying_.end(TransmitKeying::Reason::Alarm);
             ruhezustand();
             return;
         }
         weckruf_timer_->setInterval(settings_.warteschleife == "1" ? 3000 : 5000);
         weckruf_timer_->setEnabled(true);
-        ausgabe_stoppen();
+        // The wake call or hold is still part of the transmission: the radio stays keyed.
+        stopOutputs();
         weckruf_abspielen();
     }
     if (!fehler.empty()) {
@@ -108,6 +113,11 @@ void Tmain::doppelton_timerTimer() {
 
 void Tmain::Doppelton_OutStop() {
     doppelton_timer_->setEnabled(false);
+    if (Doppelton_Out_->DeviceFailed()) {
+        keying_.stopNow();
+    } else {
+        keying_.end(TransmitKeying::Reason::Alarm);
+    }
     ruhezustand();
     if (Doppelton_Out_->DeviceFailed()) {
         tonausgabe_fehler_melden(Doppelton_Out_->ErrorText());
@@ -115,6 +125,7 @@ void Tmain::Doppelton_OutStop() {
 }
 
 void Tmain::weckruf_timerTimer() {
+    keying_.end(TransmitKeying::Reason::Alarm);
     ruhezustand();
 }
 
@@ -137,6 +148,7 @@ void Tmain::weckruf_abspielen() {
     }
     // The wake call or the hold that cannot sound is told, so that silence never goes unsaid.
     if (!ports_.clips->play(*clip)) {
+        keying_.stopNow();
         tonausgabe_fehler_melden(kClipNotPlayed);
     }
 }

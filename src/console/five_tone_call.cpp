@@ -7,7 +7,8 @@
 namespace marrekstal {
 
 void Tmain::fuenfton_senden() {
-    if (!AudioOut1_ || AudioOut1_->Running()) {
+    if (!AudioOut1_ || AudioOut1_->Running() ||
+        (keying_.waitingForLead() && keying_.active(TransmitKeying::Reason::Alarm))) {
         return;
     }
     const std::string code = effektiver_code();
@@ -17,7 +18,12 @@ void Tmain::fuenfton_senden() {
     setWindowEnabled(false);
     state_.ziffern = tone_indices(code);
     build_tone_plan(state_.ziffern, tone_set_of(settings_.tonsystem), state_.tonfolge);
+    keying_.begin(TransmitKeying::Reason::Alarm, [this] { fuenfton_starten(); });
+}
+
+void Tmain::fuenfton_starten() {
     if (!AudioOut1_->Start()) {
+        keying_.stopNow();
         if (!AudioOut1_->OpenedAtLastStart()) {
             // No event of the stream will come to carry the sequence on: back to idle, the
             // whole serial alarm included, so the panel is never left without input.
@@ -43,8 +49,20 @@ void Tmain::AudioOut1Stop() {
     warte_timer_->setEnabled(true);
     // A call cut short by a failed sound output: the sequence goes on, and the operator is told.
     if (AudioOut1_->DeviceFailed()) {
+        keying_.stopNow();
         tonausgabe_fehler_melden(AudioOut1_->ErrorText());
+    } else if (nichts_folgt()) {
+        keying_.end(TransmitKeying::Reason::Alarm);
     }
+}
+
+bool Tmain::nichts_folgt() const {
+    for (int i = 0; i < 5; ++i) {
+        if (panel_.at(functionKey(i)).down) {
+            return false;
+        }
+    }
+    return state_.ohne_weckruf == 1;
 }
 
 void Tmain::tonausgabe_fehler_melden(const std::string& text) {

@@ -3,8 +3,23 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "signal/wav.h"
 
 namespace marrekstal {
+
+namespace {
+
+// How long the clip sounds, to the whole millisecond after its last sample.
+int clip_length_ms(std::span<const std::uint8_t> image) {
+    const auto wave = parse_wav(image);
+    if (!wave || wave->rate <= 0 || wave->channels <= 0) {
+        return 0;
+    }
+    const auto frames = static_cast<std::int64_t>(wave->samples.size()) / wave->channels;
+    return static_cast<int>((frames * 1000 + wave->rate - 1) / wave->rate);
+}
+
+}  // namespace
 
 void Tmain::bindKeySwitch() {
     panel_.onClick("schluessel_button", [this] { schluessel_buttonClick(); });
@@ -54,6 +69,11 @@ void Tmain::schluessel_buttonClick() {
 }
 
 void Tmain::sprechtaste_buttonClick() {
+    keying_.newRelease();
+    keying_.begin(TransmitKeying::Reason::Speech, [this] { sprechtaste_senden(); });
+}
+
+void Tmain::sprechtaste_senden() {
     // The receive lamp's twin on the second panel belongs to the alarm, not to the speak key.
     panel_.setLamp("sendenan", "sendenaus", true);
     panel_.setLamp("empfang_an", "empfang_aus", true);
@@ -62,6 +82,7 @@ void Tmain::sprechtaste_buttonClick() {
     const char* name = ansage ? "eins" : "funk";
     const auto clip = find_clip(name);
     if (!clip) {
+        keying_.end(TransmitKeying::Reason::Speech);
         return;
     }
     durchsagetimer_->setInterval(ansage ? 7800 : 500);
@@ -69,8 +90,11 @@ void Tmain::sprechtaste_buttonClick() {
     // A second click while the lamps are lit replays the clip; the timer, already on with the
     // same interval, keeps its count, so the lamps go out when the first click's time is up.
     durchsagetimer_->setEnabled(true);
-    if (!playing) {
+    if (playing) {
+        keying_.endAfter(TransmitKeying::Reason::Speech, clip_length_ms(*clip));
+    } else {
         // The lamps still go out on time; the operator hears nothing and is told so.
+        keying_.end(TransmitKeying::Reason::Speech);
         ports_.messages.report(std::string("Der Klang \"") + name +
                                "\" kann nicht abgespielt werden.");
     }

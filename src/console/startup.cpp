@@ -1,12 +1,13 @@
 // Start-up, the power-on reset, the return to idle and stopping the outputs.
 #include <string>
 
+#include "config/radio_settings.h"
 #include "console/tmain.h"
 #include "signal/synthesizers.h"
 
 namespace marrekstal {
 
-Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)) {
+Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop, ports_.messages) {
     AudioOut1_ = std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("AudioOut1"));
     AudioOut1_->setFillHandler(
         [this](std::int16_t* b, int& size) { return AudioOut1FillBuffer(b, size); });
@@ -51,6 +52,7 @@ void Tmain::FormClose() {
         AudioOut1_->StopNow();
         AudioOut1_.reset();
     }
+    keying_.stopNow();
 }
 
 void Tmain::grundstellung() {
@@ -77,9 +79,24 @@ void Tmain::grundstellung() {
     state_.funktionstaste = {"f", "p", "w", "a", "e"};
     ruhezustand();
     ausgabe_stoppen();
+    funkgeraet_laden();
 
     if (load_error) {
         std::rethrow_exception(load_error);
+    }
+}
+
+void Tmain::funkgeraet_laden() {
+    std::string problem;
+    const RadioSettings radio = read_radio_settings(IniFile(ports_.settings_path), problem);
+    const bool keyed = radio.ptt && ports_.transmitter != nullptr;
+    if (keyed) {
+        ports_.transmitter->setLine(RadioLine{radio.art, radio.modell, radio.anschluss});
+    }
+    keying_.setTransmitter(keyed ? ports_.transmitter : nullptr);
+    keying_.setTiming(radio.vorlauf, radio.nachlauf, radio.sendezeitbegrenzung);
+    if (!problem.empty()) {
+        ports_.messages.report(problem + "\rDas Funkger\xC3\xA4t wird nicht getastet.");
     }
 }
 
@@ -127,6 +144,11 @@ void Tmain::ruhezustand() {
 }
 
 void Tmain::ausgabe_stoppen() {
+    stopOutputs();
+    keying_.stopNow();
+}
+
+void Tmain::stopOutputs() {
     if (AudioOut1_) {
         AudioOut1_->StopFeeding();
     }
@@ -139,7 +161,7 @@ bool Tmain::atRest() const {
     return panel_.at("main").enabled && (!AudioOut1_ || !AudioOut1_->Running()) &&
            !Doppelton_Out_->Running() && !warte_timer_->enabled() && !doppelton_timer_->enabled() &&
            !weckruf_timer_->enabled() && !zielalarm_timer_->enabled() &&
-           !durchsagetimer_->enabled();
+           !durchsagetimer_->enabled() && !keying_.keyed() && !keying_.waitingForLead();
 }
 
 std::string Tmain::effektiver_code() const {

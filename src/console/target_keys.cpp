@@ -99,6 +99,8 @@ void Tmain::zielalarm_timerTimer() {
     }
     panel_.setCaption("alarmnummer", state_.ziel_code[n]);
     panel_.setCaption("doppelton_label", "");
+    // The radio is down in the pause before each target, whatever tail the last one had.
+    keying_.cutTail();
     ports_.loop.sleep(600);
     state_.ziel_sendung_laeuft = 1;
     state_.ziel_code[n] = "0";

@@ -12,11 +12,13 @@
 #include "config/version_check.h"
 #include "console/console_window.h"
 #include "console/key_state.h"
+#include "console/transmit_keying.h"
 #include "panel/panel.h"
 #include "runtime/scheduler.h"
 #include "signal/clip_player.h"
 #include "signal/output_stream.h"
 #include "signal/tone_plan.h"
+#include "signal/transmitter.h"
 
 namespace marrekstal {
 
@@ -61,6 +63,7 @@ struct ConsolePorts {
     KeyState* keyboard = nullptr;  // null: no key is ever down
     HttpClient* http = nullptr;    // null: the version check finds nothing
     std::string update_adresse = configured_update_adresse();
+    Transmitter* transmitter = nullptr;  // null: no radio to key, whatever kavtal.ini says
 };
 
 class Tmain {
@@ -83,8 +86,8 @@ class Tmain {
     void ausgabe_stoppen();
     void nach_update_suchen();
     std::string effektiver_code() const;
-    // The console has come to rest: the window takes input again, both streams are closed and
-    // no timer of the alarm sequence or of the speak key runs.
+    // The console has come to rest: the window takes input again, both streams are closed, no
+    // timer of the alarm sequence or of the speak key runs and the radio is not keyed.
     bool atRest() const;
 
     // Settings applied to the console.
@@ -153,6 +156,7 @@ class Tmain {
     const Timer& weckrufTimer() const { return *weckruf_timer_; }
     const Timer& zielalarmTimer() const { return *zielalarm_timer_; }
     const Timer& durchsageTimer() const { return *durchsagetimer_; }
+    const TransmitKeying& keying() const { return keying_; }
 
     // How long a double tone that will not start is retried before the console gives up.
     static constexpr int kDoubleToneRetryMs = 5000;
@@ -172,9 +176,21 @@ class Tmain {
     std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }
     // "Audio Out failed because: " with the sound system's text, once per alarm.
     void tonausgabe_fehler_melden(const std::string& text);
+    // The five-tone call's stream starts, once the radio is up.
+    void fuenfton_starten();
+    // The speak key's lamps and clip, once the radio is up.
+    void sprechtaste_senden();
+    // Whether the call's end is the end of the transmission: no double tone, wake call or
+    // hold follows.
+    bool nichts_folgt() const;
+    // The outputs run out and the after-call timers stop, while the transmission goes on.
+    void stopOutputs();
+    // The radio's settings from kavtal.ini; a bad value is told and leaves the radio unkeyed.
+    void funkgeraet_laden();
 
     ConsolePorts ports_;
     ConsoleWindow* window_ = nullptr;
+    TransmitKeying keying_;
     ConsoleState state_;
     ProgramSettings settings_;
     Panel panel_;

@@ -57,9 +57,10 @@ class ConsoleTest : public ::testing::Test {
     // Makes the console and runs its creation handler, as the program's main block does.
     Tmain& start() {
         clips = std::make_unique<VirtualClipPlayer>(loop);
-        console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages,
-                                                       (directory / "kavtal.ini").string(),
-                                                       clips.get(), &keyboard, http});
+        ConsolePorts ports{loop,        sound,     messages, (directory / "kavtal.ini").string(),
+                           clips.get(), &keyboard, http};
+        ports.transmitter = radio;
+        console = std::make_unique<Tmain>(std::move(ports));
         console->setWindow(console_window);
         loop.dispatch([&] { console->FormCreate(); });
         return *console;
@@ -88,8 +89,9 @@ class ConsoleTest : public ::testing::Test {
     RecordingErrorSink messages;               // the operations' own message boxes
     std::unique_ptr<VirtualClipPlayer> clips;  // the clips each console started
     VirtualSoundDeviceFactory sound{loop};
-    KeyState keyboard;           // the keys the window system reports down
-    HttpClient* http = nullptr;  // the version check's web client, when a test gives one
+    KeyState keyboard;             // the keys the window system reports down
+    HttpClient* http = nullptr;    // the version check's web client, when a test gives one
+    Transmitter* radio = nullptr;  // the radio the console may key, when a test gives one
     std::unique_ptr<Tmain> console;
     ConsoleWindow* console_window =
         nullptr;  // the window around the console, when a test needs one

@@ -1,0 +1,119 @@
+#include "config/radio_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "config/integer_value.h"
+#include "runtime/console_error.h"
+
+namespace marrekstal {
+
+namespace {
+
+// The whole-number keys, each with its range.
+struct NumberKey {
+    const char* key;
+    int RadioSettings::*field;
+    int min;
+    int max;
+};
+constexpr NumberKey kNumberKeys[] = {
+    {"Modell", &RadioSettings::modell, 1, 2147483647},
+    {"Vorlauf", &RadioSettings::vorlauf, 0, 2000},
+    {"Nachlauf", &RadioSettings::nachlauf, 0, 2000},
+    {"Sendezeitbegrenzung", &RadioSettings::sendezeitbegrenzung, 5, 600},
+};
+
+void add(std::string& problem, const std::string& line) {
+    if (!problem.empty()) {
+        problem += '\r';
+    }
+    problem += line;
+}
+
+std::string out_of_range(const std::string& value, const NumberKey& k) {
+    return "'" + value + "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr " + k.key + " (" +
+           std::to_string(k.min) + " bis " + std::to_string(k.max) + ")";
+}
+
+bool known_kind(const std::string& art) {
+    return std::find(std::begin(kRadioKinds), std::end(kRadioKinds), art) != std::end(kRadioKinds);
+}
+
+// host:port, with a port of 1 to 65535.
+bool host_and_port(const std::string& text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+        return false;
+    }
+    int port = 0;
+    const char* first = text.data() + colon + 1;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, port);
+    return error == std::errc() && end == last && port >= 1 && port <= 65535;
+}
+
+}  // namespace
+
+std::string radio_settings_problem(const RadioSettings& s) {
+    std::string problem;
+    if (!known_kind(s.art)) {
+        add(problem,
+            "'" + s.art + "' ist keine g\xC3\xBCltige Art (RIG, RTS, DTR, CM108 oder RIGCTLD)");
+    }
+    for (const NumberKey& k : kNumberKeys) {
+        const int value = s.*k.field;
+        if (value < k.min || value > k.max) {
+            add(problem, out_of_range(std::to_string(value), k));
+        }
+    }
+    if (s.anschluss.empty()) {
+        add(problem, "Kein Anschluss des Funkger\xC3\xA4ts angegeben");
+    } else if (s.art == "RIGCTLD" && !host_and_port(s.anschluss)) {
+        add(problem, "'" + s.anschluss +
+                         "' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld");
+    }
+    return problem;
+}
+
+RadioSettings read_radio_settings(const IniFile& ini, std::string& problem) {
+    problem.clear();
+    RadioSettings s;
+    const std::string ptt = ini.ReadString(kRadioSection, "PTT", "0");
+    if (ptt != "0" && ptt != "1") {
+        add(problem, "'" + ptt + "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr PTT (0 oder 1)");
+        return s;
+    }
+    s.art = ini.ReadString(kRadioSection, "Art", s.art);
+    s.anschluss = ini.ReadString(kRadioSection, "Anschluss", s.anschluss);
+    std::string numbers;
+    for (const NumberKey& k : kNumberKeys) {
+        const std::string text = ini.ReadString(kRadioSection, k.key, std::to_string(s.*k.field));
+        try {
+            s.*k.field = to_integer(text);
+        } catch (const ConsoleError& e) {
+            add(numbers, e.text());
+        }
+    }
+    // What is wrong with a radio left off matters to no one until it is switched on.
+    if (ptt == "1") {
+        problem = numbers;
+        if (const std::string rest = radio_settings_problem(s); !rest.empty()) {
+            add(problem, rest);
+        }
+        s.ptt = problem.empty();
+    }
+    return s;
+}
+
+void write_radio_settings(IniFile& ini, const RadioSettings& s) {
+    ini.WriteString(kRadioSection, "PTT", s.ptt ? "1" : "0");
+    ini.WriteString(kRadioSection, "Art", s.art);
+    ini.WriteString(kRadioSection, "Anschluss", s.anschluss);
+    for (const NumberKey& k : kNumberKeys) {
+        ini.WriteString(kRadioSection, k.key, std::to_string(s.*k.field));
+    }
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,35 @@
+// The radio's settings in kavtal.ini, section "Funkgeraet": whether the console keys a radio,
+// how its PTT line is reached, the lead and tail around each transmission and the time limit.
+#pragma once
+
+#include <string>
+
+#include "config/ini_file.h"
+
+namespace marrekstal {
+
+struct RadioSettings {
+    bool ptt = false;
+    std::string art = "RIGCTLD";
+    int modell = 1;
+    std::string anschluss = "localhost:4532";
+    int vorlauf = 0;               // ms
+    int nachlauf = 0;              // ms
+    int sendezeitbegrenzung = 30;  // s
+};
+
+constexpr const char* kRadioSection = "Funkgeraet";
+// The kinds of PTT line, as kavtal.ini names them.
+constexpr const char* kRadioKinds[] = {"RIG", "RTS", "DTR", "CM108", "RIGCTLD"};
+
+// The section's settings. A bad value is described in `problem` (German, one line per value)
+// and leaves `ptt` off; a missing key gives its default.
+RadioSettings read_radio_settings(const IniFile& ini, std::string& problem);
+
+// What is wrong with the settings (as read_radio_settings words it), empty when nothing.
+std::string radio_settings_problem(const RadioSettings& settings);
+
+// Writes every key of the section; a refused write throws as IniFile does.
+void write_radio_settings(IniFile& ini, const RadioSettings& settings);
+
+}  // namespace marrekstal

@@ -1,0 +1,43 @@
+// A transmitter in virtual time, for the render tool and the tests: it notes each key-up and
+// key-down with its time, so that the keyed spans can be told and checked to the tick.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/scheduler.h"
+#include "signal/transmitter.h"
+
+namespace marrekstal {
+
+class RecordingTransmitter : public Transmitter {
+  public:
+    explicit RecordingTransmitter(const Scheduler& loop) : loop_(loop) {}
+
+    void setLine(const RadioLine& line) override { line_ = line; }
+    void key(bool on) override { changes_.push_back(Change{loop_.now(), on}); }
+    void setFailureHandler(FailureHandler handler) override { failure_ = std::move(handler); }
+
+    // The radio cannot follow: the console hears of it as from a real radio.
+    void fail(const std::string& text) {
+        if (failure_) {
+            failure_(text);
+        }
+    }
+
+    struct Change {
+        Ticks at;
+        bool on;
+    };
+    const std::vector<Change>& changes() const { return changes_; }
+    const RadioLine& line() const { return line_; }
+    bool keyed() const { return !changes_.empty() && changes_.back().on; }
+
+  private:
+    const Scheduler& loop_;
+    FailureHandler failure_;
+    RadioLine line_;
+    std::vector<Change> changes_;
+};
+
+}  // namespace marrekstal

@@ -1,0 +1,132 @@
+#include "config/radio_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "config/settings_dialog.h"
+#include "config/target_key_editor.h"
+#include "runtime/console_error.h"
+#include "runtime/whole_file.h"
+#include "support/temp_folder.h"
+
+namespace marrekstal {
+namespace {
+
+class RadioSettingsTest : public ::testing::Test {
+  protected:
+    void put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    RadioSettings read(const std::string& section, std::string& problem) {
+        put("[Funkgeraet]\n" + section);
+        return read_radio_settings(IniFile(path), problem);
+    }
+
+    testing::TempFolder folder{"radio_settings"};
+    const std::string path = (folder.path() / "kavtal.ini").string();
+};
+
+TEST_F(RadioSettingsTest, GoodValuesKeyTheRadioAndAMissingSectionLeavesItOff) {
+    std::string problem;
+    const RadioSettings none = read_radio_settings(IniFile(path), problem);
+    EXPECT_FALSE(none.ptt);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(none.sendezeitbegrenzung, 30);
+
+    const RadioSettings s = read(
+        "ptt=1\nART=RTS\nAnschluss=/dev/ttyUSB0\nVorlauf=2000\nNachlauf=0\n"
+        "Sendezeitbegrenzung=600\n",
+        problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_TRUE(s.ptt);
+    EXPECT_EQ(s.art, "RTS");
+    EXPECT_EQ(s.anschluss, "/dev/ttyUSB0");
+    EXPECT_EQ(s.vorlauf, 2000);
+    EXPECT_EQ(s.sendezeitbegrenzung, 600);
+
+    // What the dialog writes reads back the same.
+    RadioSettings written;
+    written.ptt = true;
+    written.art = "RIG";
+    written.modell = 1035;
+    written.anschluss = "/dev/ttyUSB1";
+    written.vorlauf = 150;
+    written.nachlauf = 80;
+    written.sendezeitbegrenzung = 45;
+    IniFile ini(path);
+    write_radio_settings(ini, written);
+    const RadioSettings back = read_radio_settings(IniFile(path), problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(back.art, "RIG");
+    EXPECT_EQ(back.modell, 1035);
+    EXPECT_EQ(back.anschluss, "/dev/ttyUSB1");
+    EXPECT_EQ(back.vorlauf, 150);
+    EXPECT_EQ(back.nachlauf, 80);
+    EXPECT_EQ(back.sendezeitbegrenzung, 45);
+}
+
+TEST_F(RadioSettingsTest, BadValuesAreToldAndLeaveTheRadioOff) {
+    struct Case {
+        const char* section;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"PTT=ja\n", "'ja' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr PTT (0 oder 1)"},
+        {"PTT=1\nArt=USB\n",
+         "'USB' ist keine g\xC3\xBCltige Art (RIG, RTS, DTR, CM108 oder RIGCTLD)"},
+        {"PTT=1\nArt=rts\nAnschluss=/dev/ttyS0\n",
+         "'rts' ist keine g\xC3\xBCltige Art (RIG, RTS, DTR, CM108 oder RIGCTLD)"},
+        {"PTT=1\nVorlauf=100ms\n", "'100ms' ist kein g\xC3\xBCltiger Integerwert"},
+        {"PTT=1\nVorlauf=-1\n",
+         "'-1' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Vorlauf (0 bis 2000)"},
+        {"PTT=1\nNachlauf=2001\n",
+         "'2001' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Nachlauf (0 bis 2000)"},
+        {"PTT=1\nSendezeitbegrenzung=4\n",
+         "'4' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Sendezeitbegrenzung (5 bis 600)"},
+        {"PTT=1\nSendezeitbegrenzung=601\n",
+         "'601' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Sendezeitbegrenzung (5 bis 600)"},
+        {"PTT=1\nArt=RIG\nModell=0\nAnschluss=/dev/ttyUSB0\n",
+         "'0' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Modell (1 bis 2147483647)"},
+        {"PTT=1\nArt=DTR\nAnschluss=\n", "Kein Anschluss des Funkger\xC3\xA4ts angegeben"},
+        {"PTT=1\nAnschluss=localhost\n",
+         "'localhost' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld"},
+        {"PTT=1\nAnschluss=localhost:65536\n",
+         "'localhost:65536' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld"},
+        // Two bad values: both are told, one per line.
+        {"PTT=1\nVorlauf=x\nNachlauf=y\n",
+         "'x' ist kein g\xC3\xBCltiger Integerwert\r'y' ist kein g\xC3\xBCltiger Integerwert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        std::string problem;
+        const RadioSettings s = read(c.section, problem);
+        EXPECT_FALSE(s.ptt);
+        EXPECT_EQ(problem, c.problem);
+    }
+    // With the radio off, nothing else is looked at.
+    std::string problem;
+    EXPECT_FALSE(read("PTT=0\nVorlauf=x\nArt=USB\n", problem).ptt);
+    EXPECT_EQ(problem, "");
+}
+
+TEST_F(RadioSettingsTest, TheOtherWritersLeaveTheSectionAsItWas) {
+    const std::string radio =
+        "[Funkgeraet]\r\nPTT=1\r\nArt=CM108\r\nAnschluss=/dev/hidraw0\r\nVorlauf=120\r\n";
+    put("[Einstellung]\r\nProbe=1\r\n" + radio + "[KavTal]\r\nZiel1=12345\r\n");
+    RecordingErrorSink messages;
+    int resets = 0;
+    Teinstellung dialog(Teinstellung::Ports{path, messages, [&] { ++resets; }});
+    dialog.FormCreate();
+    dialog.schliessen_buttonClick();
+    Tzielwahl_edit_form editor(path, [&] { ++resets; });
+    editor.showFor(1);
+    editor.Button1Click();
+    EXPECT_EQ(resets, 2);
+    const std::string after = read_file(path).value_or("");
+    EXPECT_NE(after.find(radio), std::string::npos) << after;
+    std::string problem;
+    EXPECT_TRUE(read_radio_settings(IniFile(path), problem).ptt) << problem;
+}
+
+}  // namespace
+}  // namespace marrekstal

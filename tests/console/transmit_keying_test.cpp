@@ -1,0 +1,438 @@
+// The radio keyed for each transmission: checked against what the sound card and the clip
+// player really sounded, to the tick, with lead, tail, every way a transmission stops, and
+// the time limit.
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "console/console_fixture.h"
+#include "signal/recording_transmitter.h"
+
+namespace marrekstal::testing {
+namespace {
+
+constexpr Ticks kZveiCall = 28672 * 20;  // 7 buffers, 1300.3 ms
+constexpr Ticks ms(int v) {
+    return ms_to_ticks(v);
+}
+constexpr int kEinsMs = 7642;  // the announcement, to the millisecond after its last sample
+
+// A moment of what sounded: the release, the first sample of the n-th five-tone call, or the
+// start of the n-th clip.
+struct Anchor {
+    enum Kind { Release, Call, Clip } kind;
+    int n = 0;
+    Ticks offset = 0;
+};
+Anchor release(int offset_ms = 0) {
+    return {Anchor::Release, 0, ms(offset_ms)};
+}
+Anchor call(int n, Ticks offset = 0) {
+    return {Anchor::Call, n, offset};
+}
+Anchor clip(int n, Ticks offset = 0) {
+    return {Anchor::Clip, n, offset};
+}
+
+struct Span {
+    Anchor key, unkey;
+};
+
+enum class Action { None, Reset, Close, LoseCall, LoseDoubleTone };
+
+struct Row {
+    const char* name;
+    const char* settings;  // lines of kavtal.ini besides the radio's section
+    int lead, tail, limit;
+    const char* keys;
+    Action action;
+    int action_ms;  // from the release
+    std::vector<Span> spans;
+    int limit_messages;
+};
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class TransmitKeyingTest : public ConsoleTest {
+  protected:
+    void startWithRadio(const Row& row) {
+        settingsFile(std::string(row.settings) + "\n[Funkgeraet]\nPTT=1\nArt=RIGCTLD\n" +
+                     "Anschluss=localhost:4532\nVorlauf=" + std::to_string(row.lead) +
+                     "\nNachlauf=" + std::to_string(row.tail) +
+                     "\nSendezeitbegrenzung=" + std::to_string(row.limit) + "\n");
+        radio = &transmitter;
+        start();
+    }
+
+    // The first sample of each opening of the five-tone stream.
+    std::vector<Ticks> callStarts() {
+        std::vector<Ticks> starts;
+        Ticks last_end = -1;
+        for (const PlayedRun& run : device("AudioOut1").played()) {
+            if (run.start != last_end) {
+                starts.push_back(run.start);
+            }
+            last_end = run.end();
+        }
+        return starts;
+    }
+
+    Ticks at(const Anchor& a, Ticks released) {
+        switch (a.kind) {
+            case Anchor::Release:
+                return released + a.offset;
+            case Anchor::Call: {
+                const auto starts = callStarts();
+                EXPECT_LT(a.n, static_cast<int>(starts.size())) << "call " << a.n;
+                return a.n < static_cast<int>(starts.size()) ? starts[a.n] + a.offset : -1;
+            }
+            case Anchor::Clip:
+                EXPECT_LT(a.n, static_cast<int>(clips->started().size())) << "clip " << a.n;
+                return a.n < static_cast<int>(clips->started().size())
+                           ? clips->started()[a.n].at + a.offset
+                           : -1;
+        }
+        return -1;
+    }
+
+    RecordingTransmitter transmitter{loop};
+};
+
+std::vector<Row> transmissions() {
+    const char* wake = "[Einstellung]\nWeckruf=1\nWarteschleife=0\nDurchsage=0";
+    const char* hold = "[Einstellung]\nWeckruf=1\nWarteschleife=1";
+    const char* silent = "[Einstellung]\nWeckruf=0";
+    const char* announce = "[Einstellung]\nWeckruf=1\nDurchsage=1";
+    const char* targets =
+        "[Einstellung]\nWeckruf=1\nR7400-100=1\n[KavTal]\nZiel1=11111\nDoppel1=1\nZiel2=22222\n"
+        "Doppel2=0\nZiel3=33333\nDoppel3=0";
+    const Ticks after_double_tone = kZveiCall + ms(5600);
+    return {
+        {"double tone",
+         wake,
+         0,
+         0,
+         30,
+         "12345 F alarm",
+         Action::None,
+         0,
+         {{call(0), call(0, after_double_tone)}},
+         0},
+        {"wake call",
+         wake,
+         0,
+         0,
+         30,
+         "12345 alarm",
+         Action::None,
+         0,
+         {{call(0), clip(0, ms(5000))}},
+         0},
+        {"hold", hold, 0, 0, 30, "12345 alarm", Action::None, 0, {{call(0), clip(0, ms(3000))}}, 0},
+        {"nothing after the call",
+         silent,
+         0,
+         0,
+         30,
+         "12345 alarm",
+         Action::None,
+         0,
+         {{call(0), call(0, kZveiCall)}},
+         0},
+        // The call follows the key-up by the lead; the tail runs after the last sample.
+        {"lead and tail",
+         wake,
+         250,
+         400,
+         30,
+         "12345 F alarm",
+         Action::None,
+         0,
+         {{release(), call(0, after_double_tone + ms(400))}},
+         0},
+        {"lead and tail, nothing after the call",
+         silent,
+         250,
+         400,
+         30,
+         "12345 alarm",
+         Action::None,
+         0,
+         {{release(), call(0, kZveiCall + ms(400))}},
+         0},
+        {"serial alarm of three targets",
+         targets,
+         100,
+         50,
+         30,
+         "z3 z1 z2 alarm",
+         Action::None,
+         0,
+         {{call(0, -ms(100)), call(0, after_double_tone + ms(50))},
+          {call(1, -ms(100)), clip(0, ms(5050))},
+          {call(2, -ms(100)), clip(1, ms(5050))}},
+         0},
+        // A tail longer than the way to the next target ends where the pause begins.
+        {"serial alarm, tail into the pause",
+         targets,
+         0,
+         1500,
+         30,
+         "z1 z2 z3 alarm",
+         Action::None,
+         0,
+         {{call(0), call(1, -ms(600))},
+          {call(1), call(2, -ms(600))},
+          {call(2), clip(1, ms(5000 + 1500))}},
+         0},
+        {"speak key", wake, 0, 0, 30, "S", Action::None, 0, {{clip(0), clip(0, ms(5000))}}, 0},
+        {"speak key, announcement, lead and tail",
+         announce,
+         300,
+         200,
+         30,
+         "S",
+         Action::None,
+         0,
+         {{release(), clip(0, ms(kEinsMs + 200))}},
+         0},
+        // The panel takes no click during an alarm: the speak key comes first. Its lamps go out
+        // in the middle of the alarm; the radio stays up for the alarm.
+        {"alarm during the speak key",
+         wake,
+         0,
+         0,
+         30,
+         "S 12345 F alarm",
+         Action::None,
+         0,
+         {{call(0), call(0, after_double_tone)}},
+         0},
+        {"announcement outlasting the alarm",
+         announce,
+         0,
+         0,
+         30,
+         "S 12345 F alarm",
+         Action::None,
+         0,
+         {{call(0), clip(0, ms(kEinsMs))}},
+         0},
+        {"speak key and alarm within one lead",
+         announce,
+         300,
+         0,
+         30,
+         "12345 F S alarm",
+         Action::None,
+         0,
+         {{release(), clip(0, ms(kEinsMs))}},
+         0},
+        {"reset during the double tone",
+         wake,
+         0,
+         300,
+         30,
+         "12345 F alarm",
+         Action::Reset,
+         3000,
+         {{call(0), release(3000)}},
+         0},
+        {"reset during the lead",
+         wake,
+         500,
+         0,
+         30,
+         "12345 F alarm",
+         Action::Reset,
+         200,
+         {{release(), release(200)}},
+         0},
+        {"FormClose during the call",
+         wake,
+         0,
+         300,
+         30,
+         "12345 F alarm",
+         Action::Close,
+         800,
+         {{release(), release(800)}},
+         0},
+        {"sound output lost during the call",
+         wake,
+         0,
+         300,
+         30,
+         "12345 F alarm",
+         Action::LoseCall,
+         600,
+         {{call(0), release(600)}},
+         0},
+        {"sound output lost during the double tone",
+         wake,
+         0,
+         300,
+         30,
+         "12345 F alarm",
+         Action::LoseDoubleTone,
+         3000,
+         {{call(0), release(3000)}},
+         0},
+        {"time limit",
+         wake,
+         0,
+         0,
+         5,
+         "12345 F alarm",
+         Action::None,
+         0,
+         {{call(0), call(0, ms(5000))}},
+         1},
+        {"time limit counts the lead",
+         announce,
+         1000,
+         0,
+         5,
+         "S",
+         Action::None,
+         0,
+         {{release(), release(5000)}},
+         1},
+    };
+}
+
+// The stream's device goes with the window at FormClose: that row anchors on the release.
+class EveryTransmission : public TransmitKeyingTest, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(EveryTransmission, KeyedExactlyWhileItSounds) {
+    const Row& row = GetParam();
+    SCOPED_TRACE(row.name);
+    startWithRadio(row);
+    ASSERT_TRUE(transmitter.changes().empty());
+    std::string reason;
+    const auto parsed = parse_key_script(row.keys, reason);
+    ASSERT_TRUE(parsed) << reason;
+    const std::optional<Ticks> released = play_key_script(*console, loop, *parsed);
+    ASSERT_TRUE(released);
+    if (row.action != Action::None) {
+        loop.runUntil(*released + ms(row.action_ms));
+        switch (row.action) {
+            case Action::Reset:
+                operate([&] { console->grundstellung(); });
+                break;
+            case Action::Close:
+                operate([&] { console->FormClose(); });
+                break;
+            case Action::LoseCall:
+                device("AudioOut1").loseOutput("weg");
+                break;
+            case Action::LoseDoubleTone:
+                device("Doppelton_Out").loseOutput("weg");
+                break;
+            case Action::None:
+                break;
+        }
+    }
+    loop.runFor(40000);
+
+    std::vector<Ticks> expected;
+    for (const Span& span : row.spans) {
+        expected.push_back(at(span.key, *released));
+        expected.push_back(at(span.unkey, *released));
+    }
+    std::vector<Ticks> keyed_at;
+    for (std::size_t i = 0; i < transmitter.changes().size(); ++i) {
+        const auto& change = transmitter.changes()[i];
+        EXPECT_EQ(change.on, i % 2 == 0) << "change " << i << " at " << change.at;
+        keyed_at.push_back(change.at);
+    }
+    EXPECT_EQ(keyed_at, expected);
+    // The console's timing starts one lead after the key-up, whichever sound comes first.
+    const auto calls = row.action == Action::Close ? std::vector<Ticks>{} : callStarts();
+    std::vector<Ticks> firsts;
+    if (!calls.empty()) {
+        firsts.push_back(calls[0]);
+    }
+    if (!clips->started().empty()) {
+        firsts.push_back(clips->started()[0].at);
+    }
+    if (!keyed_at.empty() && !firsts.empty()) {
+        EXPECT_EQ(*std::min_element(firsts.begin(), firsts.end()), keyed_at[0] + ms(row.lead));
+    }
+    EXPECT_FALSE(transmitter.keyed());
+    EXPECT_FALSE(console->keying().keyed());
+    const auto limit_messages = std::count_if(
+        messages.texts.begin(), messages.texts.end(),
+        [](const std::string& t) { return t.rfind("Die Sendezeitbegrenzung", 0) == 0; });
+    EXPECT_EQ(limit_messages, row.limit_messages);
+    if (row.limit_messages > 0) {
+        EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(),
+                            "Die Sendezeitbegrenzung hat das Funkger\xC3\xA4t nach 5 "
+                            "Sekunden freigegeben."),
+                  messages.texts.end());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EveryTransmission, ::testing::ValuesIn(transmissions()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST_F(TransmitKeyingTest, RadioOffOrBadSettingsNeverKey) {
+    struct Case {
+        const char* radio;
+        const char* message;  // the first line of the message, or null
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"[Funkgeraet]\nPTT=0\nVorlauf=kaputt\n", nullptr},
+        {"[Funkgeraet]\nPTT=ja\n", "'ja' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr PTT (0 oder 1)"},
+        {"[Funkgeraet]\nPTT=1\nVorlauf=2001\n",
+         "'2001' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Vorlauf (0 bis 2000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio);
+        settingsFile(std::string("[Einstellung]\nWeckruf=1\n") + c.radio);
+        radio = &transmitter;
+        start();
+        keys("12345 F alarm");
+        ASSERT_TRUE(run_to_rest(*console, loop, loop.now() + ms(20000)));
+        EXPECT_TRUE(transmitter.changes().empty());
+        // The alarm itself sounds as ever.
+        EXPECT_EQ(callStarts().size(), 1u);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(messages.texts.empty());
+        } else {
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_EQ(messages.texts[0],
+                      std::string(c.message) + "\rDas Funkger\xC3\xA4t wird nicht getastet.");
+        }
+        console.reset();
+        messages.texts.clear();
+    }
+}
+
+TEST_F(TransmitKeyingTest, ARadioThatCannotFollowIsToldOncePerRelease) {
+    startWithRadio({"", "[Einstellung]\nWeckruf=0", 0, 0, 30, "", Action::None, 0, {}, 0});
+    EXPECT_EQ(transmitter.line(), (RadioLine{"RIGCTLD", 1, "localhost:4532"}));
+    const std::string told = "Das Funkger\xC3\xA4t kann nicht getastet werden: Connection refused";
+    for (int release = 0; release < 2; ++release) {
+        keys("12345 alarm");
+        transmitter.fail("Connection refused");
+        transmitter.fail("Connection refused");
+        ASSERT_TRUE(run_to_rest(*console, loop, loop.now() + ms(20000)));
+        EXPECT_EQ(messages.texts, std::vector<std::string>(release + 1, told));
+    }
+    // Both alarms sounded, and the console keyed and unkeyed for each.
+    EXPECT_EQ(callStarts().size(), 2u);
+    EXPECT_EQ(transmitter.changes().size(), 4u);
+    EXPECT_FALSE(transmitter.keyed());
+}
+
+}  // namespace
+}  // namespace marrekstal::testing
