@@ -15,6 +15,7 @@
 
 #include "config/ini_file.h"
 #include "console/key_script.h"
+#include "console/timeline.h"
 #include "console/tmain.h"
 #include "runtime/utf8.h"
 #include "runtime/virtual_scheduler.h"
@@ -30,8 +31,9 @@ namespace {
 
 const std::string kUsage =
     std::string(
-        "Aufruf: marrekstal-render [--ccir] CODE AUSGABE.wav\n"
-        "        marrekstal-render [--settings KAVTAL.INI] --keys TASTEN AUSGABE.wav\n"
+        "Aufruf: marrekstal-render [--ccir] [--timeline BILD.svg] CODE [AUSGABE.wav]\n"
+        "        marrekstal-render [--settings KAVTAL.INI] [--timeline BILD.svg] --keys TASTEN\n"
+        "                          [AUSGABE.wav]\n"
         "        marrekstal-render --help | --version\n"
         "  CODE         die fünf Zeichen des Fünftonrufs, z. B. 12345\n"
         "  --ccir       CCIR-Töne statt ZVEI\n"
@@ -41,7 +43,8 @@ const std::string kUsage =
         "alarm\":\n"
         "               ") +
     kKeyScriptWords +
-    "\n  AUSGABE.wav  die WAVE-Datei, oder - für die Standardausgabe\n"
+    "\n  --timeline   ein Bild des Ablaufs als SVG: jeder Ton als Balken bei seiner Frequenz\n"
+    "  AUSGABE.wav  die WAVE-Datei, oder - für die Standardausgabe; mit --timeline entbehrlich\n"
     "  --help       diese Hilfe;  --version  die Version\n"
     "Das Pult des Marrekstal Simulators läuft in virtueller Zeit, ohne Fenster und Soundkarte;\n"
     "die WAVE-Datei (22050 Hz, 16 Bit, mono) hält, was die Soundkarte bekäme.\n"
@@ -88,6 +91,7 @@ struct Options {
     bool ccir = false;
     std::optional<std::string> settings;  // without: the defaults of a missing file
     std::optional<std::string> keys;
+    std::optional<std::string> timeline;
     std::vector<std::string> positional;
     std::vector<std::string> script;  // the keys parsed
     std::string code;
@@ -96,10 +100,13 @@ struct Options {
 
 // The command line into options; an exit code when there is nothing to render.
 std::optional<int> parse_options(int argc, char** argv, Options& options) {
-    static const option long_options[] = {
-        {"ccir", no_argument, nullptr, 'c'},       {"settings", required_argument, nullptr, 's'},
-        {"keys", required_argument, nullptr, 'k'}, {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'v'},    {nullptr, 0, nullptr, 0}};
+    static const option long_options[] = {{"ccir", no_argument, nullptr, 'c'},
+                                          {"settings", required_argument, nullptr, 's'},
+                                          {"keys", required_argument, nullptr, 'k'},
+                                          {"timeline", required_argument, nullptr, 't'},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, 'v'},
+                                          {nullptr, 0, nullptr, 0}};
     // Its own messages are German: getopt_long stays silent and reports through ':' and '?'.
     opterr = 0;
     int index = 0;
@@ -114,6 +121,9 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
                 break;
             case 'k':
                 options.keys = optarg;
+                break;
+            case 't':
+                options.timeline = optarg;
                 break;
             case 'h':
                 std::fputs(kUsage.c_str(), stdout);
@@ -133,8 +143,13 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
         options.positional.push_back(argv[i]);
     }
 
+    // With a picture the WAVE file may be left out.
+    const std::size_t outputs = options.timeline ? 0 : 1;
+    if (options.timeline && options.timeline->empty()) {
+        return usage("BILD.svg ist leer");
+    }
     if (options.keys) {
-        if (options.positional.size() != 1 || options.ccir) {
+        if (options.positional.size() < outputs || options.positional.size() > 1 || options.ccir) {
             return usage("mit --keys nur AUSGABE.wav erwartet (Tonfolge über --settings)");
         }
         std::string reason;
@@ -144,7 +159,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
         }
         options.script = std::move(*parsed);
     } else {
-        if (options.positional.size() != 2) {
+        if (options.positional.size() < 1 + outputs || options.positional.size() > 2) {
             return usage("CODE und AUSGABE.wav erwartet");
         }
         options.code = options.positional[0];
@@ -160,9 +175,14 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
                 "' enthält andere Zeichen als Ziffern; sie klingen als 0");
         }
     }
-    options.output = options.positional.back();
-    if (options.output.empty()) {
-        return usage("AUSGABE.wav ist leer");
+    if (options.positional.size() == (options.keys ? 1u : 2u)) {
+        options.output = options.positional.back();
+        if (options.output.empty()) {
+            return usage("AUSGABE.wav ist leer");
+        }
+    }
+    if (options.timeline && *options.timeline == options.output) {
+        return usage("BILD.svg und AUSGABE.wav sind dieselbe Datei");
     }
     return std::nullopt;
 }
@@ -192,6 +212,9 @@ std::optional<int> check_files(const Options& options) {
     }
     if (options.output != "-" && same_file(settings, options.output)) {
         return usage("AUSGABE.wav ist die Einstellungsdatei " + settings);
+    }
+    if (options.timeline && *options.timeline != "-" && same_file(settings, *options.timeline)) {
+        return usage("BILD.svg ist die Einstellungsdatei " + settings);
     }
     return std::nullopt;
 }
@@ -245,6 +268,7 @@ struct Rendering {
     bool sounded = false;
     std::vector<std::string> errors;    // unhandled: the console did not do what was asked
     std::vector<std::string> messages;  // the operations' own message boxes
+    Timeline timeline;
 };
 
 // The console from its creation to rest, and what the sound card got from the first key that
@@ -256,7 +280,10 @@ Rendering render(const Options& options, const std::string& settings) {
     loop.setErrorSink(&errors);
     VirtualSoundDeviceFactory sound(loop);
     VirtualClipPlayer clips(loop);
+    TimelineRecorder recorder(loop);
+    sound.setOpenWatcher(&recorder);
     Tmain console(ConsolePorts{loop, sound, messages, settings, &clips});
+    recorder.attach(console);
     loop.dispatch([&] { console.FormCreate(); });
     loop.runUntil(loop.now());
 
@@ -300,11 +327,12 @@ Rendering render(const Options& options, const std::string& settings) {
     result.track = mix_down({&call, &double_tone}, clips.started(), from, until);
     result.errors = errors.texts;
     result.messages = messages.texts;
+    result.timeline = recorder.timeline(sound, clips, from, until);
     return result;
 }
 
-// The WAVE image to the output file, or to standard output for "-".
-int write_output(const std::string& output, const std::vector<std::uint8_t>& image) {
+// The image to the output file, or to standard output for "-".
+int write_output(const std::string& output, std::span<const std::uint8_t> image) {
     if (output == "-") {
         errno = 0;
         const bool written = std::fwrite(image.data(), 1, image.size(), stdout) == image.size();
@@ -358,9 +386,18 @@ int main(int argc, char** argv) {
         say("die Tasten l\xC3\xB6sen keinen Klang aus; es wird nichts geschrieben");
         return kFailed;
     }
-    if (write_output(options.output, wav_image(rendering.track, SoundDevice::kFrameRate, 1)) !=
-        kDone) {
+    if (!options.output.empty() &&
+        write_output(options.output, wav_image(rendering.track, SoundDevice::kFrameRate, 1)) !=
+            kDone) {
         return kFailed;
+    }
+    if (options.timeline) {
+        const std::string svg = timeline_svg(rendering.timeline);
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(svg.data()),
+                                                  svg.size());
+        if (write_output(*options.timeline, bytes) != kDone) {
+            return kFailed;
+        }
     }
     return rendering.messages.empty() ? kDone : kFailed;
 }

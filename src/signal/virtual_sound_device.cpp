@@ -25,6 +25,9 @@ bool VirtualSoundDevice::open(std::string& error) {
     ++opens_;
     queued_since_open_ = 0;
     cursor_ = loop_.now();
+    if (watcher_ != nullptr) {
+        watcher_->streamOpened(stream_name_);
+    }
     const NoticeHandler handler = handler_;
     loop_.callAt(loop_.now(), "device opened", [handler] {
         if (handler) {
@@ -99,7 +102,7 @@ std::vector<std::int16_t> VirtualSoundDevice::playedSamples() const {
 namespace marrekstal {
 
 std::unique_ptr<SoundDevice> VirtualSoundDeviceFactory::makeDevice(const std::string& stream_name) {
-    auto device = std::make_unique<VirtualSoundDevice>(loop_);
+    auto device = std::make_unique<VirtualSoundDevice>(loop_, stream_name, watcher_);
     devices_.emplace_back(stream_name, device.get());
     return device;
 }

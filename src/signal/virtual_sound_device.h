@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/virtual_scheduler.h"
@@ -24,9 +25,19 @@ struct PlayedRun {
     }
 };
 
+// Told when a stream's device opens, while the operation that started the stream still runs:
+// what the console meant to send is then still in its state.
+class StreamOpenWatcher {
+  public:
+    virtual ~StreamOpenWatcher() = default;
+    virtual void streamOpened(const std::string& stream_name) = 0;
+};
+
 class VirtualSoundDevice : public SoundDevice {
   public:
-    explicit VirtualSoundDevice(VirtualScheduler& loop) : loop_(loop) {}
+    explicit VirtualSoundDevice(VirtualScheduler& loop, std::string stream_name = {},
+                                StreamOpenWatcher* watcher = nullptr)
+        : loop_(loop), stream_name_(std::move(stream_name)), watcher_(watcher) {}
     ~VirtualSoundDevice() override;
 
     void setNoticeHandler(NoticeHandler handler) override { handler_ = std::move(handler); }
@@ -60,6 +71,8 @@ class VirtualSoundDevice : public SoundDevice {
     void notify(DeviceNotice notice);
 
     VirtualScheduler& loop_;
+    std::string stream_name_;
+    StreamOpenWatcher* watcher_;
     NoticeHandler handler_;
     int opens_ = 0;
     int queued_since_open_ = 0;
@@ -86,9 +99,12 @@ class VirtualSoundDeviceFactory : public SoundDeviceFactory {
     // The device made for the stream of that name (null before it was made). The stream owns
     // the device; the pointer lives as long as the stream.
     VirtualSoundDevice* device(const std::string& stream_name) const;
+    // Devices made from now on tell it of each open. Null: none is told.
+    void setOpenWatcher(StreamOpenWatcher* watcher) { watcher_ = watcher; }
 
   private:
     VirtualScheduler& loop_;
+    StreamOpenWatcher* watcher_ = nullptr;
     std::vector<std::pair<std::string, VirtualSoundDevice*>> devices_;
 };
 
