@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/utf8.h"
+
 // MARREKSTAL_UPDATE_ADRESSE and MARREKSTAL_WEB_ADRESSE come from the build's settings.
 
 namespace marrekstal {
@@ -32,16 +34,61 @@ HttpRequest version_request(const std::string& update_adresse) {
     return request;
 }
 
-std::optional<std::string> update_notice(HttpClient& http, const std::string& version,
+std::optional<std::string> version_line(const std::string& body) {
+    std::string_view line = body;
+    if (line.ends_with("\r\n")) {
+        line.remove_suffix(2);
+    } else if (line.ends_with('\n') || line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    constexpr std::size_t kMaxCharacters = 32;
+    if (!utf8_well_formed(line) || utf8_length(line) > kMaxCharacters) {
+        return std::nullopt;
+    }
+    for (std::size_t at = 0; at < line.size();) {
+        const Utf8Decoded c = utf8_decode(line, at);
+        at += c.length;
+        const char32_t code = *c.code_point;
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        const bool markup = code == '<' || code == '>';
+        const bool line_break = code == 0x2028 || code == 0x2029;
+        const bool bidirectional = code == 0x061C || code == 0x200E || code == 0x200F ||
+                                   (code >= 0x202A && code <= 0x202E) ||
+                                   (code >= 0x2066 && code <= 0x2069);
+        if (control || markup || line_break || bidirectional) {
+            return std::nullopt;
+        }
+    }
+    return std::string(line);
+}
+
+std::optional<std::string> update_notice(HttpClient& http, const std::function<Ticks()>& now,
+                                         const std::string& version,
                                          const std::string& update_adresse,
                                          const std::string& web_adresse) {
     try {
-        const HttpRequest request = version_request(update_adresse);
+        HttpRequest request = version_request(update_adresse);
+        const Ticks end = now() + ms_to_ticks(kCheckDeadlineMs);
+        request.deadline_ms = kCheckDeadlineMs;
         // The body is the version text as it stands: no trimming, no parsing.
-        if (http.get(request) == version) {
+        const std::string r1 = http.get(request);
+        if (!version_line(r1)) {
             return std::nullopt;
         }
+        if (r1 == version) {
+            return std::nullopt;
+        }
+        // The second request gets what is left of the check's time.
+        const Ticks left = end - now();
+        if (left < kTicksPerMs) {
+            return std::nullopt;
+        }
+        request.deadline_ms = static_cast<int>(left / kTicksPerMs);
         const std::string r2 = http.get(request);
+        const std::optional<std::string> shown = version_line(r2);
+        if (!shown) {
+            return std::nullopt;
+        }
         // Character by character by code value, the shorter text smaller when it starts the
         // other; byte order of UTF-8 is the order of the characters' code values.
         const bool newer = std::lexicographical_compare(
@@ -51,7 +98,8 @@ std::optional<std::string> update_notice(HttpClient& http, const std::string& ve
         if (!newer) {
             return std::nullopt;
         }
-        return "Neue Version \"" + r2 + "\" verf\xC3\xBCgbar!\n\rDownload unter: " + web_adresse;
+        return "Neue Version \"" + *shown +
+               "\" verf\xC3\xBCgbar!\n\rDownload unter: " + web_adresse;
     } catch (...) {
         // The check fails silently: the start goes on as if it had found nothing.
         return std::nullopt;

@@ -3,16 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/ticks.h"
+
 namespace marrekstal {
 
 // One GET as the check sends it. The client must give up once `deadline_ms` have passed from
-// sending to the last byte, and on a body longer than `body_limit` bytes.
+// sending to the last byte, and on a body longer than `body_limit` bytes, holding no more than
+// about that much of the answer at any time.
 struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -45,10 +49,21 @@ std::string update_adresse(const char* override_url);
 // The request of each of the check's GETs.
 HttpRequest version_request(const std::string& update_adresse);
 
+// The whole check, both GETs together, ends this long after the first request is sent.
+constexpr int kCheckDeadlineMs = 5000;
+
+// The version a body names, with its line end trimmed for display; nullopt unless the body is
+// one short line of printable text (at most 32 characters, well-formed UTF-8, no markup, no
+// control or bidirectional control characters). A captive portal's page, an error page served
+// as success or a line that would reverse the message names no version.
+std::optional<std::string> version_line(const std::string& body);
+
 // Runs the check: at most two GETs, the second only when the first body is not exactly
-// `version`. The notice when the second body is a newer version, nullopt when there is none or
-// anything failed.
-std::optional<std::string> update_notice(HttpClient& http, const std::string& version,
+// `version`, both within kCheckDeadlineMs on the clock `now`. The notice when the second body
+// is a newer version, nullopt when there is none or anything failed, a body that names no
+// version included.
+std::optional<std::string> update_notice(HttpClient& http, const std::function<Ticks()>& now,
+                                         const std::string& version,
                                          const std::string& update_adresse,
                                          const std::string& web_adresse);
 

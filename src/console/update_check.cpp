@@ -7,8 +7,9 @@ void Tmain::nach_update_suchen() {
     if (ports_.http == nullptr) {
         return;
     }
-    const auto notice =
-        update_notice(*ports_.http, state_.version, ports_.update_adresse, web_adresse());
+    const auto notice = update_notice(
+        *ports_.http, [this] { return ports_.loop.now(); }, state_.version, ports_.update_adresse,
+        web_adresse());
     if (notice) {
         ports_.messages.report(*notice);
     }

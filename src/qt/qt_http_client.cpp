@@ -1,8 +1,17 @@
 #include "qt/qt_http_client.h"
 
-#include <memory>
+#include <netdb.h>
+#include <sys/socket.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -10,6 +19,48 @@
 #include <QUrl>
 
 namespace marrekstal {
+
+namespace {
+
+// One name lookup on a detached thread. Qt's own lookups run on a pool that the program waits
+// for when it ends, however long the name server keeps silent; this one is left behind.
+class NameLookup {
+  public:
+    explicit NameLookup(const std::string& host) : state_(std::make_shared<State>()) {
+        std::thread([state = state_, host] {
+            addrinfo hints{};
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo* found = nullptr;
+            const bool resolved = ::getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0;
+            if (found != nullptr) {
+                ::freeaddrinfo(found);
+            }
+            const std::lock_guard lock(state->mutex);
+            state->done = true;
+            state->resolved = resolved;
+            state->changed.notify_all();
+        }).detach();
+    }
+
+    // True when the name resolved within `ms`.
+    bool resolvedWithin(int ms) {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait_for(lock, std::chrono::milliseconds(ms),
+                                 [this] { return state_->done; });
+        return state_->done && state_->resolved;
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+        bool resolved = false;
+    };
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace
 
 QtHttpClient::QtHttpClient() {
     // The device's client asks the server directly, with no proxy and no stored answers.
@@ -23,6 +74,20 @@ std::string QtHttpClient::get(const HttpRequest& request) {
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) {
         throw HttpError("keine Webadresse: " + request.url);
     }
+    QElapsedTimer spent;
+    spent.start();
+    // Qt looks the name up again once it is known to resolve; its answer is then at hand.
+    if (QHostAddress literal; !literal.setAddress(url.host())) {
+        if (!NameLookup(url.host().toStdString()).resolvedWithin(request.deadline_ms)) {
+            throw HttpError("der Name " + url.host().toStdString() +
+                            " ist nicht aufzul\xC3\xB6sen");
+        }
+    }
+    const qint64 left = request.deadline_ms - spent.elapsed();
+    if (left <= 0) {
+        throw HttpError("keine Antwort in der Frist");
+    }
+
     QNetworkRequest get(url);
     for (const auto& [name, value] : request.headers) {
         get.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
@@ -34,6 +99,9 @@ std::string QtHttpClient::get(const HttpRequest& request) {
     get.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     const std::unique_ptr<QNetworkReply> reply(manager_.get(get));
+    // The transfer stops reading from the server once this much waits for the loop below, so
+    // a server that pours data cannot fill the memory while the console thread is held up.
+    reply->setReadBufferSize(static_cast<qint64>(request.body_limit) + 1);
     QByteArray body;
     bool too_long = false;
     bool too_late = false;
@@ -55,7 +123,7 @@ std::string QtHttpClient::get(const HttpRequest& request) {
         }
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
-    deadline.start(request.deadline_ms);
+    deadline.start(static_cast<int>(left));
     if (!reply->isFinished()) {
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }

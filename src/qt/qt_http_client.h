@@ -1,5 +1,6 @@
 // The version check's web client on Qt Network: one GET at a time, waited for in a local event
-// loop, with its deadline and body limit enforced here.
+// loop, with its deadline, body limit and read buffer limit enforced here, and the server's
+// name looked up on a thread of its own that the program abandons when it ends.
 #pragma once
 
 #include <QNetworkAccessManager>
@@ -13,7 +14,8 @@ class QtHttpClient : public HttpClient {
   public:
     QtHttpClient();
     // Blocks in a local event loop that leaves user input queued, until the answer is in,
-    // the deadline passes or the body grows past its limit.
+    // the deadline passes or the body grows past its limit. The deadline counts the name
+    // lookup too.
     std::string get(const HttpRequest& request) override;
 
   private:

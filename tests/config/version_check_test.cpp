@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace marrekstal {
 namespace {
 
-// Answers the requests in turn; an empty entry fails as a lost connection would.
+// Answers the requests in turn, each after `takes_ms` on the check's clock; an empty entry
+// fails as a lost connection would.
 class ScriptedHttp : public HttpClient {
   public:
-    explicit ScriptedHttp(std::deque<std::optional<std::string>> answers)
-        : answers_(std::move(answers)) {}
+    explicit ScriptedHttp(std::deque<std::optional<std::string>> answers, int takes_ms = 0)
+        : answers_(std::move(answers)), takes_ms_(takes_ms) {}
     std::string get(const HttpRequest& request) override {
         requests.push_back(request);
+        clock += ms_to_ticks(std::min(takes_ms_, request.deadline_ms));
+        if (takes_ms_ >= request.deadline_ms) {
+            throw HttpError("keine Antwort in der Frist");
+        }
         if (answers_.empty() || !answers_.front()) {
             throw HttpError("keine Verbindung");
         }
@@ -24,9 +30,12 @@ class ScriptedHttp : public HttpClient {
         return body;
     }
     std::vector<HttpRequest> requests;
+    Ticks clock = ms_to_ticks(1000);
+    std::function<Ticks()> now = [this] { return clock; };
 
   private:
     std::deque<std::optional<std::string>> answers_;
+    int takes_ms_;
 };
 
 const std::string kWeb = "http://www.example.invalid/";
@@ -46,10 +55,12 @@ TEST(VersionCheck, AsksAtMostTwiceAndNamesOnlyANewerVersion) {
         // The second answer is the one named, whatever the first said.
         {"newer at the second request", {"2.6", "2.8"}, 2, kNotice28},
         {"the same at the second request", {"2.8", "2.7"}, 2, std::nullopt},
+        // Compared as it stands, named without its line end.
         {"a line end after the version",
          {"2.7\r\n", "2.7\r\n"},
          2,
-         "Neue Version \"2.7\r\n\" verf\xC3\xBCgbar!\n\rDownload unter: " + kWeb},
+         "Neue Version \"2.7\" verf\xC3\xBCgbar!\n\rDownload unter: " + kWeb},
+        {"a lone line feed after it", {"2.8\n", "2.8\n"}, 2, kNotice28},
         {"2.10 is not newer by code value", {"2.10", "2.10"}, 2, std::nullopt},
         {"an older one", {"2.6", "2.6"}, 2, std::nullopt},
         {"an empty body", {"", ""}, 2, std::nullopt},
@@ -63,8 +74,8 @@ TEST(VersionCheck, AsksAtMostTwiceAndNamesOnlyANewerVersion) {
     };
     for (const Case& c : cases) {
         ScriptedHttp http(c.answers);
-        const auto notice =
-            update_notice(http, "2.7", "http://127.0.0.1:1/files/kavtalversion.txt", kWeb);
+        const auto notice = update_notice(http, http.now, "2.7",
+                                          "http://127.0.0.1:1/files/kavtalversion.txt", kWeb);
         EXPECT_EQ(notice, c.notice) << c.what;
         ASSERT_EQ(http.requests.size(), c.requests) << c.what;
         for (const HttpRequest& r : http.requests) {
@@ -74,10 +85,62 @@ TEST(VersionCheck, AsksAtMostTwiceAndNamesOnlyANewerVersion) {
                       (std::vector<Header>{{"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
                                            {"Accept", "text/html, */*"}}))
                 << c.what;
-            EXPECT_EQ(r.deadline_ms, 5000);
             EXPECT_EQ(r.body_limit, 64u * 1024u);
         }
     }
+}
+
+// What a captive portal, a soft-404 page or a hostile server serves as success names no
+// version: the check ends at the first such body and says nothing.
+TEST(VersionCheck, OnlyOneShortPrintableLineIsAVersion) {
+    std::string ten_thousand_lines;
+    for (int i = 0; i < 10000; ++i) ten_thousand_lines += "2.8\r\n";
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"an HTML page", "<!DOCTYPE html>\n<html><body>Anmeldung</body></html>\n"},
+        {"markup around a version", "<b>2.8</b>"},
+        {"10,000 lines", ten_thousand_lines},
+        {"a second line", "2.8\r\nmehr"},
+        {"two line ends", "2.8\r\n\r\n"},
+        {"a 64 KiB line", "2.8" + std::string(64 * 1024 - 3, 'x')},
+        {"33 characters", "2." + std::string(31, '8')},
+        {"a right-to-left override", "2.8\xE2\x80\xAE"},
+        {"a right-to-left isolate",
+         "\xE2\x81\xA7"
+         "2.8"},
+        {"an Arabic letter mark", "2.8\xD8\x9C"},
+        {"a NUL", std::string("2.8\0", 4)},
+        {"a tab", "2.8\t"},
+        {"a C1 control", "2.8\xC2\x85"},
+        {"a line separator", "2.8\xE2\x80\xA8"},
+        {"malformed UTF-8", "2.8\xFF"},
+    };
+    for (const auto& [what, body] : refused) {
+        EXPECT_EQ(version_line(body), std::nullopt) << what;
+        ScriptedHttp http({body, body});
+        EXPECT_EQ(update_notice(http, http.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb),
+                  std::nullopt)
+            << what;
+        EXPECT_EQ(http.requests.size(), 1u) << what;
+    }
+    EXPECT_EQ(version_line("2." + std::string(30, '8')), "2." + std::string(30, '8'));
+    EXPECT_EQ(version_line("2.\xC3\xBC\r\n"), "2.\xC3\xBC");
+    EXPECT_EQ(version_line(""), "");
+}
+
+// Both requests share one deadline from the first sending: the second gets what is left.
+TEST(VersionCheck, BothRequestsTogetherEndWithinFiveSeconds) {
+    ScriptedHttp slow({"2.8", "2.8"}, 3000);
+    const Ticks begin = slow.clock;
+    EXPECT_EQ(update_notice(slow, slow.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb), std::nullopt);
+    ASSERT_EQ(slow.requests.size(), 2u);
+    EXPECT_EQ(slow.requests[0].deadline_ms, 5000);
+    EXPECT_EQ(slow.requests[1].deadline_ms, 2000);
+    EXPECT_EQ(slow.clock - begin, ms_to_ticks(5000));
+
+    ScriptedHttp quick({"2.8", "2.8"}, 2000);
+    EXPECT_EQ(update_notice(quick, quick.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb), kNotice28);
+    ASSERT_EQ(quick.requests.size(), 2u);
+    EXPECT_EQ(quick.requests[1].deadline_ms, 3000);
 }
 
 TEST(VersionCheck, TheEnvironmentRedirectsOnlyTheVersionFile) {

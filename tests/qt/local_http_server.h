@@ -1,6 +1,7 @@
 // A real HTTP server on 127.0.0.1 for the web client's tests: one connection at a time on its
 // own thread, answering each request as the test says: a whole answer, silence, a reset
-// connection, or an answer trickled out one byte a second.
+// connection, an answer trickled out one byte a second, a whole answer after a wait, or a
+// chunked body that never ends.
 #pragma once
 
 #include <arpa/inet.h>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -21,9 +23,10 @@
 namespace marrekstal::testing {
 
 struct HttpReply {
-    enum class Kind { Whole, Silent, Reset, Trickle };
+    enum class Kind { Whole, Silent, Reset, Trickle, Late, Endless };
     Kind kind = Kind::Whole;
     std::string bytes;  // the whole answer, status line and headers included
+    int late_ms = 0;    // Late: the wait before the answer
 
     // A complete answer with that status and body; the connection closes after it.
     static HttpReply status(int code, const std::string& reason, const std::string& body,
@@ -34,6 +37,18 @@ struct HttpReply {
                                  "Connection: close\r\n\r\n" + body};
     }
     static HttpReply ok(const std::string& body) { return status(200, "OK", body); }
+    static HttpReply late(int ms, const std::string& body) {
+        HttpReply reply = ok(body);
+        reply.kind = Kind::Late;
+        reply.late_ms = ms;
+        return reply;
+    }
+    // Chunks of "2.8" and filler as fast as the client takes them, until it leaves.
+    static HttpReply endless() {
+        return {
+            Kind::Endless,
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n"};
+    }
 };
 
 class LocalHttpServer {
@@ -66,6 +81,9 @@ class LocalHttpServer {
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+
+    // The body bytes an endless answer got out before the client left.
+    std::size_t endlessSent() const { return endless_sent_; }
 
     // The heads of the requests received so far.
     std::vector<std::string> requests() const {
@@ -146,6 +164,24 @@ class LocalHttpServer {
                 ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof(now));
                 break;
             }
+            case HttpReply::Kind::Late:
+                if (pause(fd, reply.late_ms)) {
+                    sendAll(fd, reply.bytes);
+                    ::shutdown(fd, SHUT_WR);
+                    lingerUntilGone(fd);
+                }
+                break;
+            case HttpReply::Kind::Endless: {
+                sendAll(fd, reply.bytes);
+                const std::string data(64 * 1024, 'x');
+                char size[16];
+                std::snprintf(size, sizeof(size), "%zx\r\n", data.size());
+                const std::string chunk = size + data + "\r\n";
+                while (!stop_ && sendAll(fd, chunk)) {
+                    endless_sent_ += data.size();
+                }
+                break;
+            }
             case HttpReply::Kind::Trickle:
                 for (char byte : reply.bytes) {
                     if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1 || !pause(fd, 1000)) {
@@ -157,22 +193,24 @@ class LocalHttpServer {
         ::close(fd);
     }
 
-    void sendAll(int fd, const std::string& bytes) {
+    // False when the client gave up or the server stops before all of it is out.
+    bool sendAll(int fd, const std::string& bytes) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
             short revents = 0;
             if (!wait(fd, POLLOUT, revents) || (revents & (POLLERR | POLLHUP))) {
-                return;
+                return false;
             }
             if (revents & POLLOUT) {
                 const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent,
                                          MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-                    return;  // the client gave up
+                    return false;
                 }
                 sent += n > 0 ? static_cast<std::size_t>(n) : 0;
             }
         }
+        return true;
     }
 
     // Waits `ms` unless the client leaves or the server stops; false then.
@@ -207,6 +245,7 @@ class LocalHttpServer {
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> endless_sent_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     std::thread thread_;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+
+#include <QTimer>
 
 #include "local_http_server.h"
 #include "qt_test_support.h"
@@ -40,13 +43,20 @@ class CountingHttp : public HttpClient {
     int gets = 0;
 };
 
+// The check's clock: the steady one, as the console's.
+Ticks steady_now() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(since).count() * kTicksPerMs /
+           1000;
+}
+
 Outcome check_against(const std::function<HttpReply(const std::string&)>& answer) {
     testing::application();
     LocalHttpServer server(answer);
     CountingHttp http;
     const auto begin = std::chrono::steady_clock::now();
     Outcome outcome;
-    outcome.notice = update_notice(http, "2.7", server.url(kPath), kWeb);
+    outcome.notice = update_notice(http, steady_now, "2.7", server.url(kPath), kWeb);
     outcome.gets = http.gets;
     outcome.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -80,12 +90,23 @@ TEST(QtHttpClient, AnswersOfTheServerGiveTheNoticeOrNothing) {
     const std::vector<Case> cases = {
         {"the same version", HttpReply::ok("2.7"), 1, std::nullopt},
         {"a newer one", HttpReply::ok("2.8"), 2, notice_for("2.8")},
-        {"a line end after it", HttpReply::ok("2.7\r\n"), 2, notice_for("2.7\r\n")},
+        {"a line end after it", HttpReply::ok("2.7\r\n"), 2, notice_for("2.7")},
         {"2.10", HttpReply::ok("2.10"), 2, std::nullopt},
         {"an older one", HttpReply::ok("2.6"), 2, std::nullopt},
         {"an empty body", HttpReply::ok(""), 2, std::nullopt},
-        {"markup, named as it stands", HttpReply::ok("<b>2.8</b>"), 2, notice_for("<b>2.8</b>")},
-        {"a body of exactly 64 KiB", HttpReply::ok(limit_body), 2, notice_for(limit_body)},
+        {"markup", HttpReply::ok("<b>2.8</b>"), 1, std::nullopt},
+        {"a captive portal's page",
+         HttpReply::ok("<!DOCTYPE html>\n<html><head><title>Anmeldung</title></head></html>\n"), 1,
+         std::nullopt},
+        {"10,000 lines", HttpReply::ok([] {
+             std::string lines;
+             for (int i = 0; i < 10000; ++i) lines += "2.8\r\n";
+             return lines;
+         }()),
+         1, std::nullopt},
+        {"a right-to-left override", HttpReply::ok("2.8\xE2\x80\xAE"), 1, std::nullopt},
+        {"a NUL", HttpReply::ok(std::string("2.8\0", 4)), 1, std::nullopt},
+        {"a body of exactly 64 KiB", HttpReply::ok(limit_body), 1, std::nullopt},
         {"one byte more", HttpReply::ok(limit_body + "x"), 1, std::nullopt},
         {"10 MB", HttpReply::ok("2.8" + std::string(10 * 1000 * 1000, 'x')), 1, std::nullopt},
         {"file missing", HttpReply::status(404, "Not Found", "2.8"), 1, std::nullopt},
@@ -158,8 +179,57 @@ TEST(QtHttpClient, NoServerNoNameAndNoWebAddressFailWithinTheDeadline) {
         const auto begin = std::chrono::steady_clock::now();
         EXPECT_THROW(http.get(request), HttpError) << url;
         EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(6500)) << url;
-        EXPECT_EQ(update_notice(http, "2.7", url, kWeb), std::nullopt) << url;
+        EXPECT_EQ(update_notice(http, steady_now, "2.7", url, kWeb), std::nullopt) << url;
     }
+}
+
+}  // namespace
+}  // namespace marrekstal
+
+namespace marrekstal {
+namespace {
+
+// Two answers of 3 s each: the check ends 5 s after its first request, not 6 s.
+TEST(QtHttpClient, TwoSlowAnswersEndWithinFiveSecondsInAll) {
+    const Outcome outcome = check_serving(HttpReply::late(3000, "2.8"));
+    EXPECT_EQ(outcome.notice, std::nullopt);
+    EXPECT_EQ(outcome.gets, 2);
+    EXPECT_GE(outcome.seconds, 4.9);
+    EXPECT_LT(outcome.seconds, 5.5);
+}
+
+// The resident memory this process has had at its peak, in bytes; the peak starts again from
+// now when `reset`.
+std::size_t peak_resident(bool reset = false) {
+    if (reset) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoull(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// However fast a server sends, the client holds little more than the body limit.
+TEST(QtHttpClient, AnEndlessChunkedAnswerIsCutOffWithoutFillingTheMemory) {
+    testing::application();
+    LocalHttpServer server([](const std::string&) { return HttpReply::endless(); });
+    QtHttpClient http;
+    // The console thread held up for a moment, as on a busy machine, while the answer pours in.
+    QTimer::singleShot(0, [] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    });
+    const std::size_t before = peak_resident(true);
+    EXPECT_THROW(http.get(version_request(server.url(kPath))), HttpError);
+    const std::size_t grown = peak_resident() - before;
+    EXPECT_LT(grown, 20u * 1024 * 1024) << "the peak grew by " << grown / 1024 << " KiB";
+    EXPECT_LT(server.endlessSent(), 32u * 1024 * 1024);
 }
 
 }  // namespace
