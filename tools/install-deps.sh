@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing for one purpose:
 #   run   building and running the simulator
-#   test  building and running every test (the run packages included)
+#   test  building and running every test (the run packages included), and building and
+#         checking the Debian package
 #   fuzz  the libFuzzer build
 # As root through apt-get, otherwise through sudo. Installs nothing that is already there.
 set -euo pipefail
@@ -9,13 +10,14 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libsdl2-dev libpulse0 libx11-dev
-    fonts-wine fonts-liberation2 fontconfig
+    fonts-wine fonts-liberation2 fontconfig qt6-translations-l10n
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick openbox
     pulseaudio pulseaudio-utils multimon-ng sox
     python3 clang-format-14
+    dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db librsvg2-bin
 )
 fuzz_packages=(clang libclang-rt-14-dev)
 

@@ -11,6 +11,7 @@
 #include "config/target_key_editor.h"
 #include "console/tmain.h"
 #include "identity/program_identity.h"
+#include "qt/desktop_program.h"
 #include "qt/info_dialog.h"
 #include "qt/main_window.h"
 #include "qt/message_box_error_sink.h"
@@ -29,6 +30,7 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     // The application's name alone: a display name would be appended to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(Tmain::kApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(false);
+    appear_as_desktop_program();
 
     QMessageBoxErrorSink unhandled_errors(QMessageBox::Critical);
     QMessageBoxErrorSink notices(QMessageBox::NoIcon);

@@ -26,7 +26,8 @@ const QImage& dialog_picture() {
 }
 
 DialogWindow::DialogWindow(QWidget* main, QSize size, const QString& title, const QString& name)
-    : QWidget(main, Qt::Window | Qt::FramelessWindowHint), main_(main) {
+    // A dialog of the main window: no taskbar entry of its own, and kept above the panel.
+    : QWidget(main, Qt::Dialog | Qt::FramelessWindowHint), main_(main) {
     setObjectName(name);
     setWindowTitle(title);
     setFixedSize(size);

@@ -26,8 +26,9 @@ QString message_box_text(const std::string& text) {
 }
 
 void QMessageBoxErrorSink::report(const std::string& text) {
-    QMessageBox box(icon_, QApplication::applicationName(), message_box_text(text),
-                    QMessageBox::Ok);
+    // Over the console's window and belonging to it, like its dialogs.
+    QMessageBox box(icon_, QApplication::applicationName(), message_box_text(text), QMessageBox::Ok,
+                    window_.data());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

@@ -20,8 +20,9 @@ QString message_box_text(const std::string& text);
 class QMessageBoxErrorSink : public ErrorSink {
   public:
     explicit QMessageBoxErrorSink(QMessageBox::Icon icon = QMessageBox::Critical) : icon_(icon) {}
-    // The console's window, which takes the focus back when a box closes: without it, and
-    // without a window manager to hand it back, the right-click menu would not open.
+    // The console's window: each box stands over it and belongs to it, and it takes the focus
+    // back when a box closes (without it, and without a window manager to hand it back, the
+    // right-click menu would not open).
     void setWindow(QWidget* window) { window_ = window; }
     // Blocks in the message box until the operator closes it.
     void report(const std::string& text) override;

@@ -20,5 +20,8 @@ extern const std::size_t embedded_clips_count;
 // Linked into the window's library only: the core draws no pictures.
 extern const EmbeddedFile embedded_pictures[];
 extern const std::size_t embedded_pictures_count;
+// The program's icon at each of its sizes, for the window: named icon-SIZE.
+extern const EmbeddedFile embedded_icons[];
+extern const std::size_t embedded_icons_count;
 
 }  // namespace marrekstal
