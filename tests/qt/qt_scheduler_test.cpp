@@ -75,24 +75,6 @@ TEST_F(QtSchedulerTest, PostedTasksRunOnTheLoopThreadInOrderFromAnyThread) {
     }
 }
 
-TEST_F(QtSchedulerTest, ErrorsOfTicksAndPostedTasksReachTheSinkAndTheLoopGoesOn) {
-    auto t = loop.createTimer("t", 10);
-    int ticks = 0;
-    t->onTick([&] {
-        if (++ticks == 1) {
-            throw ConsoleError("Zeitgeber");
-        }
-        t->setEnabled(false);
-    });
-    bool after = false;
-    loop.post([] { throw ConsoleError("Auftrag"); });
-    loop.post([&] { after = true; });
-    t->setEnabled(true);
-    ASSERT_TRUE(run_until([&] { return after && ticks == 2; }));
-    std::sort(errors.texts.begin(), errors.texts.end());
-    EXPECT_EQ(errors.texts, (std::vector<std::string>{"Auftrag", "Zeitgeber"}));
-}
-
 TEST_F(QtSchedulerTest, TimeRunsForwardInTicks) {
     const Ticks start = loop.now();
     loop.sleep(30);

@@ -8,6 +8,7 @@ namespace marrekstal::testing {
 namespace {
 
 struct QtDriver {
+    static constexpr bool kExactTime = false;
     QtDriver() { application(); }
     QtScheduler qt_loop;
     Scheduler& loop() { return qt_loop; }

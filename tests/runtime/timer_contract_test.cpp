@@ -7,6 +7,7 @@ namespace marrekstal::testing {
 namespace {
 
 struct VirtualDriver {
+    static constexpr bool kExactTime = true;
     VirtualScheduler virtual_loop;
     Scheduler& loop() { return virtual_loop; }
     bool runUntil(const std::function<bool()>& done, int limit_ms) {

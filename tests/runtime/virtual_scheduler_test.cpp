@@ -1,3 +1,5 @@
+// The virtual loop's own order of events and its blocking sleep (the timers' rules:
+// timer_contract_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,73 +35,6 @@ TEST(VirtualScheduler, EventScheduledIntoThePastRunsNowAfterThoseAlreadyDue) {
                                                "past@" + std::to_string(ms_to_ticks(50))}));
 }
 
-TEST(VirtualScheduler, TimerTicksAtItsIntervalUntilSwitchedOff) {
-    VirtualScheduler loop;
-    auto timer = loop.createTimer("t", 600);
-    std::vector<Ticks> ticks;
-    timer->onTick([&] {
-        ticks.push_back(loop.now());
-        if (ticks.size() == 3)
-            timer->setEnabled(false);
-    });
-    timer->setEnabled(true);
-    loop.runFor(5000);
-    EXPECT_EQ(ticks, (std::vector<Ticks>{ms_to_ticks(600), ms_to_ticks(1200), ms_to_ticks(1800)}));
-}
-
-TEST(VirtualScheduler, SwitchingOnARunningTimerOrSettingItsIntervalChangesNothing) {
-    VirtualScheduler loop;
-    auto timer = loop.createTimer("t", 600);
-    std::vector<Ticks> ticks;
-    timer->onTick([&] { ticks.push_back(loop.now()); });
-    timer->setEnabled(true);
-    loop.runFor(400);
-    timer->setEnabled(true);
-    timer->setInterval(600);
-    loop.runFor(300);
-    ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_EQ(ticks[0], ms_to_ticks(600));
-}
-
-TEST(VirtualScheduler, AnotherIntervalWhileOnRestartsTheCount) {
-    VirtualScheduler loop;
-    auto timer = loop.createTimer("t", 5000);
-    std::vector<Ticks> ticks;
-    timer->onTick([&] { ticks.push_back(loop.now()); });
-    timer->setEnabled(true);
-    loop.runFor(1000);
-    timer->setInterval(3000);
-    loop.runFor(3500);
-    ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_EQ(ticks[0], ms_to_ticks(4000));
-}
-
-TEST(VirtualScheduler, OffAndOnAgainStartsAFreshCount) {
-    VirtualScheduler loop;
-    auto timer = loop.createTimer("t", 100);
-    std::vector<Ticks> ticks;
-    timer->onTick([&] { ticks.push_back(loop.now()); });
-    timer->setEnabled(true);
-    loop.runFor(50);
-    timer->setEnabled(false);
-    timer->setEnabled(true);
-    loop.runFor(120);
-    EXPECT_EQ(ticks, (std::vector<Ticks>{ms_to_ticks(150)}));
-}
-
-TEST(VirtualScheduler, HandlerMayRescheduleItsOwnTimer) {
-    VirtualScheduler loop;
-    auto timer = loop.createTimer("t", 100);
-    std::vector<Ticks> ticks;
-    timer->onTick([&] {
-        ticks.push_back(loop.now());
-        timer->setInterval(ticks.size() == 1 ? 300 : 100);
-    });
-    timer->setEnabled(true);
-    loop.runFor(450);
-    EXPECT_EQ(ticks, (std::vector<Ticks>{ms_to_ticks(100), ms_to_ticks(400)}));
-}
-
 TEST(VirtualScheduler, SleepBlocksAndMissedTicksComeAtMostOnce) {
     VirtualScheduler loop;
     auto timer = loop.createTimer("t", 100);
@@ -117,30 +52,6 @@ TEST(VirtualScheduler, SleepBlocksAndMissedTicksComeAtMostOnce) {
     ASSERT_GE(ticks.size(), 2u);
     EXPECT_EQ(ticks[0], ms_to_ticks(650));
     EXPECT_EQ(ticks[1], ms_to_ticks(700));
-}
-
-TEST(VirtualScheduler, ErrorOfAHandlerGoesToTheSinkAndTheLoopGoesOn) {
-    VirtualScheduler loop;
-    RecordingErrorSink log;
-    loop.setErrorSink(&log);
-    bool later = false;
-    loop.post([] { throw ConsoleError("'x' ist kein gültiger Integerwert"); });
-    loop.callAt(ms_to_ticks(1), "later", [&] { later = true; });
-    loop.runFor(10);
-    EXPECT_EQ(log.texts, (std::vector<std::string>{"'x' ist kein gültiger Integerwert"}));
-    EXPECT_TRUE(later);
-}
-
-TEST(VirtualScheduler, DestroyedTimerNeverTicks) {
-    VirtualScheduler loop;
-    int ticks = 0;
-    {
-        auto timer = loop.createTimer("t", 10);
-        timer->onTick([&] { ++ticks; });
-        timer->setEnabled(true);
-    }
-    loop.runFor(100);
-    EXPECT_EQ(ticks, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace marrekstal::testing {
 namespace {
 
 struct RealTimeDriver {
+    static constexpr bool kExactTime = false;
     RealTimeLoop real_loop;
     Scheduler& loop() { return real_loop; }
     bool runUntil(const std::function<bool()>& done, int limit_ms) {

@@ -3,11 +3,13 @@
 // events is read, so the same cases hold in virtual time and on a real clock.
 //
 // A driver: `Scheduler& loop()` and `bool runUntil(std::function<bool()> done, int limit_ms)`,
-// true when `done` held before the limit.
+// true when `done` held before the limit; `kExactTime` when its ticks come exactly at their
+// time (virtual time), which the cases then check as well.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,17 @@ class TimerContract : public ::testing::Test {
     TimerContract() { driver.loop().setErrorSink(&errors); }
     ~TimerContract() override { driver.loop().setErrorSink(nullptr); }
     Scheduler& loop() { return driver.loop(); }
+    // Where the driver's time is exact: that the given moments, in ms since `from`, are `expected`.
+    void expectExactTimes(Ticks from, const std::vector<Ticks>& moments,
+                          const std::vector<int>& expected_ms) {
+        if constexpr (Driver::kExactTime) {
+            std::vector<int> since;
+            for (const Ticks t : moments) {
+                since.push_back(static_cast<int>((t - from) / ms_to_ticks(1)));
+            }
+            EXPECT_EQ(since, expected_ms);
+        }
+    }
     bool runUntil(const std::function<bool()>& done, int limit_ms = 5000) {
         return driver.runUntil(done, limit_ms);
     }
@@ -85,19 +98,22 @@ TYPED_TEST_P(TimerContract, OnlyAnotherIntervalOrOffAndOnRestartsARunningTimer) 
 TYPED_TEST_P(TimerContract, ATimerTicksUntilSwitchedOffAndNotAfter) {
     auto t = this->loop().createTimer("t", 10);
     auto later = this->loop().createTimer("later", 120);
-    int ticks = 0;
+    std::vector<Ticks> ticks;
     bool done = false;
     t->onTick([&] {
-        if (++ticks == 3) {
+        ticks.push_back(this->loop().now());
+        if (ticks.size() == 3) {
             t->setEnabled(false);
         }
     });
     later->onTick([&] { done = true; });
     EXPECT_FALSE(t->enabled());
+    const Ticks from = this->loop().now();
     t->setEnabled(true);
     later->setEnabled(true);
     ASSERT_TRUE(this->runUntil([&] { return done; }));
-    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(ticks.size(), 3u);
+    this->expectExactTimes(from, ticks, {10, 20, 30});
     EXPECT_FALSE(t->enabled());
 }
 
@@ -105,8 +121,10 @@ TYPED_TEST_P(TimerContract, ATimerTicksUntilSwitchedOffAndNotAfter) {
 TYPED_TEST_P(TimerContract, AHandlerMayRescheduleItsOwnTimer) {
     auto t = this->loop().createTimer("t", 50);
     auto reference = this->loop().createTimer("C", 100);
+    std::vector<Ticks> when;
     t->onTick([&] {
         this->order.push_back("t");
+        when.push_back(this->loop().now());
         if (this->order.size() == 1) {
             t->setInterval(300);
             reference->setEnabled(true);
@@ -116,11 +134,14 @@ TYPED_TEST_P(TimerContract, AHandlerMayRescheduleItsOwnTimer) {
     });
     reference->onTick([&] {
         this->order.push_back("C");
+        when.push_back(this->loop().now());
         reference->setEnabled(false);
     });
+    const Ticks from = this->loop().now();
     t->setEnabled(true);
     ASSERT_TRUE(this->runUntil([&] { return this->order.size() == 3; }));
     EXPECT_EQ(this->order, (std::vector<std::string>{"t", "C", "t"}));
+    this->expectExactTimes(from, when, {50, 150, 350});
 }
 
 TYPED_TEST_P(TimerContract, ADestroyedTimerNeverTicks) {
@@ -138,7 +159,9 @@ TYPED_TEST_P(TimerContract, ADestroyedTimerNeverTicks) {
     EXPECT_EQ(ticks, 0);
 }
 
-TYPED_TEST_P(TimerContract, AnErrorOfATickReachesTheSinkAndTheTimerGoesOn) {
+// The dispatch point of a tick and of a posted task hands an error to the sink; the timer and
+// the loop go on.
+TYPED_TEST_P(TimerContract, AnErrorOfATickOrATaskReachesTheSinkAndTheLoopGoesOn) {
     auto t = this->loop().createTimer("t", 10);
     int ticks = 0;
     t->onTick([&] {
@@ -147,14 +170,19 @@ TYPED_TEST_P(TimerContract, AnErrorOfATickReachesTheSinkAndTheTimerGoesOn) {
         }
         t->setEnabled(false);
     });
+    bool after = false;
+    this->loop().post([] { throw ConsoleError("Auftrag"); });
+    this->loop().post([&] { after = true; });
     t->setEnabled(true);
-    ASSERT_TRUE(this->runUntil([&] { return ticks == 2; }));
-    EXPECT_EQ(this->errors.texts, (std::vector<std::string>{"Zeitgeber"}));
+    ASSERT_TRUE(this->runUntil([&] { return after && ticks == 2; }));
+    std::vector<std::string> texts = this->errors.texts;
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Auftrag", "Zeitgeber"}));
 }
 
 REGISTER_TYPED_TEST_SUITE_P(TimerContract, OnlyAnotherIntervalOrOffAndOnRestartsARunningTimer,
                             ATimerTicksUntilSwitchedOffAndNotAfter,
                             AHandlerMayRescheduleItsOwnTimer, ADestroyedTimerNeverTicks,
-                            AnErrorOfATickReachesTheSinkAndTheTimerGoesOn);
+                            AnErrorOfATickOrATaskReachesTheSinkAndTheLoopGoesOn);
 
 }  // namespace marrekstal::testing
