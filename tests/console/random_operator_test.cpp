@@ -1,18 +1,22 @@
 // A randomized operator in virtual time: many random sequences of what an operator can do, with
 // random pauses, over random valid and invalid settings files. Whatever happens on the way,
 // each sequence must end with the console at rest: the window taking input, no timer of the
-// sequence running, both streams closed.
+// sequence running, both streams closed; and the only texts shown are those that what the
+// operator did can cause. Any other text is a fault the run has found.
 //
 // To add what a new part of the console lets the operator do, add one line to kActions.
 // MARREKSTAL_RANDOM_SEQUENCES sets how many sequences run (bench/random_operator.sh runs many);
 // MARREKSTAL_RANDOM_SEED starts them from another seed.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "config/ini_file.h"
+#include "config/integer_value.h"
 #include "config/settings_dialog.h"
 #include "config/target_key_editor.h"
 #include "console/console_fixture.h"
@@ -33,6 +37,10 @@ struct Operator {
         return choices[static_cast<std::size_t>(pick(0, static_cast<int>(choices.size()) - 1))];
     }
     bool chance(int percent) { return pick(1, 100) <= percent; }
+
+    // What the sequence did that may show this text (an error or a message box).
+    void mayCause(const std::string& text) { causes.insert(text); }
+    std::set<std::string> causes;
 
     void click(const std::string& key);
     void keyDown(int code);
@@ -114,6 +122,17 @@ const std::vector<Action> kActions = {
 const std::vector<int> kPauses = {0,   0,   0,    1,    20,   99,   100,  150, 599,
                                   600, 601, 1300, 3000, 5000, 5001, 7800, 8000};
 
+// A value where the console reads a number that is none: the console refuses it with the
+// conversion's own text.
+std::string no_number(Operator& o, const std::string& value) {
+    try {
+        to_integer(value);
+    } catch (const ConsoleError& e) {
+        o.mayCause(e.text());
+    }
+    return value;
+}
+
 // A random kavtal.ini: mostly "0" and "1", now and then anything else, a bad kind of signal or
 // a NUL byte; sometimes no file at all.
 std::string random_settings(Operator& o) {
@@ -142,11 +161,11 @@ std::string random_settings(Operator& o) {
         text += "Ziel" + k + "=" +
                 (o.chance(85) ? std::to_string(o.pick(10000, 99999)) : o.one_of(values)) + "\r\n";
         const std::vector<std::string> kinds = {"0", "1", "2", "3", "4", "5", "6", "9", "-1"};
-        text += "Doppel" + k + "=" + (o.chance(97) ? o.one_of(kinds) : "x") + "\r\n";
+        text += "Doppel" + k + "=" + (o.chance(97) ? o.one_of(kinds) : no_number(o, "x")) + "\r\n";
         text += "Klartext" + k + "=Z" + k + "\r\n";
     }
     if (o.chance(5)) {
-        text += std::string("Doppel7=1\0", 10) + "\r\n";
+        text += "Doppel7=" + no_number(o, std::string("1\0", 2)) + "\r\n";
     }
     return text;
 }
@@ -234,6 +253,8 @@ void Operator::settingsPrefix() {
 }
 
 void Operator::saveSettingsDialog() {
+    // The prefix's box ticked with an empty prefix: the dialog says so and switches it off.
+    mayCause(Teinstellung::kKeineVorkennung);
     test.time().dispatch([&] { test.einstellung->schliessen_buttonClick(); });
     test.time().runUntil(test.time().now());
 }
@@ -286,13 +307,25 @@ TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
         // clip, for each of fifty targets; far within ten minutes.
         run_to_rest(*console, loop, loop.now() + ms_to_ticks(600'000));
         virtual_time += loop.now() - began;
+        std::string trail;
+        for (const char* what : done) {
+            trail += std::string(trail.empty() ? "" : ", ") + what;
+        }
+        const std::string again = "sequence " + std::to_string(s) +
+                                  " (MARREKSTAL_RANDOM_SEED=" + std::to_string(seed + s) +
+                                  " MARREKSTAL_RANDOM_SEQUENCES=1)";
+        std::vector<std::string> shown = errors.texts;
+        shown.insert(shown.end(), messages.texts.begin(), messages.texts.end());
+        const auto unexplained = std::find_if(shown.begin(), shown.end(), [&](const auto& text) {
+            return o.causes.count(text) == 0;
+        });
+        if (unexplained != shown.end()) {
+            ADD_FAILURE() << again << " showed a text that nothing it did can cause: \""
+                          << *unexplained << "\"\nactions: " << trail;
+            break;
+        }
         if (!console->atRest()) {
-            std::string trail;
-            for (const char* what : done) {
-                trail += std::string(trail.empty() ? "" : ", ") + what;
-            }
-            ADD_FAILURE() << "sequence " << s << " (MARREKSTAL_RANDOM_SEED=" << seed + s
-                          << " MARREKSTAL_RANDOM_SEQUENCES=1) did not come to rest: window "
+            ADD_FAILURE() << again << " did not come to rest: window "
                           << (windowEnabled() ? "enabled" : "disabled") << ", AudioOut1 "
                           << (console->audioOut1()->Running() ? "running" : "closed")
                           << ", Doppelton_Out "
