@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "config/ini_file.h"
+#include "config/settings_schema.h"
+#include "config/settings_source.h"
 #include "console/key_script.h"
 #include "console/timeline.h"
 #include "console/tmain.h"
@@ -219,49 +219,14 @@ std::optional<int> check_files(const Options& options) {
     return std::nullopt;
 }
 
-// The settings of --ccir: a copy of the given file in a folder of this run, with CCIR=1 written
-// by the settings file's own writer, so the console reads CCIR as from any kavtal.ini and the
-// given file stays as it is.
-class CcirSettings {
-  public:
-    // Empty `reason` when made.
-    CcirSettings(const std::string& from, std::string& reason) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                              "/marrekstal-render-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            reason = "kein Ordner f\xC3\xBCr die CCIR-Einstellung in " + pattern + ": " +
-                     std::strerror(errno);
-            return;
-        }
-        folder_ = pattern;
-        path_ = folder_ + "/kavtal.ini";
-        const std::string bytes = read_file(from).value_or("");
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        try {
-            if (!write_file_whole(path_, {data, bytes.size()}, reason)) {
-                return;
-            }
-            IniFile(path_).WriteString("Einstellung", "CCIR", "1");
-        } catch (const std::exception& e) {
-            reason = e.what();
-        }
-    }
-    ~CcirSettings() {
-        if (!folder_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-        }
-    }
-    CcirSettings(const CcirSettings&) = delete;
-    CcirSettings& operator=(const CcirSettings&) = delete;
-
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string folder_;
-    std::string path_;
-};
+// The settings of --ccir: the given file (or none) held in memory with the CCIR tone set
+// written by the settings file's own writer, so the console reads it as from any kavtal.ini
+// and no file is copied or changed.
+SettingsSource ccir_settings(const std::string& from) {
+    IniFile held = IniFile::heldInMemory(from);
+    writeOption(held, Setting::CCIR, true);
+    return SettingsSource(std::move(held));
+}
 
 struct Rendering {
     std::vector<std::int16_t> track;
@@ -273,7 +238,7 @@ struct Rendering {
 
 // The console from its creation to rest, and what the sound card got from the first key that
 // sounds (or the call of the plain form) to the end.
-Rendering render(const Options& options, const std::string& settings) {
+Rendering render(const Options& options, const SettingsSource& settings) {
     VirtualScheduler loop;
     RecordingErrorSink errors;
     RecordingErrorSink messages;
@@ -361,17 +326,8 @@ int main(int argc, char** argv) {
     if (const auto refused = check_files(options)) {
         return *refused;
     }
-    std::string settings = options.settings.value_or("");
-    std::optional<CcirSettings> ccir;
-    if (options.ccir) {
-        std::string reason;
-        ccir.emplace(settings, reason);
-        if (!reason.empty()) {
-            say(reason);
-            return kFailed;
-        }
-        settings = ccir->path();
-    }
+    const std::string path = options.settings.value_or("");
+    const SettingsSource settings = options.ccir ? ccir_settings(path) : SettingsSource(path);
     const Rendering rendering = render(options, settings);
     for (const auto* list : {&rendering.errors, &rendering.messages}) {
         for (const std::string& text : *list) {

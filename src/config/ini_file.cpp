@@ -1,5 +1,6 @@
 #include "config/ini_file.h"
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -83,6 +84,12 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         bytes_ = std::move(content.bytes);
     }
     parse();
+}
+
+IniFile IniFile::heldInMemory(std::string path) {
+    IniFile file(std::move(path));
+    file.held_ = true;
+    return file;
 }
 
 std::string IniFile::readRefusal() const {
@@ -204,17 +211,21 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     // directory.
     const std::string refused = "nach " + (path_.empty() ? std::string("kavtal.ini") : path_) +
                                 " kann nicht geschrieben werden";
-    if (path_.empty()) {
+    if (path_.empty() && !held_) {
         throw ConsoleError(refused);
     }
 
     // From reading the file to renaming the new one over it, no other save of ours runs, so
     // none of them undoes this one's key or loses its own.
-    const SaveLock lock(path_);
+    std::optional<SaveLock> lock;
+    if (!held_) {
+        lock.emplace(path_);
+    }
 
     // Start from the file as it is on disk now. One that exists but cannot be read is not
     // overwritten with what little this object knows.
-    FileContent current = read_regular_file(path_);
+    FileContent current =
+        held_ ? FileContent{FileContent::Status::Read, bytes_, 0} : read_regular_file(path_);
     if (current.status == FileContent::Status::Read) {
         bytes_ = std::move(current.bytes);
     } else if (current.status == FileContent::Status::Missing) {
@@ -260,12 +271,14 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
     std::string reason;
     const auto* data = reinterpret_cast<const std::uint8_t*>(next.data());
-    // The first save of a user's settings makes their folder.
-    if (current.status == FileContent::Status::Missing && !make_folders_for(path_).empty()) {
-        throw ConsoleError(refused);
-    }
-    if (!write_file_whole(path_, std::span<const std::uint8_t>(data, next.size()), reason)) {
-        throw ConsoleError(refused);
+    if (!held_) {
+        // The first save of a user's settings makes their folder.
+        if (current.status == FileContent::Status::Missing && !make_folders_for(path_).empty()) {
+            throw ConsoleError(refused);
+        }
+        if (!write_file_whole(path_, std::span<const std::uint8_t>(data, next.size()), reason)) {
+            throw ConsoleError(refused);
+        }
     }
     bytes_ = std::move(next);
     parse();

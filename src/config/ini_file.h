@@ -31,6 +31,9 @@ class IniFile {
     // anything but a regular file of at most 16 MiB. Reading never creates the file. An empty
     // path (the program's folder unknown) reads as a missing file and refuses every write.
     explicit IniFile(std::string path);
+    // The file read as above and then held in memory: a write changes this object alone and
+    // never reaches the disk. An empty path holds an empty file.
+    static IniFile heldInMemory(std::string path);
 
     const std::string& path() const { return path_; }
 
@@ -73,6 +76,7 @@ class IniFile {
     std::string lineEnd() const;
 
     std::string path_;
+    bool held_ = false;
     bool too_large_ = false;
     std::string bytes_;  // the file's content as Windows-1252 bytes
     std::vector<Line> lines_;

@@ -1,13 +1,9 @@
 #include "config/settings_dialog.h"
 
-#include "config/ini_file.h"
+#include "config/settings_schema.h"
 #include "runtime/utf8.h"
 
 namespace marrekstal {
-
-namespace {
-constexpr const char* kSection = "Einstellung";
-}
 
 CheckBox::CheckBox(std::string name, std::string caption, DialogPlace place, bool blue_caption)
     : name_(std::move(name)),
@@ -209,78 +205,76 @@ void Teinstellung::typeInField(const std::string& text) {
 }
 
 void Teinstellung::FormCreate() {
-    const IniFile ini(ports_.settings_path);
-    const auto on = [&ini](const char* key) { return ini.ReadString(kSection, key, "0") == "1"; };
+    const OptionSettings file = readOptions(IniFile(ports_.settings_path));
+    const auto on = [&file](Setting key) { return file.option(key) == OnOff::On; };
 
-    bayern_checkbox.setChecked(on("Bayern"));
-    probe_checkbox.setChecked(on("Probe"));
-    warnung_checkbox.setChecked(on("Warnung"));
-    abc_checkbox.setChecked(on("ABC"));
-    weckruf_checkbox.setChecked(on("Weckruf"));
-    const bool hold = on("Warteschleife");
+    bayern_checkbox.setChecked(on(Setting::Bayern));
+    probe_checkbox.setChecked(on(Setting::Probe));
+    warnung_checkbox.setChecked(on(Setting::Warnung));
+    abc_checkbox.setChecked(on(Setting::ABC));
+    weckruf_checkbox.setChecked(on(Setting::Weckruf));
+    const bool hold = on(Setting::Warteschleife);
     pause_checkbox.setChecked(hold);
     if (hold) {
         weckruf_checkbox.setChecked(true);
     }
-    schluessel_checkbox.setChecked(on("Schlüssel"));
-    durchsage_checkbox.setChecked(on("Durchsage"));
-    entwarnung_checkbox.setChecked(on("Entwarnung"));
-    r7400_200_checkbox.setChecked(on("R7400-200"));
-    update_checkbox.setChecked(on("Update"));
-    const bool ccir = on("CCIR");
+    schluessel_checkbox.setChecked(on(Setting::Schluessel));
+    durchsage_checkbox.setChecked(on(Setting::Durchsage));
+    entwarnung_checkbox.setChecked(on(Setting::Entwarnung));
+    r7400_200_checkbox.setChecked(on(Setting::R7400_200));
+    update_checkbox.setChecked(on(Setting::Update));
+    const bool ccir = file.toneSetting() == ToneSetting::Ccir;
     ccir_checkbox.setChecked(ccir);
     zvei_checkbox.setChecked(!ccir);
-    const bool prefix = on("Vorkennung");
+    const bool prefix = on(Setting::Vorkennung);
     vorkennung_checkbox.setChecked(prefix);
     setFieldEnabled(prefix);
-    r7400_400_checkbox.setChecked(on("R7400-400"));
-    r7400_100_checkbox.setChecked(on("R7400-100"));
-    zielwahl_checkbox.setChecked(on("ZielEditor"));
+    r7400_400_checkbox.setChecked(on(Setting::R7400_400));
+    r7400_100_checkbox.setChecked(on(Setting::R7400_100));
+    zielwahl_checkbox.setChecked(on(Setting::ZielEditor));
 
     if (!r7400_100_checkbox.checked() && !r7400_200_checkbox.checked() &&
         !bayern_checkbox.checked()) {
         r7400_300_checkbox.setChecked(true);
     }
-    typeInField(ini.ReadString(kSection, "Kennung", "0"));
+    typeInField(file.text(Setting::Kennung));
 }
 
 void Teinstellung::schliessen_buttonClick() {
     IniFile ini(ports_.settings_path);
-    const auto put = [&ini](const char* key, bool on) {
-        ini.WriteString(kSection, key, on ? "1" : "0");
-    };
+    const auto put = [&ini](Setting key, bool on) { writeOption(ini, key, on); };
 
-    put("Bayern", bayern_checkbox.checked());
-    put("Probe", probe_checkbox.checked());
-    put("Warnung", warnung_checkbox.checked());
-    put("ABC", abc_checkbox.checked());
-    put("Weckruf", weckruf_checkbox.checked());
-    put("Warteschleife", pause_checkbox.checked());
+    put(Setting::Bayern, bayern_checkbox.checked());
+    put(Setting::Probe, probe_checkbox.checked());
+    put(Setting::Warnung, warnung_checkbox.checked());
+    put(Setting::ABC, abc_checkbox.checked());
+    put(Setting::Weckruf, weckruf_checkbox.checked());
+    put(Setting::Warteschleife, pause_checkbox.checked());
     if (pause_checkbox.checked()) {
-        put("Weckruf", true);  // the hold stands in for the wake call, so it needs it on
+        put(Setting::Weckruf, true);  // the hold stands in for the wake call, so it needs it on
     }
-    put("Schlüssel", schluessel_checkbox.checked());
-    put("Durchsage", durchsage_checkbox.checked());
-    put("Entwarnung", entwarnung_checkbox.checked());
-    put("R7400-200", r7400_200_checkbox.checked());
-    put("Update", update_checkbox.checked());
-    put("CCIR", ccir_checkbox.checked());
+    put(Setting::Schluessel, schluessel_checkbox.checked());
+    put(Setting::Durchsage, durchsage_checkbox.checked());
+    put(Setting::Entwarnung, entwarnung_checkbox.checked());
+    put(Setting::R7400_200, r7400_200_checkbox.checked());
+    put(Setting::Update, update_checkbox.checked());
+    put(Setting::CCIR, ccir_checkbox.checked());
 
     if (!vorkennung_checkbox.checked()) {
-        put("Vorkennung", false);
+        put(Setting::Vorkennung, false);
     } else if (utf8_length(vorkennung_feld.text) == 2) {
-        put("Vorkennung", true);
-        ini.WriteString(kSection, "Kennung", vorkennung_feld.text);
+        put(Setting::Vorkennung, true);
+        writeText(ini, Setting::Kennung, vorkennung_feld.text);
     } else {
         // The file keeps its previous prefix; only the switch goes off.
         ports_.messages.report(kKeineVorkennung);
-        put("Vorkennung", false);
+        put(Setting::Vorkennung, false);
         vorkennung_checkbox.setChecked(false);
     }
 
-    put("R7400-400", r7400_400_checkbox.checked());
-    put("R7400-100", r7400_100_checkbox.checked());
-    put("ZielEditor", zielwahl_checkbox.checked());
+    put(Setting::R7400_400, r7400_400_checkbox.checked());
+    put(Setting::R7400_100, r7400_100_checkbox.checked());
+    put(Setting::ZielEditor, zielwahl_checkbox.checked());
 
     // The save is complete. A reset that stops at a bad target entry shows its message, but
     // the dialog still goes: a second "Schließen" would only fail the same way.

@@ -1,5 +1,5 @@
 // The settings dialog: the operator's choice of console variant, optional keys, tone system,
-// prefix and target key mode, the boxes' interlocks, and the section "Einstellung" it owns.
+// prefix and target key mode, the boxes' interlocks, and the options of the settings file it owns.
 #pragma once
 
 #include <functional>
@@ -96,7 +96,7 @@ class Teinstellung {
 
     explicit Teinstellung(Ports ports);
 
-    // Reads the section "Einstellung" into the boxes, once, when the dialog is created.
+    // Reads the options of the settings file into the boxes, once, when the dialog is created.
     void FormCreate();
     // Saves every box, resets the console and hides the dialog. A refused write stops the save
     // at that key with the dialog still open; the reset is then not called.

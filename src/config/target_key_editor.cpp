@@ -4,8 +4,8 @@
 #include <exception>
 #include <vector>
 
-#include "config/ini_file.h"
-#include "config/integer_value.h"
+#include "config/settings_schema.h"
+#include "runtime/console_error.h"
 #include "runtime/utf8.h"
 
 namespace marrekstal {
@@ -83,30 +83,27 @@ void Tzielwahl_edit_form::showFor(int n) {
 }
 
 void Tzielwahl_edit_form::FormShow() {
-    const IniFile ini(settings_path_);
-    const std::string n = std::to_string(ziel_nummer);
-    ton1 = ini.ReadString("KavTal", "Ziel" + n, "0");
-    text1 = ini.ReadString("KavTal", "Klartext" + n, "0");
-    try {
-        const std::int32_t k = to_integer(ini.ReadString("KavTal", "Doppel" + n, "0"));
-        if (k >= 0 && k < static_cast<std::int32_t>(kEntries.size())) {
-            combo_text = kEntries[k];
-        }
-    } catch (...) {
+    const TargetSettings target =
+        readTarget(IniFile(settings_path_), ziel_nummer, TargetReader::Editor);
+    ton1 = target.code;
+    text1 = target.caption;
+    if (!target.kind_error.empty()) {
         changed();
-        throw;
+        throw ConsoleError(target.kind_error);
+    }
+    if (target.kind >= 0 && target.kind < static_cast<std::int32_t>(kEntries.size())) {
+        combo_text = kEntries[static_cast<std::size_t>(target.kind)];
     }
     changed();
 }
 
 void Tzielwahl_edit_form::Button1Click() {
     IniFile ini(settings_path_);
-    const std::string n = std::to_string(ziel_nummer);
-    ini.WriteString("KavTal", "Ziel" + n, ton1);
-    ini.WriteString("KavTal", "Klartext" + n, text1);
+    writeTarget(ini, TargetField::Ziel, ziel_nummer, ton1);
+    writeTarget(ini, TargetField::Klartext, ziel_nummer, text1);
     const int k = entryIndex(combo_text);
     if (k >= 0) {
-        ini.WriteString("KavTal", "Doppel" + n, std::to_string(k));
+        writeTarget(ini, TargetField::Doppel, ziel_nummer, std::to_string(k));
     }
     // The file is written: a reset that stops at a bad entry elsewhere in it still closes the
     // editor, and its message follows.

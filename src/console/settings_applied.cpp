@@ -1,11 +1,12 @@
-// The settings file applied to the console: the fifty target keys, the options of the
-// section "Einstellung", and the device variant the panel shows.
+// The settings file applied to the console: the target keys, the console's options, and the
+// device variant the panel shows.
 #include <initializer_list>
 #include <string>
+#include <vector>
 
-#include "config/ini_file.h"
-#include "config/integer_value.h"
+#include "config/settings_schema.h"
 #include "console/tmain.h"
+#include "runtime/console_error.h"
 
 namespace marrekstal {
 
@@ -14,34 +15,6 @@ namespace {
 std::string numbered(const char* prefix, int n) {
     return prefix + std::to_string(n);
 }
-
-// An on/off key: exactly "1", "0" or missing, or anything else, which leaves things as they were.
-enum class OnOff { Off, On, Other };
-
-// The file as the loader reads it: the target entries as text, the kinds as whole numbers and
-// each key of "Einstellung" as on, off or other.
-class SettingsView {
-  public:
-    explicit SettingsView(const IniFile& ini) : ini_(ini) {}
-
-    std::string ziel(int n) const { return ini_.ReadString("KavTal", numbered("Ziel", n), "0"); }
-    // Throws the conversion error of a kind that is no whole number.
-    std::int32_t doppel(int n) const {
-        return to_integer(ini_.ReadString("KavTal", numbered("Doppel", n), "0"));
-    }
-    std::string klartext(int n) const {
-        return ini_.ReadString("KavTal", numbered("Klartext", n), "");
-    }
-
-    OnOff option(const char* key) const {
-        const std::string value = ini_.ReadString("Einstellung", key, "0");
-        return value == "0" ? OnOff::Off : value == "1" ? OnOff::On : OnOff::Other;
-    }
-    std::string kennung() const { return ini_.ReadString("Einstellung", "Kennung", "0"); }
-
-  private:
-    const IniFile& ini_;
-};
 
 // Sets `field` to `off` or `on`; any other value leaves it.
 template <typename T>
@@ -73,33 +46,47 @@ void set_model(Panel& panel, const char* caption) {
     panel.setCaption("Panel8", caption);
 }
 
-// For n = 1 to 50: code, kind and caption. A kind that is no whole number stops the load
+// For each target key: code, kind and caption. A kind that is no whole number stops the load
 // there, the code of that entry already taken.
-void load_targets(const SettingsView& file, ConsoleState& state, Panel& panel) {
-    for (int n = 1; n <= 50; ++n) {
-        state.ziel_code[n] = file.ziel(n);
-        state.ziel_art[n] = file.doppel(n);
-        panel.setCaption(numbered("zielbutton_", n), file.klartext(n));
+void load_targets(const std::vector<TargetSettings>& targets, ConsoleState& state, Panel& panel) {
+    int n = 0;
+    for (const TargetSettings& target : targets) {
+        ++n;
+        state.ziel_code[n] = target.code;
+        if (!target.kind_error.empty()) {
+            throw ConsoleError(target.kind_error);
+        }
+        state.ziel_art[n] = target.kind;
+        panel.setCaption(numbered("zielbutton_", n), target.caption);
     }
 }
 
 // The console's own options: editing mode, update check, tone system, hold clip, wake call,
 // announcement and the prefix.
-void apply_options(const SettingsView& file, ConsoleState& state, ProgramSettings& settings) {
-    choose(file.option("ZielEditor"), state.zieleditor, 0, 1);
-    choose(file.option("Update"), settings.update_aktiv, std::string("0"), std::string("1"));
-    choose(file.option("CCIR"), settings.tonsystem, std::string("0"), std::string("1"));
-    choose(file.option("Warteschleife"), settings.warteschleife, std::string("0"),
+void apply_options(const OptionSettings& file, ConsoleState& state, ProgramSettings& settings) {
+    choose(file.option(Setting::ZielEditor), state.zieleditor, 0, 1);
+    choose(file.option(Setting::Update), settings.update_aktiv, std::string("0"), std::string("1"));
+    switch (file.toneSetting()) {
+        case ToneSetting::Zvei:
+            settings.tonsystem = "0";
+            break;
+        case ToneSetting::Ccir:
+            settings.tonsystem = "1";
+            break;
+        case ToneSetting::Other:
+            break;
+    }
+    choose(file.option(Setting::Warteschleife), settings.warteschleife, std::string("0"),
            std::string("1"));
-    choose(file.option("Weckruf"), state.ohne_weckruf, 1, 0);
-    choose(file.option("Durchsage"), state.durchsage, 0, 1);
-    switch (file.option("Vorkennung")) {
+    choose(file.option(Setting::Weckruf), state.ohne_weckruf, 1, 0);
+    choose(file.option(Setting::Durchsage), state.durchsage, 0, 1);
+    switch (file.option(Setting::Vorkennung)) {
         case OnOff::Off:
             settings.eingabe_laenge = 5;
             break;
         case OnOff::On:
             settings.eingabe_laenge = 3;
-            settings.kennung = file.kennung();
+            settings.kennung = file.text(Setting::Kennung);
             break;
         case OnOff::Other:
             break;
@@ -107,12 +94,12 @@ void apply_options(const SettingsView& file, ConsoleState& state, ProgramSetting
 }
 
 // The function keys P, W, A, E and the key switch, fitted or covered.
-void fit_keys(const SettingsView& file, Panel& panel) {
-    for (const auto& [key, letter] : {std::pair{"Probe", "p"},
-                                      {"Warnung", "w"},
-                                      {"ABC", "a"},
-                                      {"Schl\xC3\xBCssel", "schluessel"},
-                                      {"Entwarnung", "e"}}) {
+void fit_keys(const OptionSettings& file, Panel& panel) {
+    for (const auto& [key, letter] : {std::pair{Setting::Probe, "p"},
+                                      {Setting::Warnung, "w"},
+                                      {Setting::ABC, "a"},
+                                      {Setting::Schluessel, "schluessel"},
+                                      {Setting::Entwarnung, "e"}}) {
         const OnOff value = file.option(key);
         if (value == OnOff::Other) {
             continue;
@@ -132,8 +119,8 @@ void show_bracket(Panel& panel, bool visible) {
 
 // The W key, the middle targets and the "Sirenenauslösung" bracket of the standard or
 // the Bavarian look, then the /200 model when not Bavarian.
-void apply_bavaria(const SettingsView& file, ConsoleState& state, Panel& panel) {
-    switch (file.option("Bayern")) {
+void apply_bavaria(const OptionSettings& file, ConsoleState& state, Panel& panel) {
+    switch (file.option(Setting::Bayern)) {
         case OnOff::Off:
             panel.setCaption("button_w", "W");
             panel.setFace("button_w", colours::blue);
@@ -153,11 +140,11 @@ void apply_bavaria(const SettingsView& file, ConsoleState& state, Panel& panel) 
             panel.setWidth("Panel8", 225);
             panel.setLeft("Panel8", 336);
             show_bracket(panel, true);
-            return;  // "R7400-200" is not read at all
+            return;  // the /200 model is not read at all
         case OnOff::Other:
             return;
     }
-    switch (file.option("R7400-200")) {
+    switch (file.option(Setting::R7400_200)) {
         case OnOff::Off:
             show_middle_targets(panel, true);
             break;
@@ -171,8 +158,8 @@ void apply_bavaria(const SettingsView& file, ConsoleState& state, Panel& panel) 
 }
 
 // The /400 extension widens the window; /100 trades the keypad for target keys.
-void apply_extensions(const SettingsView& file, ConsoleState& state, Panel& panel) {
-    switch (file.option("R7400-400")) {
+void apply_extensions(const OptionSettings& file, ConsoleState& state, Panel& panel) {
+    switch (file.option(Setting::R7400_400)) {
         case OnOff::Off:
             panel.setWidth("main", 601);
             break;
@@ -182,7 +169,7 @@ void apply_extensions(const SettingsView& file, ConsoleState& state, Panel& pane
         case OnOff::Other:
             break;
     }
-    const OnOff variant_100 = file.option("R7400-100");
+    const OnOff variant_100 = file.option(Setting::R7400_100);
     if (variant_100 == OnOff::Other) {
         return;
     }
@@ -206,18 +193,18 @@ void Tmain::einstellungen_laden() {
     panel_.setWidth("Panel8", kModel300Plate.width);
     panel_.setLeft("Panel8", kModel300Plate.left);
 
-    const IniFile ini(ports_.settings_path);
+    const IniFile ini = ports_.settings.open();
     if (std::string refusal = ini.readRefusal(); !refusal.empty()) {
         // Shown once the load is done: a message box must not open in the middle of it.
         ErrorSink& messages = ports_.messages;
         ports_.loop.post([&messages, refusal = std::move(refusal)] { messages.report(refusal); });
     }
-    const SettingsView file(ini);
-    load_targets(file, state_, panel_);
-    apply_options(file, state_, settings_);
-    fit_keys(file, panel_);
-    apply_bavaria(file, state_, panel_);
-    apply_extensions(file, state_, panel_);
+    const ConsoleSettings file = readConsoleSettings(ini, 50);
+    load_targets(file.targets, state_, panel_);
+    apply_options(file.options, state_, settings_);
+    fit_keys(file.options, panel_);
+    apply_bavaria(file.options, state_, panel_);
+    apply_extensions(file.options, state_, panel_);
 }
 
 }  // namespace marrekstal

@@ -88,7 +88,7 @@ void Tmain::grundstellung() {
 
 void Tmain::funkgeraet_laden() {
     std::string problem;
-    const RadioSettings radio = read_radio_settings(IniFile(ports_.settings_path), problem);
+    const RadioSettings radio = read_radio_settings(ports_.settings.open(), problem);
     const bool keyed = radio.ptt && ports_.transmitter != nullptr;
     if (keyed) {
         ports_.transmitter->setLine(RadioLine{radio.art, radio.modell, radio.anschluss});

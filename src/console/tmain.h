@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "config/ini_file.h"
+#include "config/settings_source.h"
 #include "config/version_check.h"
 #include "console/console_window.h"
 #include "console/key_state.h"
@@ -57,8 +57,8 @@ struct ProgramSettings {
 struct ConsolePorts {
     Scheduler& loop;
     SoundDeviceFactory& sound;
-    ErrorSink& messages;        // the operations' own message boxes
-    std::string settings_path;  // kavtal.ini beside the program
+    ErrorSink& messages;      // the operations' own message boxes
+    SettingsSource settings;  // kavtal.ini beside the program, or one held in memory
     ClipPlayer* clips = nullptr;
     KeyState* keyboard = nullptr;  // null: no key is ever down
     HttpClient* http = nullptr;    // null: the version check finds nothing

@@ -82,18 +82,17 @@ check "schluessel fitted and locked: says so" grep -q "keinen Klang" "$work/err"
 "$render" --settings "$work/schluessel.ini" --keys "schluessel schluessel 12345 alarm" "$work/open.wav"
 check "schluessel twice: open again, the call sounds" reads_twice ZVEI1 "$work/open.wav" 12345
 
-# --ccir reads its settings from a copy with CCIR=1: the given file stays as it was, and a
-# run that finds no place for the copy says so and writes nothing.
+# --ccir holds its settings in memory with CCIR=1: the given file stays as it was, and no copy
+# is made, so a run without any temporary folder renders all the same.
 printf '[Einstellung]\r\nCCIR=0\r\nWeckruf=1\r\n' >"$work/zvei.ini"
 cp "$work/zvei.ini" "$work/zvei.ini.before"
 TMPDIR=$work "$render" --settings "$work/zvei.ini" --ccir 12345 "$work/ccir-settings.wav"
 check "--ccir over a ZVEI file sends CCIR" reads_twice CCIR "$work/ccir-settings.wav" 12345
 check "--ccir leaves the given file as it was" cmp -s "$work/zvei.ini" "$work/zvei.ini.before"
 check "--ccir leaves no copy behind" test -z "$(find "$work" -maxdepth 1 -name 'marrekstal-render-*')"
-TMPDIR=$work/nowhere "$render" --ccir 12345 "$work/no-room.wav" 2>"$work/err"
-check "--ccir without a place for its settings exits 1" test $? = 1
-check "--ccir says where it found no place" grep -q "$work/nowhere" "$work/err"
-check "--ccir without its settings writes nothing" test ! -e "$work/no-room.wav"
+TMPDIR=$work/nowhere "$render" --ccir 12345 "$work/no-room.wav"
+check "--ccir needs no temporary folder" test $? = 0
+check "--ccir without a temporary folder sends CCIR" reads_twice CCIR "$work/no-room.wav" 12345
 
 # Wrong arguments: a usage message on stderr and exit code 2, nothing written.
 for args in "" "1234 $work/x.wav" "123456 $work/x.wav" "--bogus 12345 $work/x.wav" "12345" \
