@@ -11,6 +11,8 @@ namespace vk {
 constexpr int left_button = 1;
 constexpr int right_button = 2;
 constexpr int middle_button = 4;
+constexpr int x_button_1 = 5;
+constexpr int x_button_2 = 6;
 constexpr int shift = 16;
 constexpr int control = 17;
 constexpr int alt = 18;
@@ -18,6 +20,7 @@ constexpr int escape = 27;
 constexpr int digit_0 = 48;  // the top row: enters nothing
 constexpr int letter_a = 65;
 constexpr int numpad_0 = 96;  // the keypad with NumLock on, 96 to 105
+constexpr int f1 = 112;       // F1 to F24, 112 to 135
 constexpr int left_control = 162;
 constexpr int right_control = 163;
 constexpr int count = 256;

@@ -15,6 +15,104 @@ constexpr quint32 kKeysymControlRight = 0xffe4;
 // XKB key codes of the left and the right Ctrl key, where no keysym comes with the event.
 constexpr quint32 kScanControlLeft = 37;
 constexpr quint32 kScanControlRight = 105;
+
+struct KeyCode {
+    int qt_key;
+    int code;
+};
+
+// The keys that have a name, and the keypad's keys without NumLock, which come as the cursor
+// keys they stand for (keypad 5 as Clear).
+constexpr KeyCode kNamedKeys[] = {
+    {Qt::Key_Backspace, 8},
+    {Qt::Key_Tab, 9},
+    {Qt::Key_Backtab, 9},
+    {Qt::Key_Clear, 12},
+    {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13},
+    {Qt::Key_Shift, 16},
+    {Qt::Key_Alt, 18},
+    {Qt::Key_AltGr, 18},
+    {Qt::Key_Pause, 19},
+    {Qt::Key_CapsLock, 20},
+    {Qt::Key_Escape, 27},
+    {Qt::Key_Space, 32},
+    {Qt::Key_PageUp, 33},
+    {Qt::Key_PageDown, 34},
+    {Qt::Key_End, 35},
+    {Qt::Key_Home, 36},
+    {Qt::Key_Left, 37},
+    {Qt::Key_Up, 38},
+    {Qt::Key_Right, 39},
+    {Qt::Key_Down, 40},
+    {Qt::Key_Select, 41},
+    {Qt::Key_Printer, 42},
+    {Qt::Key_Execute, 43},
+    {Qt::Key_Print, 44},
+    {Qt::Key_Insert, 45},
+    {Qt::Key_Delete, 46},
+    {Qt::Key_Help, 47},
+    {Qt::Key_Meta, 91},
+    {Qt::Key_Super_L, 91},
+    {Qt::Key_Super_R, 92},
+    {Qt::Key_Menu, 93},
+    {Qt::Key_Sleep, 95},
+    {Qt::Key_NumLock, 144},
+    {Qt::Key_ScrollLock, 145},
+    {Qt::Key_Back, 166},
+    {Qt::Key_Forward, 167},
+    {Qt::Key_Refresh, 168},
+    {Qt::Key_Stop, 169},
+    {Qt::Key_Search, 170},
+    {Qt::Key_Favorites, 171},
+    {Qt::Key_HomePage, 172},
+    {Qt::Key_VolumeMute, 173},
+    {Qt::Key_VolumeDown, 174},
+    {Qt::Key_VolumeUp, 175},
+    {Qt::Key_MediaNext, 176},
+    {Qt::Key_MediaPrevious, 177},
+    {Qt::Key_MediaStop, 178},
+    {Qt::Key_MediaPlay, 179},
+    {Qt::Key_MediaTogglePlayPause, 179},
+    {Qt::Key_LaunchMail, 180},
+    {Qt::Key_LaunchMedia, 181},
+    {Qt::Key_Launch0, 182},
+    {Qt::Key_Launch1, 183},
+};
+
+// The keypad's arithmetic keys and its decimal key with NumLock on.
+constexpr KeyCode kKeypadKeys[] = {
+    {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107},   {Qt::Key_Minus, 109},
+    {Qt::Key_Comma, 110},    {Qt::Key_Period, 110}, {Qt::Key_Slash, 111},
+};
+
+// The keys that type a sign, by the sign of the key unshifted (German and US layouts), and the
+// shifted signs of the top row as the digit key that types them.
+constexpr KeyCode kSignKeys[] = {
+    {Qt::Key_Udiaeresis, 186},   {Qt::Key_Semicolon, 186},       {Qt::Key_Plus, 187},
+    {Qt::Key_Equal, 187},        {Qt::Key_Comma, 188},           {Qt::Key_Minus, 189},
+    {Qt::Key_Period, 190},       {Qt::Key_NumberSign, 191},      {Qt::Key_Slash, 191},
+    {Qt::Key_Odiaeresis, 192},   {Qt::Key_QuoteLeft, 192},       {Qt::Key_ssharp, 219},
+    {Qt::Key_BracketLeft, 219},  {Qt::Key_Dead_Circumflex, 220}, {Qt::Key_AsciiCircum, 220},
+    {Qt::Key_Backslash, 220},    {Qt::Key_Dead_Acute, 221},      {Qt::Key_Dead_Grave, 221},
+    {Qt::Key_BracketRight, 221}, {Qt::Key_Adiaeresis, 222},      {Qt::Key_Apostrophe, 222},
+    {Qt::Key_Less, 226},         {Qt::Key_Greater, 226},         {Qt::Key_Bar, 226},
+    {Qt::Key_Exclam, 49},        {Qt::Key_QuoteDbl, 50},         {Qt::Key_At, 50},
+    {Qt::Key_section, 51},       {Qt::Key_Dollar, 52},           {Qt::Key_Percent, 53},
+    {Qt::Key_Ampersand, 54},     {Qt::Key_ParenLeft, 56},        {Qt::Key_ParenRight, 57},
+    {Qt::Key_Question, 219},     {Qt::Key_Asterisk, 187},        {Qt::Key_Colon, 190},
+    {Qt::Key_Semicolon, 188},    {Qt::Key_Underscore, 189},      {Qt::Key_degree, 220},
+};
+
+template <std::size_t N>
+int code_in(const KeyCode (&table)[N], int qt_key) {
+    for (const KeyCode& entry : table) {
+        if (entry.qt_key == qt_key) {
+            return entry.code;
+        }
+    }
+    return 0;
+}
 }  // namespace
 
 int virtual_key(const QKeyEvent& event) {
@@ -34,25 +132,27 @@ int virtual_key(const QKeyEvent& event) {
                 return vk::right_control;
             }
             return vk::control;
-        case Qt::Key_Shift:
-            return vk::shift;
-        case Qt::Key_Alt:
-            return vk::alt;
-        case Qt::Key_Escape:
-            return vk::escape;
         default:
             break;
     }
+    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         // The keypad's digits come with NumLock on only; without it they are cursor keys.
-        const int base =
-            event.modifiers().testFlag(Qt::KeypadModifier) ? vk::numpad_0 : vk::digit_0;
-        return base + (key - Qt::Key_0);
+        return (keypad ? vk::numpad_0 : vk::digit_0) + (key - Qt::Key_0);
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         return vk::letter_a + (key - Qt::Key_A);
     }
-    return 0;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
+        return vk::f1 + (key - Qt::Key_F1);
+    }
+    if (const int code = keypad ? code_in(kKeypadKeys, key) : 0; code != 0) {
+        return code;
+    }
+    if (const int code = code_in(kNamedKeys, key); code != 0) {
+        return code;
+    }
+    return code_in(kSignKeys, key);
 }
 
 int virtual_button(Qt::MouseButton button) {
@@ -63,6 +163,10 @@ int virtual_button(Qt::MouseButton button) {
             return vk::right_button;
         case Qt::MiddleButton:
             return vk::middle_button;
+        case Qt::BackButton:
+            return vk::x_button_1;
+        case Qt::ForwardButton:
+            return vk::x_button_2;
         default:
             return 0;
     }

@@ -17,8 +17,8 @@ namespace marrekstal {
 
 class MainWindow;
 
-// The virtual-key code of a key event, or 0 for a key the console does not know. The two Ctrl
-// keys are told apart by their X11 keysyms, or else by their scan codes.
+// The virtual-key code of a key event, or 0 for a key that has none. The two Ctrl keys are told
+// apart by their X11 keysyms, or else by their scan codes.
 int virtual_key(const QKeyEvent& event);
 // The virtual-key code of a mouse button, or 0.
 int virtual_button(Qt::MouseButton button);

@@ -142,6 +142,12 @@ TEST_F(KeyboardTest, TheLowestKeyDownDecidesOverDigits) {
         {"a letter held", {'B'}, numpad(5), 0, ""},
         {"a top-row digit held", {top_row(3)}, numpad(5), 0, ""},
         {"a top-row digit", {}, top_row(5), 0, ""},
+        {"Backspace held", {8}, numpad(5), 0, ""},
+        {"Tab held", {9}, numpad(5), 0, ""},
+        {"Enter held", {13}, numpad(5), 0, ""},
+        {"Space held", {32}, numpad(5), 0, ""},
+        {"an arrow held", {37}, numpad(5), 0, ""},
+        {"keypad * held, a higher code", {106}, numpad(5), 0, "5"},
         {"a held keypad digit again at the next key", {numpad(1)}, numpad(2), 0, "11"},
         {"auto-repeat up to the entry length", {}, numpad(7), 8, "77777"},
     };

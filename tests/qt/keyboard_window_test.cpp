@@ -89,7 +89,48 @@ TEST_F(KeyboardWindowTest, KeyEventsReachTheConsoleAsVirtualKeyCodes) {
         {"right Ctrl by keysym", Qt::Key_Control, {}, 0, 0xffe4, 163},
         {"right Ctrl by scan code", Qt::Key_Control, {}, 105, 0, 163},
         {"Ctrl of no known side", Qt::Key_Control, {}, 0, 0, 17},
-        {"Tab, unknown", Qt::Key_Tab, {}, 23, 0xff09, 0},
+        {"Backspace", Qt::Key_Backspace, {}, 22, 0xff08, 8},
+        {"Tab", Qt::Key_Tab, {}, 23, 0xff09, 9},
+        {"Shift-Tab", Qt::Key_Backtab, Qt::ShiftModifier, 23, 0xfe20, 9},
+        {"keypad 5 without NumLock", Qt::Key_Clear, Qt::KeypadModifier, 84, 0xff9d, 12},
+        {"Enter", Qt::Key_Return, {}, 36, 0xff0d, 13},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 104, 0xff8d, 13},
+        {"Pause", Qt::Key_Pause, {}, 127, 0xff13, 19},
+        {"CapsLock", Qt::Key_CapsLock, {}, 66, 0xffe5, 20},
+        {"Space", Qt::Key_Space, {}, 65, 0x20, 32},
+        {"Page Up", Qt::Key_PageUp, {}, 112, 0xff55, 33},
+        {"Page Down", Qt::Key_PageDown, {}, 117, 0xff56, 34},
+        {"End", Qt::Key_End, {}, 115, 0xff57, 35},
+        {"Home", Qt::Key_Home, {}, 110, 0xff50, 36},
+        {"Left", Qt::Key_Left, {}, 113, 0xff51, 37},
+        {"Up", Qt::Key_Up, {}, 111, 0xff52, 38},
+        {"Right", Qt::Key_Right, {}, 114, 0xff53, 39},
+        {"Down", Qt::Key_Down, {}, 116, 0xff54, 40},
+        {"keypad 8 without NumLock", Qt::Key_Up, Qt::KeypadModifier, 80, 0xff97, 38},
+        {"Print", Qt::Key_Print, {}, 107, 0xff61, 44},
+        {"Insert", Qt::Key_Insert, {}, 118, 0xff63, 45},
+        {"Delete", Qt::Key_Delete, {}, 119, 0xffff, 46},
+        {"left Windows key", Qt::Key_Meta, {}, 133, 0xffeb, 91},
+        {"Menu", Qt::Key_Menu, {}, 135, 0xff67, 93},
+        {"keypad *", Qt::Key_Asterisk, Qt::KeypadModifier, 63, 0xffaa, 106},
+        {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, 86, 0xffab, 107},
+        {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, 82, 0xffad, 109},
+        {"keypad comma with NumLock", Qt::Key_Comma, Qt::KeypadModifier, 91, 0xffac, 110},
+        {"keypad /", Qt::Key_Slash, Qt::KeypadModifier, 106, 0xffaf, 111},
+        {"F1", Qt::Key_F1, {}, 67, 0xffbe, 112},
+        {"F12", Qt::Key_F12, {}, 96, 0xffc9, 123},
+        {"NumLock", Qt::Key_NumLock, {}, 77, 0xff7f, 144},
+        {"ScrollLock", Qt::Key_ScrollLock, {}, 78, 0xff14, 145},
+        {"\xC3\xBC", Qt::Key_Udiaeresis, {}, 34, 0xfc, 186},
+        {"plus", Qt::Key_Plus, {}, 35, 0x2b, 187},
+        {"comma", Qt::Key_Comma, {}, 59, 0x2c, 188},
+        {"minus", Qt::Key_Minus, {}, 61, 0x2d, 189},
+        {"full stop", Qt::Key_Period, {}, 60, 0x2e, 190},
+        {"\xC3\xB6", Qt::Key_Odiaeresis, {}, 47, 0xf6, 192},
+        {"\xC3\x9F", Qt::Key_ssharp, {}, 20, 0xdf, 219},
+        {"\xC3\xA4", Qt::Key_Adiaeresis, {}, 48, 0xe4, 222},
+        {"less than", Qt::Key_Less, {}, 94, 0x3c, 226},
+        {"exclamation mark with Shift", Qt::Key_Exclam, Qt::ShiftModifier, 10, 0x21, 49},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +143,29 @@ TEST_F(KeyboardWindowTest, KeyEventsReachTheConsoleAsVirtualKeyCodes) {
             EXPECT_TRUE(keys.down(vk::control));
         }
         release(c.qt_key, c.mods, c.scan, c.sym);
+        EXPECT_EQ(keys.lowestDown(), -1);
+        window->setFocus();
+    }
+}
+
+// Any key held with a lower code hides the keypad's digits and Esc, whatever the key.
+TEST_F(KeyboardWindowTest, EveryHeldKeyCountsForTheLowestKeyDown) {
+    const std::vector<std::tuple<const char*, int, quint32, int>> held = {
+        {"Space", Qt::Key_Space, 65, 32},        {"Enter", Qt::Key_Return, 36, 13},
+        {"Backspace", Qt::Key_Backspace, 22, 8}, {"Tab", Qt::Key_Tab, 23, 9},
+        {"Left", Qt::Key_Left, 113, 37},         {"Up", Qt::Key_Up, 111, 38},
+        {"Right", Qt::Key_Right, 114, 39},       {"Down", Qt::Key_Down, 116, 40},
+    };
+    for (const auto& [name, qt_key, scan, code] : held) {
+        SCOPED_TRACE(name);
+        press(qt_key, {}, scan);
+        press(Qt::Key_5, Qt::KeypadModifier, 84, 0xffb5);
+        EXPECT_EQ(keys.lowestDown(), code);
+        press(Qt::Key_Escape, {}, 9, 0xff1b);
+        EXPECT_EQ(keys.lowestDown(), code < vk::escape ? code : vk::escape);
+        release(Qt::Key_Escape, {}, 9, 0xff1b);
+        release(Qt::Key_5, Qt::KeypadModifier, 84, 0xffb5);
+        release(qt_key, {}, scan);
         EXPECT_EQ(keys.lowestDown(), -1);
         window->setFocus();
     }
@@ -258,7 +322,7 @@ TEST_F(KeyboardWindowTest, AFocusedKeyShowsItsFrameAndSpaceClicksItAfterTheConso
     key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20, true);  // auto-repeat
     EXPECT_TRUE(panel.isPressed("zielbutton_21"));
     key(handle(), QEvent::KeyRelease, Qt::Key_Space, {}, 65, 0x20);
-    EXPECT_EQ(order, (std::vector<std::string>{"key 0", "key 0", "key 0", "click"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"key 9", "key 32", "key 32", "click"}));
     EXPECT_FALSE(panel.isPressed("zielbutton_21"));
 
     // Space held as the focus moves on clicks nothing.
@@ -266,7 +330,7 @@ TEST_F(KeyboardWindowTest, AFocusedKeyShowsItsFrameAndSpaceClicksItAfterTheConso
     key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20);
     press(Qt::Key_Tab);
     key(handle(), QEvent::KeyRelease, Qt::Key_Space, {}, 65, 0x20);
-    EXPECT_EQ(order, (std::vector<std::string>{"key 0", "key 0"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"key 32", "key 9"}));
     EXPECT_FALSE(panel.isPressed("zielbutton_21"));
 }
 
