@@ -3,6 +3,7 @@
 #   run   building and running the simulator
 #   test  building and running every test (the run packages included), and building and
 #         checking the Debian package
+#   package  building the Debian package (tools/package.sh)
 #   fuzz  the libFuzzer build
 # As root through apt-get, otherwise through sudo. Installs nothing that is already there.
 set -euo pipefail
@@ -17,17 +18,19 @@ test_packages=(
     xvfb xauth x11-utils xdotool imagemagick openbox
     pulseaudio pulseaudio-utils multimon-ng sox
     python3 clang-format-14
-    dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db librsvg2-bin
+    lintian desktop-file-utils appstream man-db librsvg2-bin
 )
+package_packages=(dpkg-dev file)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 wanted=()
 for purpose in "${@:-run}"; do
     case "$purpose" in
         run) wanted+=("${run_packages[@]}") ;;
-        test) wanted+=("${run_packages[@]}" "${test_packages[@]}") ;;
+        test) wanted+=("${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}") ;;
+        package) wanted+=("${run_packages[@]}" "${package_packages[@]}") ;;
         fuzz) wanted+=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
-        *) echo "install-deps: unbekannter Zweck '$purpose' (run, test, fuzz)" >&2; exit 2 ;;
+        *) echo "install-deps: unbekannter Zweck '$purpose' (run, test, package, fuzz)" >&2; exit 2 ;;
     esac
 done
 

@@ -11,6 +11,9 @@ bash tools/format.sh --check
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default -j "$(nproc)" "$@"
+# The Debian package: built as a user gets it, checked, installed into a folder and run there.
+package=$(bash tools/package.sh)
+bash tests/packaging/package_test.sh "$package"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize -j "$(nproc)" "$@"
