@@ -1,9 +1,10 @@
-// The simulator with a stopwatch: prints, on standard output, when an Alarm key's click ran and
-// when each stream's first sample went to the sound server, on the steady clock
-// (CLOCK_MONOTONIC). For bench/release_latency.sh only.
+// The simulator with a stopwatch: prints, on standard output, when an Alarm key's release
+// reached the console and when each stream's first sample went to the sound server, on the
+// steady clock (CLOCK_MONOTONIC). For bench/release_latency.sh only.
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "app/simulator.h"
 #include "console/tmain.h"
@@ -23,19 +24,30 @@ void say(const char* what, double at) {
     std::fflush(stdout);
 }
 
+// The window's mouse on its way to the console: an Alarm key's release runs its click.
+class StopwatchMouse : public marrekstal::PanelInput {
+  public:
+    marrekstal::PanelInput* console = nullptr;
+
+    void mousePress(const std::string& name) override { console->mousePress(name); }
+    void mouseRelease(const std::string& name, bool inside) override {
+        if (name == "eGo" || name == "eGo2") {
+            say(name == "eGo2" ? "click_eGo2" : "click_eGo",
+                seconds(std::chrono::steady_clock::now()));
+        }
+        console->mouseRelease(name, inside);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace marrekstal;
+    StopwatchMouse mouse;
     SimulatorHooks hooks;
-    hooks.created = [](Tmain& console, SdlSoundDeviceFactory& sound) {
-        for (const char* key : {"eGo", "eGo2"}) {
-            console.panel().onClick(key, [&console, key] {
-                say(key[3] == '2' ? "click_eGo2" : "click_eGo",
-                    seconds(std::chrono::steady_clock::now()));
-                key[3] == '2' ? console.eGo2Click() : console.eGoClick();
-            });
-        }
+    hooks.mouse = &mouse;
+    hooks.created = [&mouse](Tmain& console, SdlSoundDeviceFactory& sound) {
+        mouse.console = &console;
         sound.setStreamStartLog(
             [](const std::string& stream, SdlSoundDevice::Clock::time_point at) {
                 say(stream == "AudioOut1" ? "first_sample_AudioOut1" : "first_sample_Doppelton_Out",

@@ -256,13 +256,19 @@ Rendering render(const Options& options, const SettingsSource& settings) {
     if (options.keys) {
         released = play_key_script(console, loop, options.script);
     } else {
-        // The plain form: the code in the display, the call alone.
-        console.panel().setCaption("alarmnummer", options.code);
-        released = loop.now();
-        loop.dispatch([&] { console.fuenfton_senden(); });
-        loop.runWhile([&] { return console.audioOut1()->Running(); },
-                      loop.now() + ms_to_ticks(60'000));
-        loop.runUntil(loop.now());
+        // The plain form: the operator types the code and releases with both Alarm keys; only
+        // the call is written. A character other than a digit sounds as 0, as the key 0 does.
+        std::string digits;
+        for (const std::string_view c : utf8_characters(options.code)) {
+            digits += c.size() == 1 && c[0] >= '0' && c[0] <= '9' ? c[0] : '0';
+        }
+        std::string reason;
+        play_key_script(console, loop,
+                        parse_key_script(digits, reason).value_or(std::vector<std::string>{}));
+        // A keypad that takes fewer digits (behind a prefix) would send another code: no release.
+        if (console.panel().at("alarmnummer").caption == digits) {
+            released = play_key_script(console, loop, {"eGo", "eGo2"});
+        }
     }
     if (released) {
         run_to_rest(console, loop, loop.now() + ms_to_ticks(600'000));

@@ -5,20 +5,15 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/simulator_windows.h"
 #include "config/ini_file.h"
-#include "config/settings_dialog.h"
 #include "config/settings_location.h"
-#include "config/target_key_editor.h"
 #include "console/tmain.h"
 #include "identity/program_identity.h"
 #include "qt/desktop_program.h"
-#include "qt/info_dialog.h"
-#include "qt/main_window.h"
 #include "qt/message_box_error_sink.h"
 #include "qt/qt_http_client.h"
 #include "qt/qt_scheduler.h"
-#include "qt/settings_dialog_view.h"
-#include "qt/target_key_editor_view.h"
 #include "qt/window_system_keys.h"
 #include "sdl/sdl_clip_player.h"
 #include "sdl/sdl_sound_device.h"
@@ -53,9 +48,8 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     ports.http = &http;
     ports.update_adresse = update_adresse(std::getenv("MARREKSTAL_UPDATE_URL"));
     Tmain console(ports);
-    MainWindow window(console.panel(), loop);
-    window.bindConsole(console);
-    window.attachKeyboard(keys, [&console](int key) { console.FormKeyDown(key); });
+    SimulatorWindows windows(console, loop, keys, hooks.mouse);
+    MainWindow& window = windows.main();
     unhandled_errors.setWindow(&window);
     notices.setWindow(&window);
     if (hooks.created) {
@@ -68,18 +62,8 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
                                                         : kProgramFolderUnknown);
         });
     }
-
     // The dialogs, created hidden, in the order of the device.
-    InfoDialog info(&window, console.state().version, web_adresse());
-    // The settings dialog reads the file once, now; a save resets the console.
-    Teinstellung einstellung(
-        Teinstellung::Ports{settings_path, notices, [&console] { console.grundstellung(); }});
-    SettingsDialogView einstellung_view(einstellung, loop, &window);
-    loop.dispatch([&einstellung] { einstellung.FormCreate(); });
-    Tzielwahl_edit_form zielwahl_edit_form(settings_path, [&console] { console.grundstellung(); });
-    TargetKeyEditorView zielwahl_edit_view(zielwahl_edit_form, loop, &window);
-    window.setDialogs({[&einstellung] { einstellung.show(); }, [&info] { info.present(); },
-                       [&zielwahl_edit_form](int n) { zielwahl_edit_form.showFor(n); }});
+    windows.createDialogs(settings_path, notices);
 
     // The console's window is the program: its close ends it, whatever dialog is still open.
     // A quit request would ask every window first, and an open dialog only hides when asked.

@@ -7,11 +7,16 @@
 namespace marrekstal {
 
 class Tmain;
+class PanelInput;
 class SdlSoundDeviceFactory;
 
+// For measuring tools.
 struct SimulatorHooks {
-    // Runs once the console exists, before its creation handler: for measuring tools.
+    // Runs once the console exists, before its creation handler.
     std::function<void(Tmain&, SdlSoundDeviceFactory&)> created;
+    // Where the window's mouse goes instead of straight to the console; it passes every press
+    // and release on to the console. Null: straight to the console.
+    PanelInput* mouse = nullptr;
 };
 
 int run_simulator(int argc, char** argv, const SimulatorHooks& hooks = {});

@@ -1,14 +1,27 @@
-// What the console asks of the window around it: the settings dialog, the info dialog, the
-// target key editor, and closing. The console calls it; the window implements it.
+// What the console tells and asks of the program around it: every change of a control, the
+// settings dialog, the info dialog, the target key editor, and closing. The console calls it.
 #pragma once
+
+#include "panel/panel.h"
 
 namespace marrekstal {
 
-// All methods: console thread, from a console operation. Each shows without blocking the
-// console; a dialog already shown only comes forward.
-class ConsoleWindow {
+// The console's one way out to its window. All methods: console thread, from a console
+// operation, synchronously, so that a window the console disables is disabled before the next
+// click is read. Each dialog shows without blocking the console; one already shown only comes
+// forward.
+//
+// Growing it: a new menu item with a dialog of its own is a handler of the console (beside
+// Einstellungen1Click) that calls a new show function here, and a row of the main window's
+// menu table. A listener that must hear the
+// console's own events (an alarm released, a call's last tone, back at rest) gets a virtual
+// function here with an empty body, called by the operation where that event happens; the
+// program's implementation passes it on. Keys are pressed from outside through the console's
+// `click`, the operation the window's mouse uses.
+class ConsoleWindow : public PanelObserver {
   public:
-    virtual ~ConsoleWindow() = default;
+    // A control changed: its view repaints before the next input (from the panel).
+    void controlChanged(const Control& control) override = 0;
     virtual void showSettingsDialog() = 0;
     virtual void showInfoDialog() = 0;
     // The editor opens on target key `ziel_nummer` (1 to 50).

@@ -114,7 +114,7 @@ std::optional<Ticks> play_key_script(Tmain& console, VirtualScheduler& loop,
         if (!first_sound && sounds(key)) {
             first_sound = loop.now();
         }
-        loop.dispatch([&] { console.panel().click(key); });
+        loop.dispatch([&] { console.click(key); });
         loop.runUntil(loop.now());
     }
     return first_sound;

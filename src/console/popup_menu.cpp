@@ -1,8 +1,13 @@
-// The panel's popup menu: the way to the settings, the info dialog and closing, since the
-// window has no title bar.
+// The window around the console, and the panel's popup menu: the way to the settings, the info
+// dialog and closing, since the window has no title bar.
 #include "console/tmain.h"
 
 namespace marrekstal {
+
+void Tmain::setWindow(ConsoleWindow* window) {
+    window_ = window;
+    panel_.setObserver(window);
+}
 
 void Tmain::Einstellungen1Click() {
     if (window_ != nullptr) {

@@ -66,7 +66,7 @@ struct ConsolePorts {
     Transmitter* transmitter = nullptr;  // null: no radio to key, whatever kavtal.ini says
 };
 
-class Tmain {
+class Tmain : public PanelInput {
   public:
     static constexpr const char* kApplicationTitle = "Marrekstal Simulator";
     // The program's version (the build reads it from here too).
@@ -76,7 +76,7 @@ class Tmain {
     // creation handler FormCreate is a separate step, so that its errors reach the caller's
     // dispatch point with the object whole.
     explicit Tmain(ConsolePorts ports);
-    ~Tmain();
+    ~Tmain() override;
 
     // Start-up and console state.
     void FormCreate();
@@ -138,15 +138,25 @@ class Tmain {
     void Einstellungen1Click();
     void Info1Click();
     void Schlieen1Click();
-    // The window the console asks for its dialogs and for closing; it joins after the console
-    // is made. Null: there is none, and the menu items do nothing.
-    void setWindow(ConsoleWindow* window) { window_ = window; }
+    // The window the console tells every change of its controls and asks for its dialogs and
+    // for closing; it joins after the console is made, before its creation handler. Null:
+    // there is none, and the menu items do nothing.
+    void setWindow(ConsoleWindow* window);
 
-    // Read-only views for the window, the tools and the tests. The panel's own operations are
-    // its input: the views forward the mouse to it, and it tells them every change.
+    // The operator's mouse on a key, as the window forwards it: the key acts as its kind does,
+    // and its click handler runs on the release.
+    void mousePress(const std::string& key) override { panel_.mousePress(key); }
+    void mouseRelease(const std::string& key, bool inside) override {
+        panel_.mouseRelease(key, inside);
+    }
+    // A click on a key as the operator makes it, press and release over the key: for the render
+    // tool, key scripts and anything else that presses keys from outside.
+    void click(const std::string& key) { panel_.click(key); }
+
+    // Read-only views for the window, the tools and the tests; the console changes only
+    // through its operations.
     const ConsoleState& state() const { return state_; }
     const ProgramSettings& settings() const { return settings_; }
-    Panel& panel() { return panel_; }
     const Panel& panel() const { return panel_; }
     // Null once the window has closed.
     const OutputStream* audioOut1() const { return AudioOut1_.get(); }

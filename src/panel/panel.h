@@ -19,7 +19,18 @@ class PanelObserver {
     virtual void controlChanged(const Control& control) = 0;
 };
 
-class Panel {
+// The operator's mouse on the panel's keys, as the window's views forward it: the console, or
+// a bare panel in the views' own tests.
+class PanelInput {
+  public:
+    virtual ~PanelInput() = default;
+    // Press and release of the left button; `inside` tells whether the pointer was still over
+    // the key at the release.
+    virtual void mousePress(const std::string& name) = 0;
+    virtual void mouseRelease(const std::string& name, bool inside) = 0;
+};
+
+class Panel : public PanelInput {
   public:
     // A panel with every control in its state at creation (the layout table).
     Panel();
@@ -53,11 +64,11 @@ class Panel {
     // The mouse on a key: press and release of the left button (a latching key acts as the
     // device's; other keys click on the release). `inside` tells whether the pointer was still
     // over the key at the release, which only the standard keys look at.
-    void mousePress(const std::string& name);
+    void mousePress(const std::string& name) override;
     // A press the program delivers to the key itself: the disabled window does not stop it,
     // as it stops only the operator's mouse.
     void programPress(const std::string& name);
-    void mouseRelease(const std::string& name, bool inside = true);
+    void mouseRelease(const std::string& name, bool inside = true) override;
     // The mouse button is held on the key: pressed through the panel and not yet released.
     bool isPressed(const std::string& name) const { return presses_.count(name) != 0; }
     // A click from the program or a test: a press and a release over the key.

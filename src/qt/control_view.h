@@ -15,10 +15,11 @@ namespace marrekstal {
 
 class WindowDrag;
 
-// What every view needs: the model it forwards input to, the loop whose dispatch point
-// catches the errors of that input, the panels' popup menu, and the window's drag.
+// What every view needs: the model it shows, where it forwards the mouse, the loop whose
+// dispatch point catches the errors of that input, the panels' popup menu, and the window's drag.
 struct ViewContext {
-    Panel& panel;
+    const Panel& panel;
+    PanelInput& input;
     Scheduler& loop;
     QMenu* popup = nullptr;
     WindowDrag* drag = nullptr;
@@ -46,7 +47,8 @@ class ControlView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-    Panel& panel() const { return context_.panel; }
+    const Panel& panel() const { return context_.panel; }
+    PanelInput& input() const { return context_.input; }
     Scheduler& loop() const { return context_.loop; }
     const ViewContext& context() const { return context_; }
 

@@ -19,7 +19,7 @@ void KeyView::mousePressEvent(QMouseEvent* event) {
     }
     holding_ = true;
     inside_ = true;
-    loop().dispatch([this] { panel().mousePress(name()); });
+    loop().dispatch([this] { input().mousePress(name()); });
     update();
 }
 
@@ -42,7 +42,7 @@ void KeyView::mouseReleaseEvent(QMouseEvent* event) {
     }
     holding_ = false;
     const bool inside = rect().contains(event->position().toPoint());
-    loop().dispatch([this, inside] { panel().mouseRelease(name(), inside); });
+    loop().dispatch([this, inside] { input().mouseRelease(name(), inside); });
     update();
 }
 
@@ -64,7 +64,7 @@ void KeyView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     space_held_ = true;
-    loop().dispatch([this] { panel().mousePress(name()); });
+    loop().dispatch([this] { input().mousePress(name()); });
     update();
 }
 
@@ -78,7 +78,7 @@ void KeyView::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     space_held_ = false;
-    loop().dispatch([this] { panel().mouseRelease(name(), true); });
+    loop().dispatch([this] { input().mouseRelease(name(), true); });
     update();
 }
 
@@ -91,7 +91,7 @@ void KeyView::focusOutEvent(QFocusEvent* event) {
     // Space let go after the focus has gone clicks nothing.
     if (space_held_) {
         space_held_ = false;
-        loop().dispatch([this] { panel().mouseRelease(name(), false); });
+        loop().dispatch([this] { input().mouseRelease(name(), false); });
     }
     ControlView::focusOutEvent(event);
     update();

@@ -14,7 +14,23 @@
 
 namespace marrekstal {
 
-MainWindow::MainWindow(Panel& panel, Scheduler& loop)
+namespace {
+
+// The popup menu's items, in their order; a separator stands before "Schließen".
+struct MenuItem {
+    const char* name;
+    const char* caption;
+    void (Tmain::*handler)();
+};
+constexpr MenuItem kMenuItems[] = {
+    {"Einstellungen1", "&Einstellungen", &Tmain::Einstellungen1Click},
+    {"Info1", "&Info", &Tmain::Info1Click},
+    {"Schlieen1", "&Schließen", &Tmain::Schlieen1Click},
+};
+
+}  // namespace
+
+MainWindow::MainWindow(const Panel& panel, PanelInput& input, Scheduler& loop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       panel_(panel),
       loop_(loop),
@@ -24,34 +40,24 @@ MainWindow::MainWindow(Panel& panel, Scheduler& loop)
 
     popup_->setObjectName("einstellungsmenue");
     popup_->setFont(panel_font(Font{}));
-    QAction* settings = popup_->addAction(QString::fromUtf8("&Einstellungen"));
-    settings->setObjectName("Einstellungen1");
-    QAction* info = popup_->addAction(QString::fromUtf8("&Info"));
-    info->setObjectName("Info1");
-    popup_->addSeparator()->setObjectName("N1");
-    QAction* close_item = popup_->addAction(QString::fromUtf8("&Schließen"));
-    close_item->setObjectName("Schlieen1");
-    connect(settings, &QAction::triggered, this, [this] {
-        if (console_ != nullptr) {
-            loop_.dispatch([this] { console_->Einstellungen1Click(); });
+    for (const MenuItem& item : kMenuItems) {
+        const bool closes = item.handler == &Tmain::Schlieen1Click;
+        if (closes) {
+            popup_->addSeparator()->setObjectName("N1");
         }
-    });
-    connect(info, &QAction::triggered, this, [this] {
-        if (console_ != nullptr) {
-            loop_.dispatch([this] { console_->Info1Click(); });
-        }
-    });
-    connect(close_item, &QAction::triggered, this, [this] {
-        if (console_ != nullptr) {
-            loop_.dispatch([this] { console_->Schlieen1Click(); });
-        } else {
-            close();
-        }
-    });
+        QAction* action = popup_->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(item.name);
+        connect(action, &QAction::triggered, this, [this, handler = item.handler, closes] {
+            if (console_ != nullptr) {
+                loop_.dispatch([this, handler] { (console_->*handler)(); });
+            } else if (closes) {
+                close();
+            }
+        });
+    }
 
-    views_ = std::make_unique<PanelViews>(ViewContext{panel_, loop_, popup_, &drag_}, *this);
+    views_ = std::make_unique<PanelViews>(ViewContext{panel_, input, loop_, popup_, &drag_}, *this);
     views_->onWindowChanged([this](const Control& window) { followWindow(window); });
-    panel_.setObserver(views_.get());
     followWindow(panel_.at("main"));
 
     // The window itself holds the focus until Tab moves it to a key.
@@ -102,34 +108,15 @@ bool MainWindow::focusNextPrevChild(bool next) {
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
-    panel_.setObserver(nullptr);
-    if (console_ != nullptr) {
-        console_->setWindow(nullptr);
-    }
 }
 
 void MainWindow::bindConsole(Tmain& console) {
     console_ = &console;
-    console.setWindow(this);
     setCloseHandler([&console] { console.FormClose(); });
 }
 
-void MainWindow::showSettingsDialog() {
-    if (dialogs_.einstellung) {
-        dialogs_.einstellung();
-    }
-}
-
-void MainWindow::showInfoDialog() {
-    if (dialogs_.info) {
-        dialogs_.info();
-    }
-}
-
-void MainWindow::showTargetEditor(int ziel_nummer) {
-    if (dialogs_.zielwahl_edit_form) {
-        dialogs_.zielwahl_edit_form(ziel_nummer);
-    }
+void MainWindow::controlChanged(const Control& control) {
+    views_->controlChanged(control);
 }
 
 void MainWindow::followWindow(const Control& window) {

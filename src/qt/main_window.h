@@ -18,35 +18,23 @@ class QAction;
 
 namespace marrekstal {
 
-// The console's way to its dialogs and to closing (ConsoleWindow) ends here.
-class MainWindow : public QWidget, public ConsoleWindow {
+// Follows the panel's every change (PanelObserver), told by whoever owns the panel.
+class MainWindow : public QWidget, public PanelObserver {
     Q_OBJECT
 
   public:
     static constexpr int kHeight = 369;
 
-    // What shows each dialog, as the program's main block builds them; one not given shows
-    // nothing.
-    struct Dialogs {
-        std::function<void()> einstellung;
-        std::function<void()> info;
-        std::function<void(int ziel_nummer)> zielwahl_edit_form;
-    };
-
-    // Observes the panel for its whole life.
-    MainWindow(Panel& panel, Scheduler& loop);
+    // Views of `panel` that forward the mouse to `input` (the console, or the bare panel).
+    MainWindow(const Panel& panel, PanelInput& input, Scheduler& loop);
     ~MainWindow() override;
 
-    // Joins the console whose panel this is: the popup menu's items run its menu handlers,
-    // closing runs its close handler, and it asks this window for dialogs and for closing.
-    // Without a console only "Schließen" acts: it closes the window.
+    // The inward way to the console whose panel this is: the popup menu's items run its menu
+    // handlers, and closing runs its close handler. Without a console only "Schließen" acts:
+    // it closes the window.
     void bindConsole(Tmain& console);
-    void setDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 
-    void showSettingsDialog() override;
-    void showInfoDialog() override;
-    void showTargetEditor(int ziel_nummer) override;
-    void closeWindow() override { close(); }
+    void controlChanged(const Control& control) override;
 
     // The window's close handler (the console's FormClose), run once when the window closes.
     void setCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
@@ -77,10 +65,9 @@ class MainWindow : public QWidget, public ConsoleWindow {
     void followWindow(const Control& window);
     bool isOwnWidget(QObject* object) const;
 
-    Panel& panel_;
+    const Panel& panel_;
     Scheduler& loop_;
     Tmain* console_ = nullptr;
-    Dialogs dialogs_;
     QMenu* popup_;
     WindowDrag drag_{*this};
     std::unique_ptr<PanelViews> views_;

@@ -135,7 +135,7 @@ TEST_F(AlarmSequenceTest, TwoHandReleaseInEitherOrderAndTwiceOnOneKey) {
             at = space ? space + 1 : at + key.size();
             if (first.empty())
                 first = key;
-            operate([&] { main.panel().click(key); });
+            operate([&] { main.click(key); });
             if (*at != '\0') {
                 EXPECT_FALSE(main.audioOut1()->Running()) << "one key alone sends nothing";
                 EXPECT_TRUE(control(first).down) << "it latches";

@@ -7,7 +7,7 @@ class CodeEntryTest : public ConsoleTest {
   protected:
     void type(const std::string& digits) { keys(digits); }
     void press(const std::string& key) {
-        operate([&] { console->panel().click(key); });
+        operate([&] { console->click(key); });
     }
     bool ready() const { return shown("alarmfreigabean") && shown("alarmfreigabean_400"); }
     // Every function key fitted, as with Probe, Warnung, ABC and Entwarnung on.

@@ -29,6 +29,9 @@ struct TmainTestSeam {
     static void setToneSystem(Tmain& m, const std::string& tonsystem) {
         m.settings_.tonsystem = tonsystem;
     }
+    // What only a lock, a call under way or the program itself leaves on the panel (a display
+    // the keypad could not fill, keys out of step with the code), and a second listener to it.
+    static Panel& panel(Tmain& m) { return m.panel_; }
 };
 
 }  // namespace marrekstal
@@ -38,11 +41,13 @@ namespace marrekstal::testing {
 // The window around the console, recording what the console asked of it.
 class RecordingConsoleWindow : public ConsoleWindow {
   public:
+    void controlChanged(const Control& control) override { changed.push_back(control.name); }
     void showSettingsDialog() override { asked.push_back("einstellung"); }
     void showInfoDialog() override { asked.push_back("info"); }
     void showTargetEditor(int n) override { asked.push_back("zielwahl " + std::to_string(n)); }
     void closeWindow() override { asked.push_back("schliessen"); }
     std::vector<std::string> asked;
+    std::vector<std::string> changed;  // the controls, in the order the console changed them
 };
 
 class ConsoleTest : public ::testing::Test {

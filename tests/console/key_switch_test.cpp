@@ -42,9 +42,9 @@ TEST_F(KeySwitchTest, LockDisablesTheTableOfKeysAndOpeningEnablesThem) {
     Tmain& main = start();
     ASSERT_TRUE(shown("schluessel_button"));
     keys("123");
-    main.panel().setEnabled("button_f", true);
-    main.panel().setDown("button_f", true);
-    main.panel().setLamp("sendenan", "sendenaus", true);
+    TmainTestSeam::panel(main).setEnabled("button_f", true);
+    TmainTestSeam::panel(main).setDown("button_f", true);
+    TmainTestSeam::panel(main).setLamp("sendenan", "sendenaus", true);
 
     keys("schluessel");
     EXPECT_EQ(main.state().schluessel_gesperrt, 1);
@@ -83,7 +83,7 @@ TEST_F(KeySwitchTest, LockingAReadyConsoleKeepsItsCodeAndOpeningMakesItReadyAgai
     settingsFile(kWithKeySwitch);
     Tmain& main = start();
     keys("12345");
-    operate([&] { main.panel().click("eGo"); });  // one half of the release latched
+    operate([&] { main.click("eGo"); });  // one half of the release latched
     ASSERT_TRUE(control("eGo").down);
 
     keys("schluessel");
@@ -123,10 +123,10 @@ TEST_F(KeySwitchTest, OpeningWithoutACodeLetsBothAlarmKeysLatchAndSendNothing) {
 TEST_F(KeySwitchTest, OpeningWithASelectedTargetLeavesTheFunctionKeysDisabled) {
     settingsFile(kWithKeySwitch + "Probe=1\n[KavTal]\nZiel7=54321\nZiel8=12345\n");
     Tmain& main = start();
-    operate([&] { main.panel().click("zielbutton_7"); });
+    operate([&] { main.click("zielbutton_7"); });
     ASSERT_EQ(main.state().ziele_gewaehlt, 1);
     keys("schluessel");
-    operate([&] { main.panel().click("zielbutton_8"); });
+    operate([&] { main.click("zielbutton_8"); });
     EXPECT_EQ(main.state().ziele_gewaehlt, 1) << "a locked target key refuses clicks";
     EXPECT_TRUE(control("zielbutton_7").text == colours::red) << "the lock keeps the selection";
 

@@ -197,7 +197,7 @@ TEST_F(KeyboardTest, EscClearsOnlyAsTheLowestKeyDown) {
     // Esc as the clear key: the readiness is gone and a half release undone.
     start();
     typeOnKeypad("12345");
-    operate([&] { console->panel().click("eGo"); });
+    operate([&] { console->click("eGo"); });
     ASSERT_TRUE(control("eGo").down);
     tap(vk::escape);
     EXPECT_EQ(display(), "");
@@ -211,8 +211,8 @@ TEST_F(KeyboardTest, EveryKeyEventRunsTheReadinessCheck) {
         start();
         typeOnKeypad("12345");
         // Keys put out of step with the code, as only a lock could; any key puts them right.
-        console->panel().setEnabled("eGo", false);
-        console->panel().setEnabled("button_f", false);
+        TmainTestSeam::panel(*console).setEnabled("eGo", false);
+        TmainTestSeam::panel(*console).setEnabled("button_f", false);
         tap(key);
         EXPECT_TRUE(control("eGo").enabled);
         EXPECT_TRUE(control("button_f").enabled);
@@ -270,7 +270,7 @@ TEST_F(KeyboardTest, CtrlPairHeldAndALetterReleaseFirstThenPressTheKey) {
 TEST_F(KeyboardTest, KeypadDigitsStillEnterWhileThePanelIsLocked) {
     settingsFile("[Einstellung]\nSchl\xfcssel=1\n");
     start();
-    operate([&] { console->panel().click("schluessel_button"); });
+    operate([&] { console->click("schluessel_button"); });
     ASSERT_FALSE(control("Button1").enabled) << "locked";
     typeOnKeypad("1234");
     EXPECT_EQ(display(), "1234");

@@ -1,4 +1,7 @@
-// The popup menu's handlers ask the console's window for the dialogs and for closing.
+// The console's window: it hears every change of a control, and the popup menu's handlers ask
+// it for the dialogs and for closing.
+#include <algorithm>
+
 #include "console/console_fixture.h"
 
 namespace marrekstal::testing {
@@ -15,6 +18,23 @@ TEST_F(ConsoleTest, MenuItemsAskTheWindowAndDoNothingWithoutOne) {
     EXPECT_EQ(window.asked, (std::vector<std::string>{"einstellung", "info", "schliessen"}));
     EXPECT_TRUE(errors.texts.empty());
     EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(ConsoleTest, TheWindowHearsEveryChangeOfAControlUntilItLeaves) {
+    RecordingConsoleWindow window;
+    console_window = &window;
+    Tmain& main = start();
+    EXPECT_NE(std::find(window.changed.begin(), window.changed.end(), "main"), window.changed.end())
+        << "the creation handler's caption";
+    window.changed.clear();
+    keys("7");
+    EXPECT_EQ(window.changed, (std::vector<std::string>{"Button7", "Button7", "alarmnummer"}));
+
+    main.setWindow(nullptr);
+    window.changed.clear();
+    keys("8");
+    EXPECT_TRUE(window.changed.empty());
+    EXPECT_EQ(control("alarmnummer").caption, "78");
 }
 
 }  // namespace

@@ -191,13 +191,14 @@ class RandomOperatorTest : public ConsoleTest, public ConsoleWindow {
     std::unique_ptr<Teinstellung> einstellung;
     void showSettingsDialog() override { einstellung->show(); }
     void showInfoDialog() override {}
+    void controlChanged(const Control&) override {}
     void closeWindow() override {}
 };
 
 void Operator::click(const std::string& key) {
     // The window's dispatch point: a press and a release on the key, as a mouse click gives.
-    test.time().dispatch([&] { test.main().panel().mousePress(key); });
-    test.time().dispatch([&] { test.main().panel().mouseRelease(key, true); });
+    test.time().dispatch([&] { test.main().mousePress(key); });
+    test.time().dispatch([&] { test.main().mouseRelease(key, true); });
     test.time().runUntil(test.time().now());
 }
 

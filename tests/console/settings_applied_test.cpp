@@ -522,8 +522,8 @@ TEST_F(SettingsAppliedTest, BadDoppelStopsTheLoadAtItsEntry) {
         // A call that the reset interrupts: a program chosen, lamps lit, window disabled.
         keys("345 P");
         ASSERT_EQ(main.state().doppelton_programm, 2);
-        main.panel().setLamp("sendenan", "sendenaus", true);
-        main.panel().setEnabled("main", false);
+        TmainTestSeam::panel(main).setLamp("sendenan", "sendenaus", true);
+        TmainTestSeam::panel(main).setEnabled("main", false);
         reload(crlf(next));
 
         ASSERT_EQ(errors.texts.size(), 1u);

@@ -101,7 +101,7 @@ TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
         Tmain& main = start();
         ASSERT_EQ(main.settings().tonsystem, c.ccir);
         const Ticks released = loop.now();
-        main.panel().setCaption("alarmnummer", "12345");
+        TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
         operate([&] { main.fuenfton_senden(); });
         EXPECT_FALSE(windowEnabled());
         EXPECT_TRUE(main.audioOut1()->Running());
@@ -124,15 +124,15 @@ TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
 
 TEST_F(StartupTest, CallIsIgnoredWhileRunningOrWhenTheCodeIsIncomplete) {
     Tmain& main = start();
-    main.panel().setCaption("alarmnummer", "1234");
+    TmainTestSeam::panel(main).setCaption("alarmnummer", "1234");
     operate([&] { main.fuenfton_senden(); });
     EXPECT_FALSE(main.audioOut1()->Running());
     EXPECT_TRUE(windowEnabled());
 
-    main.panel().setCaption("alarmnummer", "12345");
+    TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
     operate([&] { main.fuenfton_senden(); });
     loop.runFor(100);
-    main.panel().setCaption("alarmnummer", "99999");
+    TmainTestSeam::panel(main).setCaption("alarmnummer", "99999");
     operate([&] { main.fuenfton_senden(); });
     EXPECT_EQ(main.state().tonfolge[0], 1060) << "the plan is not rebuilt while the call runs";
     loop.runFor(3000);
@@ -142,7 +142,7 @@ TEST_F(StartupTest, CallIsIgnoredWhileRunningOrWhenTheCodeIsIncomplete) {
 TEST_F(StartupTest, DeviceThatCannotOpenShowsTheMessageAndReturnsToIdle) {
     Tmain& main = start();
     device("AudioOut1").failNextOpen("Zugriff auf das Audiogerät verweigert");
-    main.panel().setCaption("alarmnummer", "12345");
+    TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
     operate([&] { main.fuenfton_senden(); });
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{
@@ -155,7 +155,7 @@ TEST_F(StartupTest, DeviceThatCannotOpenShowsTheMessageAndReturnsToIdle) {
 
 TEST_F(StartupTest, GrundstellungDuringACallLetsTheCallPlayOutIntoTheWait) {
     Tmain& main = start();
-    main.panel().setCaption("alarmnummer", "12345");
+    TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
     operate([&] { main.fuenfton_senden(); });
     loop.runFor(400);
     operate([&] { main.grundstellung(); });
@@ -171,7 +171,7 @@ TEST_F(StartupTest, GrundstellungDuringACallLetsTheCallPlayOutIntoTheWait) {
 TEST_F(StartupTest, ToneSetThatIsNeitherOfTheTwoSendsAsZvei) {
     Tmain& main = start();
     TmainTestSeam::setToneSystem(main, "");
-    main.panel().setCaption("alarmnummer", "12345");
+    TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
     operate([&] { main.fuenfton_senden(); });
     loop.runFor(3000);
     const auto played = device("AudioOut1").playedSamples();
@@ -181,7 +181,7 @@ TEST_F(StartupTest, ToneSetThatIsNeitherOfTheTwoSendsAsZvei) {
 
 TEST_F(StartupTest, FormCloseStopsTheCallAndDropsItsNotices) {
     Tmain& main = start();
-    main.panel().setCaption("alarmnummer", "12345");
+    TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
     operate([&] { main.fuenfton_senden(); });
     loop.runFor(200);
     main.FormClose();

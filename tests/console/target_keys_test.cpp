@@ -205,7 +205,7 @@ TEST_F(TargetKeysTest, TimelineOfTwoTargets) {
     settingsFile(targets({{5, {"11111", 1}}, {6, {"22222", 0}}}, "Weckruf=1\r\n"));
     Tmain& main = start();
     PanelLog log(loop);
-    main.panel().setObserver(&log);
+    TmainTestSeam::panel(main).setObserver(&log);
     keys("z5 z6 alarm");
     const Ticks t0 = loop.now();
     const auto calls = runSerialAlarm();

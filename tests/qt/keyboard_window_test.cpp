@@ -20,7 +20,8 @@ class KeyboardWindowTest : public ::testing::Test {
     void SetUp() override {
         testing::application();
         loop.setErrorSink(&errors);
-        window = std::make_unique<MainWindow>(panel, loop);
+        window = std::make_unique<MainWindow>(panel, panel, loop);
+        panel.setObserver(window.get());
         window->attachKeyboard(keys, [this](int code) {
             seen.push_back(code);
             down_at_event.push_back(keys.down(code));

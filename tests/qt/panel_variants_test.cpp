@@ -14,6 +14,20 @@
 namespace marrekstal {
 namespace {
 
+// The console's way out, reduced to what this test looks at: every change reaches the views.
+class ViewsOfConsole : public ConsoleWindow {
+  public:
+    explicit ViewsOfConsole(MainWindow& window) : window_(window) {}
+    void controlChanged(const Control& control) override { window_.controlChanged(control); }
+    void showSettingsDialog() override {}
+    void showInfoDialog() override {}
+    void showTargetEditor(int) override {}
+    void closeWindow() override {}
+
+  private:
+    MainWindow& window_;
+};
+
 struct Variant {
     const char* picture;
     const char* settings;
@@ -67,7 +81,9 @@ TEST(PanelVariants, EachVariantShowsItsKeys) {
         VirtualSoundDeviceFactory sound(loop);
         RecordingErrorSink messages;
         Tmain console(ConsolePorts{loop, sound, messages, ini.string()});
-        MainWindow window(console.panel(), loop);
+        MainWindow window(console.panel(), console, loop);
+        ViewsOfConsole port(window);
+        console.setWindow(&port);
         console.FormCreate();
         window.show();
         testing::run_for(50);

@@ -15,7 +15,6 @@
 #include "qt/panel_colours.h"
 #include "qt_test_support.h"
 #include "runtime/virtual_scheduler.h"
-#include "signal/virtual_sound_device.h"
 
 namespace marrekstal {
 namespace {
@@ -28,7 +27,8 @@ class PanelWindowTest : public ::testing::Test {
     void SetUp() override {
         testing::application();
         loop.setErrorSink(&errors);
-        window = std::make_unique<MainWindow>(panel, loop);
+        window = std::make_unique<MainWindow>(panel, panel, loop);
+        panel.setObserver(window.get());
         window->show();
     }
 
@@ -433,47 +433,6 @@ TEST_F(PanelWindowTest, WithoutAConsoleThePopupMenuOnlyClosesTheWindow) {
     EXPECT_EQ(closings, 1);
     EXPECT_EQ(closed_signals, 1);
     EXPECT_FALSE(window->isVisible());
-}
-
-// The menu's items run the console's handlers, which ask the window for the dialogs and for
-// closing; closing runs the console's close handler, which stops the call.
-TEST(ConsoleWindow, ThePopupMenuReachesTheDialogsThroughTheConsoleAndClosesTheWindow) {
-    testing::application();
-    VirtualScheduler loop;
-    RecordingErrorSink errors;
-    loop.setErrorSink(&errors);
-    VirtualSoundDeviceFactory sound(loop);
-    Tmain console(ConsolePorts{loop, sound, errors, "/nonexistent/kavtal.ini"});
-    std::vector<std::string> shown;
-    {
-        MainWindow window(console.panel(), loop);
-        window.bindConsole(console);
-        window.setDialogs({[&] { shown.push_back("einstellung"); },
-                           [&] { shown.push_back("info"); },
-                           [&](int n) { shown.push_back("zielwahl " + std::to_string(n)); }});
-        loop.dispatch([&] { console.FormCreate(); });
-        window.show();
-        int closed_signals = 0;
-        QObject::connect(&window, &MainWindow::closed, [&] { ++closed_signals; });
-        const auto item = [&](const char* name) {
-            return window.popupMenu().findChild<QAction*>(name);
-        };
-        item("Einstellungen1")->trigger();
-        item("Info1")->trigger();
-        item("Einstellungen1")->trigger();
-        EXPECT_EQ(shown, (std::vector<std::string>{"einstellung", "info", "einstellung"}));
-        EXPECT_TRUE(window.isVisible());
-        ASSERT_NE(console.audioOut1(), nullptr);
-
-        item("Schlieen1")->trigger();
-        EXPECT_EQ(closed_signals, 1);
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(console.audioOut1(), nullptr) << "the console's close handler ran";
-    }
-    // The window is gone: the console asks no one.
-    loop.dispatch([&] { console.Einstellungen1Click(); });
-    EXPECT_EQ(shown.size(), 3u);
-    EXPECT_TRUE(errors.texts.empty());
 }
 
 TEST_F(PanelWindowTest, ClosingTheWindowAnyWayRunsTheCloseHandler) {

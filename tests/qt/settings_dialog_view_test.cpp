@@ -1,6 +1,6 @@
 // The settings dialog offscreen: its window and controls at their places, the check box's
 // square, tick and greying by pixels, clicks reaching the model, the prefix field's typing
-// limit, the tab order, and the popup menu showing it; a picture of it as an artifact.
+// limit and the tab order; a picture of it as an artifact.
 #include "qt/settings_dialog_view.h"
 
 #include <gtest/gtest.h>
@@ -8,21 +8,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 
 #include "qt/check_box.h"
-#include "qt/main_window.h"
 #include "qt_test_support.h"
 #include "runtime/virtual_scheduler.h"
 #include "runtime/whole_file.h"
-#include "signal/virtual_sound_device.h"
 #include "support/temp_folder.h"
 
 namespace marrekstal {
@@ -270,20 +266,6 @@ TEST_F(SettingsDialogViewTest, RefusedSaveShowsItsMessageAndTheDialogStaysOpen) 
     // Still usable: a box takes a click.
     press(box("probe_checkbox"));
     EXPECT_TRUE(model->probe_checkbox.checked());
-}
-
-TEST_F(SettingsDialogViewTest, PopupMenuShowsTheDialogWithoutBlockingTheConsole) {
-    make();
-    VirtualSoundDeviceFactory sound(loop);
-    Tmain console(ConsolePorts{loop, sound, errors, (directory / "console.ini").string()});
-    MainWindow window(console.panel(), loop);
-    window.bindConsole(console);
-    window.setDialogs({[this] { model->show(); }, nullptr, nullptr});
-    window.show();
-    window.popupMenu().findChild<QAction*>("Einstellungen1")->trigger();
-    EXPECT_TRUE(view->isVisible());
-    EXPECT_FALSE(view->isModal());
-    EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
 }  // namespace

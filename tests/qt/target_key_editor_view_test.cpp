@@ -213,7 +213,8 @@ TEST_F(EditorViewTest, ButtonSavesWhatWasTypedOrShowsTheRefusalAndStaysOpen) {
 // during a call is possible.
 TEST_F(EditorViewTest, TakesInputWhileTheConsolesWindowIsBlocked) {
     Panel panel;
-    MainWindow console_window(panel, loop);
+    MainWindow console_window(panel, panel, loop);
+    panel.setObserver(&console_window);
     TargetKeyEditorView over_console(editor, loop, &console_window);
     console_window.show();
     panel.setEnabled("main", false);

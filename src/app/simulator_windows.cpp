@@ -1,0 +1,59 @@
+#include "app/simulator_windows.h"
+
+#include "config/version_check.h"
+
+namespace marrekstal {
+
+SimulatorWindows::SimulatorWindows(Tmain& console, Scheduler& loop, KeyState& keys,
+                                   PanelInput* mouse)
+    : console_(console),
+      loop_(loop),
+      main_(console.panel(), mouse != nullptr ? *mouse : console, loop) {
+    main_.bindConsole(console);
+    main_.attachKeyboard(keys, [&console](int key) { console.FormKeyDown(key); });
+    console.setWindow(this);
+}
+
+SimulatorWindows::~SimulatorWindows() {
+    console_.setWindow(nullptr);
+}
+
+void SimulatorWindows::createDialogs(const std::string& settings_path, ErrorSink& notices) {
+    info_ = std::make_unique<InfoDialog>(&main_, console_.state().version, web_adresse());
+    einstellung_ = std::make_unique<Teinstellung>(
+        Teinstellung::Ports{settings_path, notices, [this] { console_.grundstellung(); }});
+    einstellung_view_ = std::make_unique<SettingsDialogView>(*einstellung_, loop_, &main_);
+    loop_.dispatch([this] { einstellung_->FormCreate(); });
+    zielwahl_edit_form_ =
+        std::make_unique<Tzielwahl_edit_form>(settings_path, [this] { console_.grundstellung(); });
+    zielwahl_edit_view_ =
+        std::make_unique<TargetKeyEditorView>(*zielwahl_edit_form_, loop_, &main_);
+}
+
+void SimulatorWindows::controlChanged(const Control& control) {
+    main_.controlChanged(control);
+}
+
+void SimulatorWindows::showSettingsDialog() {
+    if (einstellung_) {
+        einstellung_->show();
+    }
+}
+
+void SimulatorWindows::showInfoDialog() {
+    if (info_) {
+        info_->present();
+    }
+}
+
+void SimulatorWindows::showTargetEditor(int ziel_nummer) {
+    if (zielwahl_edit_form_) {
+        zielwahl_edit_form_->showFor(ziel_nummer);
+    }
+}
+
+void SimulatorWindows::closeWindow() {
+    main_.close();
+}
+
+}  // namespace marrekstal
