@@ -75,7 +75,7 @@ std::string clip_label(std::span<const std::uint8_t> image) {
 
 void TimelineRecorder::attach(Tmain& console) {
     console_ = &console;
-    console.panel().setObserver(this);
+    console.setWindow(this);
 }
 
 void TimelineRecorder::controlChanged(const Control& control) {

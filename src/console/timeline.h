@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_window.h"
 #include "panel/panel.h"
 #include "runtime/scheduler.h"
 #include "runtime/ticks.h"
@@ -55,14 +56,19 @@ struct Timeline {
 
 // Notes what the console meant to send each time one of its streams opens: the tone plan and
 // the target of a call, the frequencies of a double tone. Set it as the watcher of the virtual
-// sound card before the console is made, then attach the console, whose panel it watches for
-// the target key that a serial alarm marks as sent just before its call.
-class TimelineRecorder : public StreamOpenWatcher, public PanelObserver {
+// sound card before the console is made, then attach the console: it becomes the console's
+// window, which watches the panel for the target key that a serial alarm marks as sent just
+// before its call, and has no dialog to show and nothing to close.
+class TimelineRecorder : public StreamOpenWatcher, public ConsoleWindow {
   public:
     explicit TimelineRecorder(const Scheduler& loop) : loop_(loop) {}
     void attach(Tmain& console);
     void streamOpened(const std::string& stream_name) override;
     void controlChanged(const Control& control) override;
+    void showSettingsDialog() override {}
+    void showInfoDialog() override {}
+    void showTargetEditor(int) override {}
+    void closeWindow() override {}
 
     // The picture from `origin` to `end`, laid over what the card and the clip player played.
     Timeline timeline(const VirtualSoundDeviceFactory& sound, const VirtualClipPlayer& clips,
