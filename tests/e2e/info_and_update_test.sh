@@ -67,20 +67,24 @@ echo "== the popup menu's Info opens the info dialog, a click closes it"
 start_simulator "$simulator" -
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 main_x=$X main_y=$Y
-xdotool mousemove --window "$WINDOW" 10 360 click 3
-sleep 0.5
+open_menu 10 360
 xdotool key i
 wait_for 10 visible '^Marrekstal Simulator - Info$' || {
     import -window root "$E2E_DIR/no-info.png" 2>/dev/null
     fail "the info dialog did not appear"
 }
 info=$(xdotool search --onlyvisible --name '^Marrekstal Simulator - Info$' | head -n1)
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$info")"
-expect "info size" "${WIDTH}x${HEIGHT}" 417x281
-expect "info centred on the panel" "$X,$Y" "$((main_x + (601 - 417) / 2)),$((main_y + (369 - 281) / 2))"
+info_geometry() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$info")"
+    echo "${WIDTH}x${HEIGHT}+$X+$Y"
+}
+expect_soon "info size, centred on the panel" \
+    "417x281+$((main_x + (601 - 417) / 2))+$((main_y + (369 - 281) / 2))" info_geometry
+wait_for 5 window_painted "$info" || fail "the info dialog is not painted"
 shoot info_dialog "$info"
-# A click on the version line leaves it open, one on the picture closes it.
+# A click on the version line leaves it open, one on the picture closes it. That a click left
+# the dialog open shows only by waiting: as long as the operator takes for the next click.
 xdotool mousemove --window "$info" 30 54 click 1
 sleep 0.3
 visible '^Marrekstal Simulator - Info$' || fail "a click on the version line closed the dialog"

@@ -17,8 +17,8 @@ start_pulseaudio
 
 # The readiness lamp's fill, and the black pixels of the code display (none when it is empty).
 readiness() { window_pixel 108 36; }
-lamp_lit() { [ "$(readiness)" = "255,0,0" ]; }
-lamp_dark() { [ "$(readiness)" = "192,192,192" ]; }
+ready() { [ "$(readiness)" = "255,0,0" ]; }
+not_ready() { [ "$(readiness)" = "192,192,192" ]; }
 display_ink() {
     local x y
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
@@ -27,6 +27,7 @@ display_ink() {
         grep -c '#000000' || true
 }
 display_empty() { [ "$(display_ink)" -eq 0 ]; }
+display_shows() { [ "$(display_ink)" -gt 0 ]; }
 # The F key is down when its outer ring's top edge is black.
 f_key_down() { [ "$(window_pixel $(($(key_left 4) + 25)) "$(key_top 3)")" = "0,0,0" ]; }
 window_at() {
@@ -34,10 +35,12 @@ window_at() {
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
     echo "$X,$Y"
 }
+# Where the window must be after a drag by 30,55 from $1.
+dragged_from() { echo "$((${1%,*} + 30)),$((${1#*,} + 55))"; }
 
-# Drags the panel's top plate by 40,30 and then -10,25, at the given pause between steps and
-# after the release (a window manager's move takes longer), and gives where the window is then.
-drag_panel() { # pause, settle
+# Drags the panel's top plate by 40,30 and then -10,25; the pause between the steps is the
+# operator's hand moving.
+drag_panel() { # pause
     xdotool mousemove --window "$WINDOW" 300 12 mousedown 1
     sleep "$1"
     xdotool mousemove_relative -- 40 30
@@ -45,51 +48,54 @@ drag_panel() { # pause, settle
     xdotool mousemove_relative -- -10 25
     sleep "$1"
     xdotool mouseup 1
-    sleep "$2"
-    window_at
 }
 
 start_recording
 start_simulator "$simulator" ""
 xdotool windowfocus "$WINDOW" 2>/dev/null || true
 xdotool mousemove --window "$WINDOW" 300 12 click 1
-sleep 0.3
+focused() { [ "$(xdotool getwindowfocus)" = "$WINDOW" ]; }
+wait_for 5 focused || fail "the window does not have the keyboard"
 
 echo "== digits: the top row enters nothing, the keypad enters the code, Esc clears"
-xdotool key --delay 60 1 2 3 4 5
-sleep 0.3
-display_empty || fail "top-row digits entered something ($(display_ink) black pixels)"
-lamp_dark || fail "top-row digits made the console ready ($(readiness))"
-xdotool key --delay 60 KP_1 KP_2 KP_3 KP_4 KP_5
-wait_for 5 lamp_lit || fail "five keypad digits did not make the console ready ($(readiness))"
-display_empty && fail "the keypad digits do not show"
+# The window takes its keys in order: once the first keypad digit shows, the top-row digits
+# before it have been taken, and five of them would have made the console ready.
+xdotool key --delay 60 1 2 3 4 5 KP_1
+wait_for 5 display_shows || fail "the first keypad digit does not show"
+not_ready || fail "top-row digits made the console ready ($(readiness))"
+xdotool key --delay 60 KP_2 KP_3 KP_4 KP_5
+wait_for 5 ready || fail "five keypad digits did not make the console ready ($(readiness))"
 xdotool key Escape
-wait_for 5 lamp_dark || fail "Esc did not clear ($(readiness))"
+wait_for 5 not_ready || fail "Esc did not clear ($(readiness))"
 display_empty || fail "Esc left the display full"
 echo "ok"
 
 echo "== F and both Ctrl keys: the call, then the double tone"
 xdotool key --delay 60 KP_1 KP_2 KP_3 KP_4 KP_5
-wait_for 5 lamp_lit || fail "not ready for the alarm"
+wait_for 5 ready || fail "not ready for the alarm"
 xdotool key f
 wait_for 5 f_key_down || fail "F did not press the F key"
+# The pauses are the operator's hands: the second Ctrl key a moment after the first, both held.
 xdotool keydown Control_L
 sleep 0.2
 xdotool keydown Control_R
 sleep 0.3
 xdotool keyup Control_R keyup Control_L
-sleep 8.5
+# The call, the wait and the double tone, then the lamps dark again.
+wait_for 30 console_idle || fail "the console did not come back to rest"
+record_for 0.5
 stop_recording
 "$render" --keys "12345 F alarm" "$E2E_DIR/render.wav" || fail "marrekstal-render failed"
 python3 "$here/analyze_recording.py" "$E2E_DIR/recording.raw" "$E2E_DIR/render.wav" \
     zvei-double-tone || fail "the keyboard's alarm does not sound as the render"
-wait_for 5 lamp_dark || fail "the console did not come back to rest"
 
 echo "== the window moves with a drag on the panel, not with a key"
 before=$(window_at)
-after=$(drag_panel 0.1 0.3)
-[ "$after" = "$((${before%,*} + 30)),$((${before#*,} + 55))" ] ||
-    fail "a drag by 30,55 moved the window from $before to $after"
+drag_panel 0.1
+expect_soon "a drag by 30,55 from $before" "$(dragged_from "$before")" window_at
+after=$(window_at)
+# A press on a key dragged as far: that the window stays shows only by waiting, as long as
+# the operator's hand takes.
 xdotool mousemove --window "$WINDOW" $(($(key_left 2) + 25)) $(($(key_top 3) + 25)) mousedown 1
 sleep 0.1
 xdotool mousemove_relative -- 30 30
@@ -122,11 +128,10 @@ wm_ready() {
 wait_for 20 wm_ready || fail "openbox shows no window"
 start_simulator "$simulator" ""
 before=$(window_at)
-after=$(drag_panel 0.2 0.5)
-[ "$after" = "$((${before%,*} + 30)),$((${before#*,} + 55))" ] ||
-    fail "the window manager's move by 30,55 took the window from $before to $after"
+drag_panel 0.2
+expect_soon "the window manager's move by 30,55 from $before" "$(dragged_from "$before")" window_at
 xdotool key --delay 60 KP_1 KP_2 KP_3 KP_4 KP_5
-wait_for 5 lamp_lit || fail "after the move the keypad enters nothing ($(readiness))"
+wait_for 5 ready || fail "after the move the keypad enters nothing ($(readiness))"
 stop_simulator
 echo "ok"
 echo "5 passed, 0 failed"

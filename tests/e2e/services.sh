@@ -64,6 +64,19 @@ wait_for() { # seconds, command...: polls until the command succeeds
     done
 }
 
+# A check of what the window shows a moment after an input: waits until the command prints the
+# expected value, and fails with the last value it printed.
+expect_soon() { # description, expected, command...
+    local what=$1 want=$2
+    shift 2
+    local end=$((SECONDS + 10)) got
+    until got=$("$@" 2>/dev/null) && [ "$got" = "$want" ]; do
+        [ $SECONDS -lt $end ] || fail "$what: ${got:-nothing}, expected $want"
+        sleep 0.05
+    done
+    passed=$((passed + 1))
+}
+
 start_xvfb() {
     local fd_file="$E2E_DIR/display"
     timeout "$E2E_LIMIT" Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fd_file" \
@@ -132,6 +145,9 @@ stop_recording() { stop_pid "$RECORDER_PID"; }
 
 recorded_samples() { echo $(($(stat -c %s "$E2E_DIR/recording.raw") / 2)); }
 
+# The length of a WAVE file in seconds (a render's, to record as long as it sounds).
+wav_seconds() { python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())' "$1"; }
+
 # Waits until the recording holds `seconds` more of sound time than now.
 record_for() { # seconds
     local want=$(($(recorded_samples) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 22050 }')))
@@ -183,11 +199,27 @@ click_key() {
     sleep 0.15
 }
 
+# The popup menu is shown: a window of the simulator's that passes by the window manager
+# (override-redirect), as popups do and its main window and dialogs do not.
+menu_shown() {
+    local w
+    for w in $(timeout 5 xdotool search --onlyvisible --class marrekstal); do
+        [ "$w" != "$WINDOW" ] &&
+            timeout 5 xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+
+# Opens the popup menu with a right click at x, y of the window and waits until it shows.
+open_menu() { # x, y
+    timeout 10 xdotool mousemove --window "$WINDOW" "$1" "$2" click 3
+    wait_for 10 menu_shown || fail "the popup menu did not open"
+}
+
 # Ends the simulator with its menu's "Schließen", the menu opened at height $1 of the window, and
 # waits until it has ended; its exit status is then in CLOSED_STATUS. $2 says when, for a failure.
 close_from_menu() { # y, when
-    timeout 10 xdotool mousemove --window "$WINDOW" 300 "$1" click 3
-    sleep 0.5
+    open_menu 300 "$1"
     timeout 10 xdotool key s
     wait_for 10 bash -c "! kill -0 $SIMULATOR_PID" || fail "the program still runs after Schließen$2"
     CLOSED_STATUS=0
@@ -212,6 +244,14 @@ window_pixel() {
     hex=$(timeout 20 convert "$E2E_DIR/screen.png" -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- |
         grep -o '#[0-9A-Fa-f]\{6\}' | head -n1)
     [ -n "$hex" ] && printf '%d,%d,%d\n' "0x${hex:1:2}" "0x${hex:3:2}" "0x${hex:5:2}"
+}
+
+# A window of the simulator is painted: it shows more than an unpainted window's one colour.
+window_painted() { # window
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(timeout 5 xdotool getwindowgeometry --shell "$1")"
+    timeout 20 import -window root "$E2E_DIR/screen.png"
+    [ "$(timeout 20 convert "$E2E_DIR/screen.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" -format %k info:)" -gt 1 ]
 }
 
 # Idle: the readiness and transmit lamps dark (silver fill inside their frame).

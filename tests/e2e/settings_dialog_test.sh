@@ -16,12 +16,13 @@ face() { window_pixel $(($(key_left "$1") + 5)) $(($(key_top "$2") + 5)); }
 title='^Marrekstal Simulator - Einstellungen$'
 dialog_shown() { xdotool search --onlyvisible --name "$title"; }
 # A box of the dialog, by its top edge and left edge (the square's middle is clicked).
+# The pause after each is the operator's own pace from box to box.
 tick() { xdotool mousemove --window "$DIALOG" $(($2 + 6)) $(($1 + 7)) click 1; sleep 0.2; }
+dialog_painted() { window_painted "$DIALOG"; }
 
 start_simulator "$simulator" -
 # The popup menu on the panel's free area, its first item "Einstellungen".
-xdotool mousemove --window "$WINDOW" 300 20 click 3
-sleep 0.5
+open_menu 300 20
 xdotool key Down Return
 wait_for 10 dialog_shown || fail "the settings dialog did not appear"
 DIALOG=$(dialog_shown | head -n1)
@@ -32,7 +33,7 @@ eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
 WINDOW=$MAIN
 expect "dialog size" "${WIDTH}x${HEIGHT}" 400x266
 expect "centred on the main window" "$X,$Y" "$((main_x + 100)),$((main_y + 51))"
-sleep 0.3
+wait_for 5 dialog_painted || fail "the settings dialog is not painted"
 if [ -n "${E2E_SCREENSHOTS:-}" ]; then
     mkdir -p "$E2E_SCREENSHOTS"
     import -window "$DIALOG" "$E2E_SCREENSHOTS/settings_dialog.png"
@@ -41,8 +42,7 @@ fi
 # The console stays usable while the dialog is open: five digits of the keypad's left column
 # (the dialog covers the others) light the readiness lamp.
 for key in "0 0" "0 1" "0 2" "0 0" "0 1"; do click_key $key; done
-sleep 0.2
-expect "readiness lamp with the dialog open" "$(window_pixel 108 36)" 255,0,0
+expect_soon "readiness lamp with the dialog open" 255,0,0 window_pixel 108 36
 
 tick 61 16   # R7400/200 B4/H (Bayerische Ausführung)
 tick 93 16   # R7400/400 (Zielwahlzusatz)
@@ -67,8 +67,7 @@ wait_for 5 bash -c "xdotool getwindowgeometry '$WINDOW' | grep -q 'Geometry: 120
     fail "the window did not widen to 1200: $(xdotool getwindowgeometry "$WINDOW")"
 eval "$(xdotool getwindowgeometry --shell "$MAIN")"
 expect "the left edge kept" "$X" "$main_x"
-sleep 0.3
-expect "K key" "$(face 6 3)" 255,255,0
+expect_soon "K key" 255,255,0 face 6 3
 expect "P key uncovered" "$(face 5 3)" 0,0,255
 expect "A key uncovered" "$(face 7 3)" 0,0,255
 expect "E key covered" "$(face 8 3)" 192,192,192
@@ -76,12 +75,11 @@ expect "bracket line of the Bavarian variant" "$(window_pixel 300 237)" 128,128,
 expect "the reset put the readiness lamp out" "$(window_pixel 108 36)" 192,192,192
 
 # Shown again: the boxes as they were, without reading the file.
-xdotool mousemove --window "$WINDOW" 300 20 click 3
-sleep 0.5
+open_menu 300 20
 xdotool key Down Return
 wait_for 10 dialog_shown || fail "the settings dialog did not appear a second time"
-sleep 0.3
 DIALOG=$(dialog_shown | head -n1)
+wait_for 5 dialog_painted || fail "the settings dialog is not painted the second time"
 ticked() { # the square's middle is dark when ticked
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$DIALOG")"

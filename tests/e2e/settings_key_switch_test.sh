@@ -10,35 +10,40 @@ source "$here/services.sh"
 start_xvfb
 start_pulseaudio
 
-key_switch() { xdotool mousemove --window "$WINDOW" 553 57 click 1; sleep 0.3; }
+key_switch() { xdotool mousemove --window "$WINDOW" 553 57 click 1; }
 padlock() { window_pixel 548 61; }  # inside the padlock's body
 readiness() { window_pixel 108 36; }
-type_code() { for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done; sleep 0.2; }
+type_code() { for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done; }
 
 start_simulator "$simulator" $'[Einstellung]\r\nSchl\xfcssel=1\r\nProbe=1\r\n'
 expect "open at start: grey padlock" "$(padlock)" 128,128,128
 
 key_switch
-expect "locked: red padlock" "$(padlock)" 255,0,0
+expect_soon "locked: red padlock" 255,0,0 padlock
 type_code
-expect "the locked keypad refuses clicks" "$(readiness)" 192,192,192
 if [ -n "${E2E_SCREENSHOTS:-}" ]; then
     mkdir -p "$E2E_SCREENSHOTS"
     import -window "$WINDOW" "$E2E_SCREENSHOTS/panel_locked.png"
 fi
 
+# The window takes its clicks in order: once the padlock shows the switch open again, the
+# clicks on the locked keypad before it have been taken.
 key_switch
-expect "open again: grey padlock" "$(padlock)" 128,128,128
-expect "opening typed nothing" "$(readiness)" 192,192,192
+expect_soon "open again: grey padlock" 128,128,128 padlock
+expect "the locked keypad refused the clicks, and opening typed nothing" "$(readiness)" 192,192,192
 type_code
-expect "the keypad takes the code again" "$(readiness)" 255,0,0
+expect_soon "the keypad takes the code again" 255,0,0 readiness
 
 # Locking a ready console leaves it ready, with the Alarm keys refusing the release.
 key_switch
+expect_soon "locked while ready: red padlock" 255,0,0 padlock
 expect "locked while ready: the lamp stays" "$(readiness)" 255,0,0
 click_key 0 3
 click_key 9 3
-sleep 1.5
+# Opened again after the two Alarm keys: a release they had made would have disabled the window,
+# and the switch would stay locked.
+key_switch
+expect_soon "open after the Alarm keys: grey padlock" 128,128,128 padlock
 expect "no call: the transmit lamp stays dark" "$(window_pixel 228 36)" 192,192,192
 stop_simulator
 echo "$passed passed, 0 failed"

@@ -12,16 +12,31 @@ start_pulseaudio
 speak() { xdotool mousemove --window "$WINDOW" 553 113 click 1; }
 transmit() { window_pixel 228 36; }
 receive() { window_pixel 148 36; }
+transmit_lit() { [ "$(transmit)" = 255,0,0 ]; }
+transmit_dark() { [ "$(transmit)" = 192,192,192 ]; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# The recording holds sound (not only the sink's silence).
+sound_heard() {
+    python3 - "$here" "$E2E_DIR/recording.raw" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from analyze_recording import first_nonzero, samples_of_raw
+sys.exit(0 if first_nonzero(samples_of_raw(sys.argv[2])) is not None else 1)
+PY
+}
 
 echo "== with the announcement: lamps on for 7.8 s, the voice"
 start_recording
 start_simulator "$simulator" $'[Einstellung]\r\nDurchsage=1\r\n'
 speak
-sleep 1
-expect "transmit lamp lit" "$(transmit)" 255,0,0
+pressed_at=$(now_ms)
+wait_for 5 transmit_lit || fail "the transmit lamp did not light"
 expect "receive lamp lit" "$(receive)" 0,128,0
-sleep 8
-expect "transmit lamp out after 7.8 s" "$(transmit)" 192,192,192
+wait_for 15 transmit_dark || fail "the transmit lamp did not go out"
+lit_ms=$(($(now_ms) - pressed_at))
+# Seen out after 7.8 s, late by at most the time one look at the lamp takes.
+[ "$lit_ms" -ge 7800 ] && [ "$lit_ms" -le 9500 ] || fail "the lamps went out after $lit_ms ms, not 7.8 s"
+passed=$((passed + 1))
 expect "receive lamp out" "$(receive)" 192,192,192
 stop_recording
 stop_simulator
@@ -44,10 +59,11 @@ echo "== the radio sound: lamps out after 0.5 s, full noise for about 0.45 s"
 start_recording
 start_simulator "$simulator" -
 speak
-sleep 2
+# The clip from its first sound on, 5 s of it; by then the lamps are out for long.
+wait_for 10 sound_heard || fail "the radio sound was not heard"
+record_for 5.2
 expect "transmit lamp out after 0.5 s" "$(transmit)" 192,192,192
 expect "receive lamp out" "$(receive)" 192,192,192
-sleep 4
 stop_recording
 stop_simulator
 python3 - "$here" "$E2E_DIR/recording.raw" <<'PY' || fail "the radio sound was not heard"
@@ -73,13 +89,12 @@ box_shown() { xwininfo -root -tree | grep -q '"Marrekstal Simulator": ("marrekst
 PULSE_SERVER="unix:$E2E_DIR/no-server.sock" start_simulator "$simulator" -
 speak
 wait_for 10 box_shown || fail "no message when the clip cannot play"
-sleep 1
-expect "transmit lamp out behind the message" "$(transmit)" 192,192,192
+wait_for 5 transmit_dark || fail "the transmit lamp stays lit behind the message"
+passed=$((passed + 1))
 xdotool key Return
 wait_for 10 eval '! box_shown' || fail "the message box did not close"
 for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done
-sleep 0.3
-expect "the keypad works after the message" "$(window_pixel 108 36)" 255,0,0
+expect_soon "the keypad works after the message" 255,0,0 window_pixel 108 36
 speak
 wait_for 10 box_shown || fail "no message at the second press"
 xdotool key Return

@@ -20,6 +20,7 @@ pass() { echo "ok   $*"; passed=$((passed + 1)); }
 code() { for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done; }  # 1 2 3 4 5
 release() { click_key 0 3; click_key 9 3; }
 ready() { ! lamp_dark 104; }
+sending() { ! lamp_dark 224; }  # the call has started: the transmit lamp is lit
 # The recording holds the call, read twice by the decoder.
 heard_call() {
     [ "$(timeout 60 multimon-ng -q -t raw -a ZVEI1 "$E2E_DIR/recording.raw" 2>/dev/null |
@@ -61,7 +62,7 @@ code
 wait_for 5 ready || fail "not ready"
 click_key 4 3  # F: a double tone would follow
 release
-sleep 0.4
+wait_for 5 sending || fail "the call did not start"
 kill -KILL "$PULSEAUDIO_PID"
 killed_at=$SECONDS
 one_message "server killed" 5
@@ -82,7 +83,7 @@ start_pulseaudio
 code
 wait_for 5 ready || fail "not ready"
 release
-sleep 0.4
+wait_for 5 sending || fail "the call did not start"
 kill -STOP "$PULSEAUDIO_PID"
 stopped_at=$SECONDS
 one_message "server stopped" 6

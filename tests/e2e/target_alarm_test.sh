@@ -39,14 +39,14 @@ if [ -n "${E2E_SCREENSHOTS:-}" ]; then
     mkdir -p "$E2E_SCREENSHOTS"
     import -window "$WINDOW" "$E2E_SCREENSHOTS/target_keys_selected.png"
 fi
-click_key 0 3  # left Alarm key
-click_key 9 3  # right Alarm key: the release
-sleep 13
-stop_recording
-
 printf '%s' "$ini" >"$E2E_DIR/render.ini"
 "$render" --settings "$E2E_DIR/render.ini" --keys "z16 z5 alarm" "$E2E_DIR/render.wav" ||
     fail "marrekstal-render failed"
+click_key 0 3  # left Alarm key
+click_key 9 3  # right Alarm key: the release
+# Recorded for as long as the render sounds from the release, and a second more.
+record_for "$(awk -v s="$(wav_seconds "$E2E_DIR/render.wav")" 'BEGIN { print s + 1 }')"
+stop_recording
 python3 "$here/analyze_serial_alarm.py" "$E2E_DIR/recording.raw" "$E2E_DIR/render.wav" 24680 13579 ||
     fail "the recording does not match"
 

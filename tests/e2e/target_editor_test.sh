@@ -35,13 +35,14 @@ editor=$(awk '{print $1}' <<<"$line")
 geometry=$(grep -o '400x266+[0-9]*+[0-9]*' <<<"$line" | head -n1)
 [ "$geometry" = "400x266+$((main_x + (601 - 400) / 2))+$((main_y + (369 - 266) / 2))" ] ||
     fail "the editor is not centred on the panel: $geometry (panel at $main_x,$main_y)"
-sleep 0.5
+wait_for 5 window_painted "$editor" || fail "the editor is not painted"
 if [ -n "${E2E_SCREENSHOTS:-}" ]; then
     mkdir -p "$E2E_SCREENSHOTS"
     import -window "$editor" "$E2E_SCREENSHOTS/target_editor.png"
 fi
 
-# A field of the editor: click it, select what it holds, type over it.
+# A field of the editor: click it, select what it holds, type over it; the pauses are the
+# operator's, from the click to the keys and from one field to the next.
 type_into() { # left top text
     xdotool mousemove --window "$editor" $(($1 + 10)) $(($2 + 10)) click 1
     sleep 0.2
