@@ -19,7 +19,7 @@ SimulatorWindows::~SimulatorWindows() {
 }
 
 void SimulatorWindows::createDialogs(const std::string& settings_path, ErrorSink& notices) {
-    info_ = std::make_unique<InfoDialog>(&main_, console_.state().version, web_adresse());
+    info_ = std::make_unique<InfoDialogView>(&main_, console_.state().version, web_adresse());
     einstellung_ = std::make_unique<Teinstellung>(
         Teinstellung::Ports{settings_path, notices, [this] { console_.grundstellung(); }});
     einstellung_view_ = std::make_unique<SettingsDialogView>(*einstellung_, loop_, &main_);

@@ -9,7 +9,7 @@
 #include "config/target_key_editor.h"
 #include "console/console_window.h"
 #include "console/tmain.h"
-#include "qt/info_dialog.h"
+#include "qt/info_dialog_view.h"
 #include "qt/main_window.h"
 #include "qt/settings_dialog_view.h"
 #include "qt/target_key_editor_view.h"
@@ -37,7 +37,7 @@ class SimulatorWindows : public ConsoleWindow {
     void createDialogs(const std::string& settings_path, ErrorSink& notices);
 
     MainWindow& main() { return main_; }
-    InfoDialog* info() const { return info_.get(); }
+    InfoDialogView* info() const { return info_.get(); }
     SettingsDialogView* einstellung() const { return einstellung_view_.get(); }
     TargetKeyEditorView* zielwahlEditForm() const { return zielwahl_edit_view_.get(); }
 
@@ -51,7 +51,7 @@ class SimulatorWindows : public ConsoleWindow {
     Tmain& console_;
     Scheduler& loop_;
     MainWindow main_;
-    std::unique_ptr<InfoDialog> info_;
+    std::unique_ptr<InfoDialogView> info_;
     std::unique_ptr<Teinstellung> einstellung_;
     std::unique_ptr<SettingsDialogView> einstellung_view_;
     std::unique_ptr<Tzielwahl_edit_form> zielwahl_edit_form_;

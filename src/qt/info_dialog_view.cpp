@@ -1,4 +1,4 @@
-#include "qt/info_dialog.h"
+#include "qt/info_dialog_view.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -19,7 +19,8 @@ void set_text_colour(QLabel* label, const QColor& colour) {
 
 }  // namespace
 
-InfoDialog::InfoDialog(QWidget* main, const std::string& version, const std::string& web_adresse)
+InfoDialogView::InfoDialogView(QWidget* main, const std::string& version,
+                               const std::string& web_adresse)
     : DialogWindow(main, QSize(Tinfo::kWidth, Tinfo::kHeight), QString::fromUtf8(Tinfo::kTitle),
                    "info"),
       model_(*this, web_adresse) {
@@ -52,13 +53,13 @@ InfoDialog::InfoDialog(QWidget* main, const std::string& version, const std::str
     connect(this, &DialogWindow::pictureClicked, this, [this] { model_.Image1Click(); });
 }
 
-QLabel* InfoDialog::label(const std::string& name) const {
+QLabel* InfoDialogView::label(const std::string& name) const {
     const auto it = labels_.find(name);
     return it == labels_.end() ? nullptr : it->second;
 }
 
 // A label's click is a press and a release of the left button on it.
-bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
+bool InfoDialogView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         pressed_ = mouse->button() == Qt::LeftButton ? watched : nullptr;
@@ -75,11 +76,11 @@ bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
     return DialogWindow::eventFilter(watched, event);
 }
 
-void InfoDialog::hideDialog() {
+void InfoDialogView::hideDialog() {
     hide();
 }
 
-void InfoDialog::openAddress(const std::string& url) {
+void InfoDialogView::openAddress(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 

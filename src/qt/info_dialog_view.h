@@ -12,12 +12,12 @@ class QLabel;
 
 namespace marrekstal {
 
-class InfoDialog : public DialogWindow, private InfoDialogHost {
+class InfoDialogView : public DialogWindow, private InfoDialogHost {
     Q_OBJECT
 
   public:
     // Created hidden, with its version line fixed (FormCreate).
-    InfoDialog(QWidget* main, const std::string& version, const std::string& web_adresse);
+    InfoDialogView(QWidget* main, const std::string& version, const std::string& web_adresse);
 
     Tinfo& model() { return model_; }
     QLabel* label(const std::string& name) const;

@@ -1,6 +1,6 @@
 // The info dialog's window offscreen: its size and title over the console, the picture
 // stretched, the labels' looks, and each click doing what it should.
-#include "qt/info_dialog.h"
+#include "qt/info_dialog_view.h"
 
 #include <gtest/gtest.h>
 
@@ -27,25 +27,25 @@ namespace {
 
 using testing::click;
 
-class InfoDialogTest : public ::testing::Test {
+class InfoDialogViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::application();
         main_window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
         main_window->setGeometry(40, 30, 601, 369);
         main_window->show();
-        info =
-            std::make_unique<InfoDialog>(main_window.get(), "2.7", "http://www.example.invalid/");
+        info = std::make_unique<InfoDialogView>(main_window.get(), "2.7",
+                                                "http://www.example.invalid/");
         QDesktopServices::setUrlHandler("http", &opened, "open");
     }
     void TearDown() override { QDesktopServices::unsetUrlHandler("http"); }
 
     std::unique_ptr<QWidget> main_window;
-    std::unique_ptr<InfoDialog> info;
+    std::unique_ptr<InfoDialogView> info;
     OpenedAddresses opened;
 };
 
-TEST_F(InfoDialogTest, AFramelessWindowOverTheConsoleWithThePictureAndTheFourLines) {
+TEST_F(InfoDialogViewTest, AFramelessWindowOverTheConsoleWithThePictureAndTheFourLines) {
     EXPECT_FALSE(info->isVisible());
     EXPECT_EQ(info->objectName(), "info");
     EXPECT_EQ(info->windowTitle(), "Marrekstal Simulator - Info");
@@ -103,7 +103,7 @@ TEST_F(InfoDialogTest, AFramelessWindowOverTheConsoleWithThePictureAndTheFourLin
     EXPECT_GT(qGray(drawn.pixel(300, 40)), 150);
 }
 
-TEST_F(InfoDialogTest, TheLinkOpensTheAddressAndEveryOtherLineButTheVersionCloses) {
+TEST_F(InfoDialogViewTest, TheLinkOpensTheAddressAndEveryOtherLineButTheVersionCloses) {
     info->present();
     click(info->label("url"));
     EXPECT_EQ(opened.urls, QStringList{"http://www.example.invalid/"});
@@ -130,4 +130,4 @@ TEST_F(InfoDialogTest, TheLinkOpensTheAddressAndEveryOtherLineButTheVersionClose
 }  // namespace
 }  // namespace marrekstal
 
-#include "info_dialog_test.moc"
+#include "info_dialog_view_test.moc"
