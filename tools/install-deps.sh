@@ -10,14 +10,14 @@ set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libsdl2-dev libpulse0 libx11-dev
+    qt6-base-dev libsdl2-dev libpulse0 libx11-dev libhamlib-dev
     fonts-wine fonts-liberation2 fontconfig qt6-translations-l10n
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick openbox
     pulseaudio pulseaudio-utils multimon-ng sox
-    python3 clang-format-14
+    python3 clang-format-14 libhamlib-utils
     lintian desktop-file-utils appstream man-db librsvg2-bin
 )
 package_packages=(dpkg-dev file)

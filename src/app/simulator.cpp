@@ -9,6 +9,7 @@
 #include "config/ini_file.h"
 #include "config/settings_location.h"
 #include "console/tmain.h"
+#include "hamlib/hamlib_transmitter.h"
 #include "identity/program_identity.h"
 #include "qt/desktop_program.h"
 #include "qt/message_box_error_sink.h"
@@ -47,6 +48,9 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     QtHttpClient http;
     ports.http = &http;
     ports.update_adresse = update_adresse(std::getenv("MARREKSTAL_UPDATE_URL"));
+    // The radio, keyed only when kavtal.ini switches it on; it outlives the console.
+    HamlibTransmitter radio(loop);
+    ports.transmitter = &radio;
     Tmain console(ports);
     SimulatorWindows windows(console, loop, keys, hooks.mouse);
     MainWindow& window = windows.main();

@@ -1,0 +1,189 @@
+// The PTT line through Hamlib against Hamlib's own rigctld with its dummy rig, which this test
+// starts and stops: keying, unkeying, an absent and a dying rigctld, and the dialog's test.
+#include "hamlib/hamlib_transmitter.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "runtime/virtual_scheduler.h"
+
+namespace marrekstal {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A port no one listens on now.
+int free_port() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+// One request to rigctld; the first line of its answer, or nullopt when it does not answer.
+std::optional<std::string> ask(int port, const std::string& command) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval limit{2, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(s);
+        return std::nullopt;
+    }
+    const std::string line = command + "\n";
+    send(s, line.data(), line.size(), MSG_NOSIGNAL);
+    std::string answer;
+    char c = 0;
+    while (recv(s, &c, 1, 0) == 1 && c != '\n') {
+        answer += c;
+    }
+    close(s);
+    return answer;
+}
+
+// rigctld with the dummy rig, keyed by CAT, on a port of its own; ended at the test's end.
+class Rigctld {
+  public:
+    Rigctld() : port_(free_port()) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::string port = std::to_string(port_);
+            execlp("timeout", "timeout", "120", "rigctld", "-m", "1", "-P", "RIG", "-T",
+                   "127.0.0.1", "-t", port.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 200 && !ask(port_, "t"); ++i) {
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    ~Rigctld() { stop(); }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    int port() const { return port_; }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::optional<std::string> ptt() const { return ask(port_, "t"); }
+
+  private:
+    int port_;
+    pid_t pid_ = -1;
+};
+
+class HamlibTransmitterTest : public ::testing::Test {
+  protected:
+    // Runs the loop's posted tasks until `done` holds or 10 s of real time have passed.
+    bool until(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000; ++i) {
+            loop.runFor(1);
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    VirtualScheduler loop;
+    std::vector<std::string> failures;
+};
+
+TEST_F(HamlibTransmitterTest, KeysAndUnkeysTheRigThroughRigctld) {
+    Rigctld rigctld;
+    ASSERT_EQ(rigctld.ptt(), "0");
+    HamlibTransmitter radio(loop);
+    radio.setFailureHandler([&](const std::string& t) { failures.push_back(t); });
+    radio.setLine(RadioLine{"RIGCTLD", 1, rigctld.address()});
+    for (int round = 0; round < 2; ++round) {
+        radio.key(true);
+        EXPECT_TRUE(until([&] { return rigctld.ptt() == "1"; }));
+        radio.key(false);
+        EXPECT_TRUE(until([&] { return rigctld.ptt() == "0"; }));
+    }
+    // Leaving keyed is impossible: the radio's end unkeys.
+    {
+        HamlibTransmitter other(loop);
+        other.setLine(RadioLine{"RIGCTLD", 1, rigctld.address()});
+        other.key(true);
+        EXPECT_TRUE(until([&] { return rigctld.ptt() == "1"; }));
+    }
+    EXPECT_EQ(rigctld.ptt(), "0");
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(HamlibTransmitterTest, AnAbsentOrDyingRigctldIsToldAndARestartedOneKeysAgain) {
+    std::optional<Rigctld> rigctld;
+    rigctld.emplace();
+    const std::string address = rigctld->address();
+    rigctld->stop();
+    HamlibTransmitter radio(loop);
+    radio.setFailureHandler([&](const std::string& t) { failures.push_back(t); });
+    radio.setLine(RadioLine{"RIGCTLD", 1, address});
+    radio.key(true);
+    ASSERT_TRUE(until([&] { return failures.size() == 1; }));
+    EXPECT_FALSE(failures[0].empty());
+    radio.key(false);
+
+    // rigctld comes, the radio keys; rigctld dies while keyed: the unkey is told.
+    rigctld.reset();
+    Rigctld again;
+    radio.setLine(RadioLine{"RIGCTLD", 1, again.address()});
+    radio.key(true);
+    ASSERT_TRUE(until([&] { return again.ptt() == "1"; }));
+    again.stop();
+    radio.key(false);
+    ASSERT_TRUE(until([&] { return failures.size() == 2; }));
+    EXPECT_FALSE(failures[1].empty());
+}
+
+TEST_F(HamlibTransmitterTest, TheTestKeysForItsTimeAndSaysWhetherItWorked) {
+    Rigctld rigctld;
+    HamlibTransmitter radio(loop);
+    std::optional<std::string> result;
+    radio.test(RadioLine{"RIGCTLD", 1, rigctld.address()}, 1000,
+               [&](const std::string& text) { result = text; });
+    EXPECT_TRUE(until([&] { return rigctld.ptt() == "1"; }));
+    ASSERT_TRUE(until([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, "");
+    EXPECT_EQ(rigctld.ptt(), "0");
+
+    result.reset();
+    radio.test(RadioLine{"RIG", 1, "/nonexistent/tty"}, 1000,
+               [&](const std::string& text) { result = text; });
+    radio.test(RadioLine{"RTS", 1, "/nonexistent/tty"}, 1000,
+               [&](const std::string& text) { result = text; });
+    ASSERT_TRUE(until([&] { return result.has_value(); }));
+    EXPECT_NE(*result, "");
+}
+
+TEST_F(HamlibTransmitterTest, HamlibsModelListHoldsTheDummyRig) {
+    const auto models = hamlib_rig_models();
+    ASSERT_GT(models.size(), 100u);
+    EXPECT_EQ(models.front().number, 1);
+    EXPECT_NE(models.front().name.find("Dummy"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace marrekstal
