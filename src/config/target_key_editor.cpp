@@ -12,47 +12,11 @@ namespace marrekstal {
 
 namespace {
 
-std::string join(const std::vector<std::string_view>& chars, std::size_t from, std::size_t to) {
-    std::string text;
-    for (std::size_t i = from; i < to; ++i) {
-        text += chars[i];
-    }
-    return text;
-}
-
 char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
-
-std::string limit_typing(std::string_view before, std::string_view after, std::size_t limit,
-                         std::size_t& cursor) {
-    const std::vector<std::string_view> old_chars = utf8_characters(before);
-    const std::vector<std::string_view> new_chars = utf8_characters(after);
-    // The edit replaced old_chars[prefix, old_end) with new_chars[prefix, new_end).
-    std::size_t prefix = 0;
-    while (prefix < old_chars.size() && prefix < new_chars.size() &&
-           old_chars[prefix] == new_chars[prefix]) {
-        ++prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < old_chars.size() - prefix && suffix < new_chars.size() - prefix &&
-           old_chars[old_chars.size() - 1 - suffix] == new_chars[new_chars.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    const std::size_t removed = old_chars.size() - prefix - suffix;
-    const std::size_t inserted = new_chars.size() - prefix - suffix;
-    const std::size_t kept = old_chars.size() - removed;
-    const std::size_t room = kept < limit ? limit - kept : 0;
-    if (inserted <= room) {
-        cursor = prefix + inserted;
-        return std::string(after);
-    }
-    cursor = prefix + room;
-    return join(old_chars, 0, prefix) + join(new_chars, prefix, prefix + room) +
-           join(old_chars, old_chars.size() - suffix, old_chars.size());
-}
 
 Tzielwahl_edit_form::Tzielwahl_edit_form(std::string settings_path,
                                          std::function<void()> grundstellung)

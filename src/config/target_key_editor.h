@@ -10,14 +10,6 @@
 
 namespace marrekstal {
 
-// What typing leaves in a field that takes at most `limit` typed characters: an edit that
-// would make the text longer than the limit keeps only as much of its new text as fits (none
-// when the text is already that long). Deleting always works, and a longer text put there by
-// the program stays whole until it is edited. `cursor` receives the character position after
-// the kept insertion.
-std::string limit_typing(std::string_view before, std::string_view after, std::size_t limit,
-                         std::size_t& cursor);
-
 class Tzielwahl_edit_form {
   public:
     // The kinds in the list, in the order of the numbers stored as Doppel<n>.

@@ -1,6 +1,10 @@
 #include "config/windows1252.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "runtime/utf8.h"
 
@@ -67,6 +71,102 @@ bool encode(std::string_view text, std::string& out, OnMissing on_missing) {
 
 }  // namespace
 
+namespace {
+
+// Each letter that Windows-1252 holds with an accent, as the letter and the combining accent
+// it is composed of.
+struct Composition {
+    char32_t base;
+    char32_t mark;
+    char32_t composed;
+};
+constexpr Composition kCompositions[] = {
+    {'A', 0x300, 0xC0},  {'E', 0x300, 0xC8},  {'I', 0x300, 0xCC},  {'O', 0x300, 0xD2},
+    {'U', 0x300, 0xD9},  {'a', 0x300, 0xE0},  {'e', 0x300, 0xE8},  {'i', 0x300, 0xEC},
+    {'o', 0x300, 0xF2},  {'u', 0x300, 0xF9},  {'A', 0x301, 0xC1},  {'E', 0x301, 0xC9},
+    {'I', 0x301, 0xCD},  {'O', 0x301, 0xD3},  {'U', 0x301, 0xDA},  {'Y', 0x301, 0xDD},
+    {'a', 0x301, 0xE1},  {'e', 0x301, 0xE9},  {'i', 0x301, 0xED},  {'o', 0x301, 0xF3},
+    {'u', 0x301, 0xFA},  {'y', 0x301, 0xFD},  {'A', 0x302, 0xC2},  {'E', 0x302, 0xCA},
+    {'I', 0x302, 0xCE},  {'O', 0x302, 0xD4},  {'U', 0x302, 0xDB},  {'a', 0x302, 0xE2},
+    {'e', 0x302, 0xEA},  {'i', 0x302, 0xEE},  {'o', 0x302, 0xF4},  {'u', 0x302, 0xFB},
+    {'A', 0x303, 0xC3},  {'N', 0x303, 0xD1},  {'O', 0x303, 0xD5},  {'a', 0x303, 0xE3},
+    {'n', 0x303, 0xF1},  {'o', 0x303, 0xF5},  {'A', 0x308, 0xC4},  {'E', 0x308, 0xCB},
+    {'I', 0x308, 0xCF},  {'O', 0x308, 0xD6},  {'U', 0x308, 0xDC},  {'Y', 0x308, 0x178},
+    {'a', 0x308, 0xE4},  {'e', 0x308, 0xEB},  {'i', 0x308, 0xEF},  {'o', 0x308, 0xF6},
+    {'u', 0x308, 0xFC},  {'y', 0x308, 0xFF},  {'A', 0x30A, 0xC5},  {'a', 0x30A, 0xE5},
+    {'C', 0x327, 0xC7},  {'c', 0x327, 0xE7},  {'S', 0x30C, 0x160}, {'s', 0x30C, 0x161},
+    {'Z', 0x30C, 0x17D}, {'z', 0x30C, 0x17E},
+};
+
+// Characters that composition replaces by another one, whose result Windows-1252 holds or
+// composes further: the Angstrom and Kelvin signs, two combining tone marks, three Greek
+// signs.
+constexpr std::pair<char32_t, char32_t> kSingletons[] = {
+    {0x212B, 0xC5}, {0x212A, 'K'}, {0x340, 0x300}, {0x341, 0x301},
+    {0x387, 0xB7},  {0x1FEF, '`'}, {0x1FFD, 0xB4}, {0x37E, ';'},
+};
+
+bool is_combining_mark(char32_t c) {
+    return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+           (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+char32_t singleton(char32_t c) {
+    for (const auto& [from, to] : kSingletons) {
+        if (from == c) {
+            return to;
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+std::string composed_for_windows1252(std::string_view text) {
+    struct Character {
+        std::optional<char32_t> code;
+        std::string_view bytes;
+    };
+    std::vector<Character> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Decoded c = utf8_decode(text, i);
+        chars.push_back({c.code_point ? std::optional(singleton(*c.code_point)) : std::nullopt,
+                         text.substr(i, c.length)});
+        i += c.length;
+    }
+    std::string out;
+    out.reserve(text.size());
+    const auto put = [&](const Character& c) {
+        if (c.code && utf8_decode(c.bytes, 0).code_point != c.code) {
+            append_utf8(out, *c.code);
+        } else {
+            out += c.bytes;
+        }
+    };
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        // A letter with exactly one accent after it; with more, the order of composition
+        // would need the marks' classes, and the letter is left as it is.
+        const bool one_mark =
+            i + 1 < chars.size() && chars[i].code && chars[i + 1].code &&
+            is_combining_mark(*chars[i + 1].code) &&
+            !(i + 2 < chars.size() && chars[i + 2].code && is_combining_mark(*chars[i + 2].code));
+        if (one_mark) {
+            const auto found = std::find_if(
+                std::begin(kCompositions), std::end(kCompositions), [&](const Composition& k) {
+                    return k.base == *chars[i].code && k.mark == *chars[i + 1].code;
+                });
+            if (found != std::end(kCompositions)) {
+                append_utf8(out, found->composed);
+                ++i;
+                continue;
+            }
+        }
+        put(chars[i]);
+    }
+    return out;
+}
+
 std::string windows1252_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
@@ -78,7 +178,7 @@ std::string windows1252_to_utf8(std::string_view bytes) {
 
 std::optional<std::string> utf8_to_windows1252(std::string_view text) {
     std::string out;
-    if (!encode(text, out, [](std::string&) { return false; })) {
+    if (!encode(composed_for_windows1252(text), out, [](std::string&) { return false; })) {
         return std::nullopt;
     }
     return out;
@@ -86,7 +186,7 @@ std::optional<std::string> utf8_to_windows1252(std::string_view text) {
 
 std::string utf8_to_windows1252_lossy(std::string_view text) {
     std::string out;
-    encode(text, out, [](std::string& o) {
+    encode(composed_for_windows1252(text), out, [](std::string& o) {
         o += '?';
         return true;
     });

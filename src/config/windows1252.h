@@ -15,11 +15,17 @@ namespace marrekstal {
 // written again keeps every byte.
 std::string windows1252_to_utf8(std::string_view bytes);
 
-// The bytes of `text`, or nullopt when a character has no byte in the code page or the text is
-// not well-formed UTF-8.
+// The text composed (NFC) as far as the result is a character of the code page: a letter and
+// one combining accent become the accented letter ("e" and U+0301 become "\xC3\xA9"), and the
+// few characters that composition replaces by one of the code page take its place (the
+// Angstrom sign becomes "\xC3\x85"). Everything else stays as it is.
+std::string composed_for_windows1252(std::string_view text);
+
+// The bytes of `text`, composed as above, or nullopt when a character has no byte in the code
+// page or the text is not well-formed UTF-8.
 std::optional<std::string> utf8_to_windows1252(std::string_view text);
 
-// The same, with '?' for each character that has no byte (as the original platform writes it).
+// The same, with '?' for each character that has no byte.
 std::string utf8_to_windows1252_lossy(std::string_view text);
 
 }  // namespace marrekstal

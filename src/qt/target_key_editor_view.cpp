@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/typed_text.h"
 #include "qt/panel_fonts.h"
 #include "runtime/utf8.h"
 
@@ -98,19 +99,21 @@ QLineEdit* TargetKeyEditorView::addField(const char* name, int left,
     edit->setObjectName(name);
     edit->setGeometry(left, 80, 41, 21);
     // Typing stops at five characters; a longer stored text is shown whole, so the field has no
-    // maximum length of its own (that would cut the stored text).
+    // maximum length of its own (that would cut the stored text). The edit is read off where
+    // the cursor stands after it, which a paste or a drop leaves at the end of what it put in.
     connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& typed) {
-        std::size_t cursor = 0;
-        const std::string kept = limit_typing(editor_.*field, typed.toStdString(),
-                                              Tzielwahl_edit_form::kTypedLimit, cursor);
-        editor_.*field = kept;
-        if (kept != typed.toStdString()) {
+        const std::string after = typed.toStdString();
+        const std::size_t cursor = utf8_length(typed.left(edit->cursorPosition()).toStdString());
+        const TypedText kept =
+            limit_typing(editor_.*field, after, cursor, Tzielwahl_edit_form::kTypedLimit);
+        editor_.*field = kept.text;
+        if (kept.text != after) {
             following_ = true;
-            edit->setText(qt(kept));
+            edit->setText(qt(kept.text));
             following_ = false;
-            const auto chars = utf8_characters(kept);
+            const auto chars = utf8_characters(kept.text);
             std::string before;
-            for (std::size_t i = 0; i < cursor && i < chars.size(); ++i) {
+            for (std::size_t i = 0; i < kept.cursor && i < chars.size(); ++i) {
                 before += chars[i];
             }
             edit->setCursorPosition(static_cast<int>(qt(before).size()));

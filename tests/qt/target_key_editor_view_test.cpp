@@ -9,11 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 
 #include "panel/panel.h"
@@ -181,6 +185,99 @@ TEST_F(EditorViewTest, TypingStopsAtFiveCharactersAndALongerStoredTextIsSavedUnc
               "\xC3\x9C"
               "bun")
         << "deleting always works";
+}
+
+// Each edit of a field of key 7 (never programmed, so both fields start as "0"), then the
+// bytes the save stores. A paste keeps the first characters that fit, wherever it lands and
+// whatever it replaces; what the file cannot hold never enters the field.
+TEST_F(EditorViewTest, PastesDropsAndTypingStoreTheFirstCharactersThatFit) {
+    const auto paste = [](const QString& text) {
+        return [text](QLineEdit* field) {
+            QApplication::clipboard()->setText(text);
+            field->paste();
+        };
+    };
+    const auto select = [](int from, int length) {
+        return [from, length](QLineEdit* field) { field->setSelection(from, length); };
+    };
+    const auto at = [](int position) {
+        return [position](QLineEdit* field) { field->setCursorPosition(position); };
+    };
+    const auto drop = [](int position, const QString& text) {
+        return [position, text](QLineEdit* field) {
+            QMimeData data;
+            data.setText(text);
+            // The first point of the field that drops at that position.
+            QPoint place(0, field->height() / 2);
+            while (place.x() < field->width() && field->cursorPositionAt(place) != position) {
+                place.rx()++;
+            }
+            // A drag enters the field before anything can be dropped on it.
+            QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &enter);
+            QDropEvent event(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &event);
+        };
+    };
+    using Step = std::function<void(QLineEdit*)>;
+    struct Case {
+        const char* what;
+        bool caption;       // text1, else ton1
+        const char* start;  // typed over the "0" first, unless empty
+        std::vector<Step> steps;
+        std::string stored;  // Windows-1252 bytes
+    };
+    const QString decomposed = QString::fromUtf8("Cafe\xCC\x81");
+    const std::vector<Case> cases = {
+        {"paste over all", false, "", {select(0, 1), paste("1234567890")}, "12345"},
+        {"paste over all ending as the old text",
+         false,
+         "",
+         {select(0, 1), paste("123450")},
+         "12345"},
+        {"a caption over all", true, "", {select(0, 1), paste("ABCDEFG0")}, "ABCDE"},
+        {"paste over part", false, "12345", {select(2, 2), paste("abcdef")}, "12ab5"},
+        {"paste at the start", false, "123", {at(0), paste("abcd")}, "ab123"},
+        {"paste in the middle", false, "1234", {at(2), paste("xyz")}, "12x34"},
+        {"paste at the end", false, "12", {at(2), paste("abcdef")}, "12abc"},
+        {"typing over a selection",
+         false,
+         "12345",
+         {select(1, 3), [this](QLineEdit* f) { typeText(f, "x"); }},
+         "1x5"},
+        {"drag and drop", false, "123", {drop(1, "abcdef")}, "1ab23"},
+        {"a decomposed letter", true, "", {select(0, 1), paste(decomposed)}, "Caf\xE9"},
+        {"characters the file cannot hold",
+         true,
+         "",
+         {select(0, 1), paste(QString::fromUtf8("A\xCE\xA9"
+                                                "B\xE2\x82\xAC"))},
+         "AB\x80"},
+        {"an accent that composes to nothing",
+         true,
+         "",
+         {select(0, 1), paste(QString::fromUtf8("x\xCC\x81y"))},
+         "xy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        loop.dispatch([&] { editor.showFor(7); });
+        QLineEdit* field = c.caption ? view->text1() : view->ton1();
+        ASSERT_EQ(field->text(), "0");
+        if (*c.start != '\0') {
+            field->selectAll();
+            typeText(field, c.start);
+        }
+        for (const Step& step : c.steps) {
+            step(field);
+        }
+        EXPECT_EQ((c.caption ? editor.text1 : editor.ton1), field->text().toStdString())
+            << "what is shown is what is stored";
+        loop.dispatch([&] { editor.Button1Click(); });
+        const std::string key = c.caption ? "Klartext7=" : "Ziel7=";
+        EXPECT_NE(file().find("\r\n" + key + c.stored + "\r\n"), std::string::npos) << file();
+    }
 }
 
 TEST_F(EditorViewTest, ButtonSavesWhatWasTypedOrShowsTheRefusalAndStaysOpen) {
