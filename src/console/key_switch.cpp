@@ -1,30 +1,13 @@
-// The key switch, which locks and opens the panel's keys, and the speak key, which keys the
-// radio for a spoken message: transmit and receive lamps on for a while and a stored clip.
+// The key switch, which locks and opens the panel's keys: the target keys, the keypad, the
+// function keys, the Alarm keys and the speak key.
 #include <string>
 
 #include "console/tmain.h"
-#include "signal/wav.h"
 
 namespace marrekstal {
 
-namespace {
-
-// How long the clip sounds, to the whole millisecond after its last sample.
-int clip_length_ms(std::span<const std::uint8_t> image) {
-    const auto wave = parse_wav(image);
-    if (!wave || wave->rate <= 0 || wave->channels <= 0) {
-        return 0;
-    }
-    const auto frames = static_cast<std::int64_t>(wave->samples.size()) / wave->channels;
-    return static_cast<int>((frames * 1000 + wave->rate - 1) / wave->rate);
-}
-
-}  // namespace
-
 void Tmain::bindKeySwitch() {
     panel_.onClick("schluessel_button", [this] { schluessel_buttonClick(); });
-    panel_.onClick("sprechtaste_button", [this] { sprechtaste_buttonClick(); });
-    durchsagetimer_->onTick([this] { durchsagetimerTimer(); });
 }
 
 void Tmain::schluessel_buttonClick() {
@@ -66,44 +49,6 @@ void Tmain::schluessel_buttonClick() {
     panel_.setEnabled("eGo", false);
     panel_.setEnabled("eGo2", false);
     panel_.setEnabled("sprechtaste_button", false);
-}
-
-void Tmain::sprechtaste_buttonClick() {
-    keying_.newRelease();
-    keying_.begin(TransmitKeying::Reason::Speech, [this] { sprechtaste_senden(); });
-}
-
-void Tmain::sprechtaste_senden() {
-    // The receive lamp's twin on the second panel belongs to the alarm, not to the speak key.
-    panel_.setLamp("sendenan", "sendenaus", true);
-    panel_.setLamp("empfang_an", "empfang_aus", true);
-
-    const bool ansage = state_.durchsage == 1;
-    const char* name = ansage ? "eins" : "funk";
-    const auto clip = find_clip(name);
-    if (!clip) {
-        keying_.end(TransmitKeying::Reason::Speech);
-        return;
-    }
-    durchsagetimer_->setInterval(ansage ? 7800 : 500);
-    const bool playing = ports_.clips != nullptr && ports_.clips->play(*clip);
-    // A second click while the lamps are lit replays the clip; the timer, already on with the
-    // same interval, keeps its count, so the lamps go out when the first click's time is up.
-    durchsagetimer_->setEnabled(true);
-    if (playing) {
-        keying_.endAfter(TransmitKeying::Reason::Speech, clip_length_ms(*clip));
-    } else {
-        // The lamps still go out on time; the operator hears nothing and is told so.
-        keying_.end(TransmitKeying::Reason::Speech);
-        ports_.messages.report(std::string("Der Klang \"") + name +
-                               "\" kann nicht abgespielt werden.");
-    }
-}
-
-void Tmain::durchsagetimerTimer() {
-    panel_.setLamp("sendenan", "sendenaus", false);
-    panel_.setLamp("empfang_an", "empfang_aus", false);
-    durchsagetimer_->setEnabled(false);
 }
 
 }  // namespace marrekstal

@@ -26,6 +26,7 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
     bindPanel();
     bindSequence();
     bindKeySwitch();
+    bindSpeakKey();
     bindTargets();
 }
 

@@ -180,6 +180,7 @@ class Tmain : public PanelInput {
     void bindPanel();
     void bindSequence();
     void bindKeySwitch();
+    void bindSpeakKey();
     void bindTargets();
     void twoHandRelease(const std::string& own, const std::string& other);
     void setWindowEnabled(bool enabled);
