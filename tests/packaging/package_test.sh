@@ -39,6 +39,8 @@ timeout 120 lintian --fail-on error,warning --info "$package" >"$E2E_DIR/lintian
 passed=$((passed + 1))
 
 unpacked=$E2E_DIR/unpacked
+# The read-only folder below must be writable again for the cleanup to remove it.
+trap 'chmod -R u+w "$unpacked" 2>/dev/null; e2e_cleanup' EXIT
 dpkg-deb --extract "$package" "$unpacked"
 timeout 20 desktop-file-validate "$unpacked/usr/share/applications/$id.desktop" \
     >"$E2E_DIR/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$E2E_DIR/desktop.log")"
