@@ -267,7 +267,7 @@ void Teinstellung::schliessen_buttonClick() {
         writeText(ini, Setting::Kennung, vorkennung_feld.text);
     } else {
         // The file keeps its previous prefix; only the switch goes off.
-        ports_.messages.report(kKeineVorkennung);
+        ports_.messages.report(kPrefixMissing);
         put(Setting::Vorkennung, false);
         vorkennung_checkbox.setChecked(false);
     }

@@ -85,7 +85,7 @@ class Teinstellung {
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 266;
     static constexpr const char* kTitle = "Marrekstal Simulator - Einstellungen";
-    static constexpr const char* kKeineVorkennung =
+    static constexpr const char* kPrefixMissing =
         "Keine Vorkennung eingegeben! Die Funktion wurde deaktiviert!";
 
     struct Ports {

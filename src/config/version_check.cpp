@@ -8,7 +8,7 @@
 
 namespace marrekstal {
 
-const std::string& configured_update_adresse() {
+const std::string& configuredUpdateAddress() {
     static const std::string address = MARREKSTAL_UPDATE_ADRESSE;
     return address;
 }
@@ -22,7 +22,7 @@ std::string update_adresse(const char* override_url) {
     if (override_url != nullptr && *override_url != '\0') {
         return override_url;
     }
-    return configured_update_adresse();
+    return configuredUpdateAddress();
 }
 
 HttpRequest version_request(const std::string& update_adresse) {

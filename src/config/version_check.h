@@ -39,7 +39,7 @@ class HttpClient {
 };
 
 // The addresses this build was configured with (a packager sets the real ones).
-const std::string& configured_update_adresse();
+const std::string& configuredUpdateAddress();
 const std::string& web_adresse();
 
 // The version file's address: `override_url` (the environment's MARREKSTAL_UPDATE_URL) when it

@@ -35,10 +35,10 @@ void Tmain::eGo2Click() {
 
 void Tmain::alarm_ausloesen() {
     // A failed sound output is told once for this release, a serial alarm included.
-    tonausgabe_fehler_gemeldet_ = false;
+    sound_failure_told_ = false;
     keying_.newRelease();
     if (state_.ziele_gewaehlt < 1) {
-        doppelton_first_failure_ = -1;
+        double_tone_first_failure_ = -1;
         fuenfton_senden();
         return;
     }
@@ -50,7 +50,7 @@ void Tmain::warte_timerTimer() {
     doppelton_timer_->setEnabled(false);
     // A double tone that will not start is told to the operator, once the tick has done its
     // work (the message may hold the thread).
-    std::string fehler;
+    std::string failure_text;
     int up = 0;
     for (int i = 0; i < 5; ++i) {
         if (!panel_.at(functionKey(i)).down) {
@@ -68,14 +68,14 @@ void Tmain::warte_timerTimer() {
             Doppelton_OutStart();
             continue;
         }
-        fehler = Doppelton_Out_->ErrorText();
+        failure_text = Doppelton_Out_->ErrorText();
         // A double tone that will not start is tried again at the next tick, but not for ever:
         // after five seconds the console gives up and returns to idle.
-        if (doppelton_first_failure_ < 0) {
-            doppelton_first_failure_ = ports_.loop.now();
+        if (double_tone_first_failure_ < 0) {
+            double_tone_first_failure_ = ports_.loop.now();
         }
-        if (ports_.loop.now() - doppelton_first_failure_ >= ms_to_ticks(kDoubleToneRetryMs)) {
-            doppelton_first_failure_ = -1;
+        if (ports_.loop.now() - double_tone_first_failure_ >= ms_to_ticks(kDoubleToneRetryMs)) {
+            double_tone_first_failure_ = -1;
             stopOutputs();
             keying_.stopNow();
             ruhezustand();
@@ -96,13 +96,13 @@ void Tmain::warte_timerTimer() {
         stopOutputs();
         weckruf_abspielen();
     }
-    if (!fehler.empty()) {
-        tonausgabe_fehler_melden(fehler);
+    if (!failure_text.empty()) {
+        reportSoundFailure(failure_text);
     }
 }
 
 void Tmain::Doppelton_OutStart() {
-    doppelton_first_failure_ = -1;
+    double_tone_first_failure_ = -1;
     warte_timer_->setEnabled(false);
     doppelton_timer_->setEnabled(true);
 }
@@ -120,7 +120,7 @@ void Tmain::Doppelton_OutStop() {
     }
     ruhezustand();
     if (Doppelton_Out_->DeviceFailed()) {
-        tonausgabe_fehler_melden(Doppelton_Out_->ErrorText());
+        reportSoundFailure(Doppelton_Out_->ErrorText());
     }
 }
 
@@ -149,7 +149,7 @@ void Tmain::weckruf_abspielen() {
     // The wake call or the hold that cannot sound is told, so that silence never goes unsaid.
     if (!ports_.clips->play(*clip)) {
         keying_.stopNow();
-        tonausgabe_fehler_melden(kClipNotPlayed);
+        reportSoundFailure(kClipNotPlayed);
     }
 }
 

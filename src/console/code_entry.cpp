@@ -61,7 +61,7 @@ void Tmain::funktion_waehlen(int programm, const std::string& taste) {
 }
 
 void Tmain::freigabe_pruefen(const std::string& quelle) {
-    const bool ready = utf8_length(effektiver_code()) == 5;
+    const bool ready = utf8_length(effectiveCode()) == 5;
     panel_.setLamp("alarmfreigabean", "alarmfreigabeaus", ready);
     panel_.setLamp("alarmfreigabean_400", "alarmfreigabeaus_400", ready);
     panel_.setEnabled("eGo", ready);

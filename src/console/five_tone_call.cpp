@@ -11,17 +11,17 @@ void Tmain::fuenfton_senden() {
         (keying_.waitingForLead() && keying_.active(TransmitKeying::Reason::Alarm))) {
         return;
     }
-    const std::string code = effektiver_code();
+    const std::string code = effectiveCode();
     if (utf8_length(code) != 5) {
         return;
     }
     setWindowEnabled(false);
     state_.ziffern = tone_indices(code);
     build_tone_plan(state_.ziffern, tone_set_of(settings_.tonsystem), state_.tonfolge);
-    keying_.begin(TransmitKeying::Reason::Alarm, [this] { fuenfton_starten(); });
+    keying_.begin(TransmitKeying::Reason::Alarm, [this] { startCallStream(); });
 }
 
-void Tmain::fuenfton_starten() {
+void Tmain::startCallStream() {
     if (!AudioOut1_->Start()) {
         keying_.stopNow();
         if (!AudioOut1_->OpenedAtLastStart()) {
@@ -30,7 +30,7 @@ void Tmain::fuenfton_starten() {
             state_.ziele_gewaehlt = 0;
             ruhezustand();
         }
-        tonausgabe_fehler_melden(AudioOut1_->ErrorText());
+        reportSoundFailure(AudioOut1_->ErrorText());
     }
 }
 
@@ -50,13 +50,13 @@ void Tmain::AudioOut1Stop() {
     // A call cut short by a failed sound output: the sequence goes on, and the operator is told.
     if (AudioOut1_->DeviceFailed()) {
         keying_.stopNow();
-        tonausgabe_fehler_melden(AudioOut1_->ErrorText());
-    } else if (nichts_folgt()) {
+        reportSoundFailure(AudioOut1_->ErrorText());
+    } else if (nothingFollowsTheCall()) {
         keying_.end(TransmitKeying::Reason::Alarm);
     }
 }
 
-bool Tmain::nichts_folgt() const {
+bool Tmain::nothingFollowsTheCall() const {
     for (int i = 0; i < 5; ++i) {
         if (panel_.at(functionKey(i)).down) {
             return false;
@@ -65,11 +65,11 @@ bool Tmain::nichts_folgt() const {
     return state_.ohne_weckruf == 1;
 }
 
-void Tmain::tonausgabe_fehler_melden(const std::string& text) {
-    if (tonausgabe_fehler_gemeldet_) {
+void Tmain::reportSoundFailure(const std::string& text) {
+    if (sound_failure_told_) {
         return;
     }
-    tonausgabe_fehler_gemeldet_ = true;
+    sound_failure_told_ = true;
     ports_.messages.report("Audio Out failed because: \r" + text);
 }
 

@@ -28,10 +28,10 @@ void Tmain::bindSpeakKey() {
 
 void Tmain::sprechtaste_buttonClick() {
     keying_.newRelease();
-    keying_.begin(TransmitKeying::Reason::Speech, [this] { sprechtaste_senden(); });
+    keying_.begin(TransmitKeying::Reason::Speech, [this] { startSpeakKeyClip(); });
 }
 
-void Tmain::sprechtaste_senden() {
+void Tmain::startSpeakKeyClip() {
     // The receive lamp's twin on the second panel belongs to the alarm, not to the speak key.
     panel_.setLamp("sendenan", "sendenaus", true);
     panel_.setLamp("empfang_an", "empfang_aus", true);

@@ -80,14 +80,14 @@ void Tmain::grundstellung() {
     state_.funktionstaste = {"f", "p", "w", "a", "e"};
     ruhezustand();
     ausgabe_stoppen();
-    funkgeraet_laden();
+    loadRadioSettings();
 
     if (load_error) {
         std::rethrow_exception(load_error);
     }
 }
 
-void Tmain::funkgeraet_laden() {
+void Tmain::loadRadioSettings() {
     std::string problem;
     const RadioSettings radio = read_radio_settings(ports_.settings.open(), problem);
     const bool keyed = radio.ptt && ports_.transmitter != nullptr;
@@ -165,7 +165,7 @@ bool Tmain::atRest() const {
            !durchsagetimer_->enabled() && !keying_.keyed() && !keying_.waitingForLead();
 }
 
-std::string Tmain::effektiver_code() const {
+std::string Tmain::effectiveCode() const {
     const std::string& display = panel_.at("alarmnummer").caption;
     if (state_.ziele_gewaehlt > 0) {
         return display;

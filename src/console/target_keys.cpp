@@ -114,7 +114,7 @@ void Tmain::zielalarm_timerTimer() {
         state_.doppelton_programm = kind->programm;
     }
     // Each target has its own budget of double-tone retries.
-    doppelton_first_failure_ = -1;
+    double_tone_first_failure_ = -1;
     fuenfton_senden();
     if (state_.ziele_gewaehlt < 1) {
         // The call's device did not open and no stream event will carry the alarm on: the

@@ -101,7 +101,7 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
                   tone_set_of(console_->settings().tonsystem),
                   state.tonfolge,
                   state.ziffern,
-                  console_->effektiver_code(),
+                  console_->effectiveCode(),
                   {}};
         if (marked_sent_ != 0 && state.ziele_gewaehlt > 0) {
             const std::string key = kTargetKey + std::to_string(marked_sent_);

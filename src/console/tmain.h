@@ -62,7 +62,7 @@ struct ConsolePorts {
     ClipPlayer* clips = nullptr;
     KeyState* keyboard = nullptr;  // null: no key is ever down
     HttpClient* http = nullptr;    // null: the version check finds nothing
-    std::string update_adresse = configured_update_adresse();
+    std::string update_adresse = configuredUpdateAddress();
     Transmitter* transmitter = nullptr;  // null: no radio to key, whatever kavtal.ini says
 };
 
@@ -85,7 +85,7 @@ class Tmain : public PanelInput {
     void ruhezustand();
     void ausgabe_stoppen();
     void nach_update_suchen();
-    std::string effektiver_code() const;
+    std::string effectiveCode() const;
     // The console has come to rest: the window takes input again, both streams are closed, no
     // timer of the alarm sequence or of the speak key runs and the radio is not keyed.
     bool atRest() const;
@@ -186,18 +186,18 @@ class Tmain : public PanelInput {
     void setWindowEnabled(bool enabled);
     std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }
     // "Audio Out failed because: " with the sound system's text, once per alarm.
-    void tonausgabe_fehler_melden(const std::string& text);
+    void reportSoundFailure(const std::string& text);
     // The five-tone call's stream starts, once the radio is up.
-    void fuenfton_starten();
+    void startCallStream();
     // The speak key's lamps and clip, once the radio is up.
-    void sprechtaste_senden();
+    void startSpeakKeyClip();
     // Whether the call's end is the end of the transmission: no double tone, wake call or
     // hold follows.
-    bool nichts_folgt() const;
+    bool nothingFollowsTheCall() const;
     // The outputs run out and the after-call timers stop, while the transmission goes on.
     void stopOutputs();
     // The radio's settings from kavtal.ini; a bad value is told and leaves the radio unkeyed.
-    void funkgeraet_laden();
+    void loadRadioSettings();
 
     ConsolePorts ports_;
     ConsoleWindow* window_ = nullptr;
@@ -213,9 +213,9 @@ class Tmain : public PanelInput {
     std::unique_ptr<Timer> zielalarm_timer_;
     std::unique_ptr<Timer> durchsagetimer_;
     // When the double tone first failed to start in this after-call phase (negative: it has not).
-    Ticks doppelton_first_failure_ = -1;
+    Ticks double_tone_first_failure_ = -1;
     // Whether this alarm's failure of the sound output has been shown.
-    bool tonausgabe_fehler_gemeldet_ = false;
+    bool sound_failure_told_ = false;
 };
 
 }  // namespace marrekstal

@@ -144,8 +144,8 @@ TEST(VersionCheck, BothRequestsTogetherEndWithinFiveSeconds) {
 }
 
 TEST(VersionCheck, TheEnvironmentRedirectsOnlyTheVersionFile) {
-    EXPECT_EQ(update_adresse(nullptr), configured_update_adresse());
-    EXPECT_EQ(update_adresse(""), configured_update_adresse());
+    EXPECT_EQ(update_adresse(nullptr), configuredUpdateAddress());
+    EXPECT_EQ(update_adresse(""), configuredUpdateAddress());
     EXPECT_EQ(update_adresse("http://127.0.0.1:8080/files/kavtalversion.txt"),
               "http://127.0.0.1:8080/files/kavtalversion.txt");
 }

@@ -255,7 +255,7 @@ void Operator::settingsPrefix() {
 
 void Operator::saveSettingsDialog() {
     // The prefix's box ticked with an empty prefix: the dialog says so and switches it off.
-    mayCause(Teinstellung::kKeineVorkennung);
+    mayCause(Teinstellung::kPrefixMissing);
     test.time().dispatch([&] { test.einstellung->schliessen_buttonClick(); });
     test.time().runUntil(test.time().now());
 }

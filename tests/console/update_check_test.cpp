@@ -43,7 +43,7 @@ TEST_F(UpdateCheckTest, ANewerVersionIsNamedOnceTheConsoleIsSetUp) {
     http = &server;
     settingsFile("[Einstellung]\nUpdate=1\n");
     start();
-    EXPECT_EQ(server.urls, std::vector<std::string>(2, configured_update_adresse()));
+    EXPECT_EQ(server.urls, std::vector<std::string>(2, configuredUpdateAddress()));
     EXPECT_EQ(server.caption_at_request, "Marrekstal Simulator - v2.7");
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0],
