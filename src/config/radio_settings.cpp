@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "config/integer_value.h"
+#include "config/settings_schema.h"
 #include "runtime/console_error.h"
 
 namespace marrekstal {
@@ -13,16 +14,16 @@ namespace {
 
 // The whole-number keys, each with its range.
 struct NumberKey {
-    const char* key;
+    Setting setting;
     int RadioSettings::*field;
     int min;
     int max;
 };
 constexpr NumberKey kNumberKeys[] = {
-    {"Modell", &RadioSettings::modell, 1, 2147483647},
-    {"Vorlauf", &RadioSettings::vorlauf, 0, 2000},
-    {"Nachlauf", &RadioSettings::nachlauf, 0, 2000},
-    {"Sendezeitbegrenzung", &RadioSettings::sendezeitbegrenzung, 5, 600},
+    {Setting::Modell, &RadioSettings::modell, 1, 2147483647},
+    {Setting::Vorlauf, &RadioSettings::vorlauf, 0, 2000},
+    {Setting::Nachlauf, &RadioSettings::nachlauf, 0, 2000},
+    {Setting::Sendezeitbegrenzung, &RadioSettings::sendezeitbegrenzung, 5, 600},
 };
 
 void add(std::string& problem, const std::string& line) {
@@ -33,8 +34,9 @@ void add(std::string& problem, const std::string& line) {
 }
 
 std::string out_of_range(const std::string& value, const NumberKey& k) {
-    return "'" + value + "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr " + k.key + " (" +
-           std::to_string(k.min) + " bis " + std::to_string(k.max) + ")";
+    return "'" + value + "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr " +
+           settingKey(k.setting).name + " (" + std::to_string(k.min) + " bis " +
+           std::to_string(k.max) + ")";
 }
 
 bool known_kind(const std::string& art) {
@@ -79,25 +81,26 @@ std::string radio_settings_problem(const RadioSettings& s) {
 
 RadioSettings read_radio_settings(const IniFile& ini, std::string& problem) {
     problem.clear();
+    const OptionSettings file = readOptions(ini);
     RadioSettings s;
-    const std::string ptt = ini.ReadString(kRadioSection, "PTT", "0");
-    if (ptt != "0" && ptt != "1") {
-        add(problem, "'" + ptt + "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr PTT (0 oder 1)");
-        return s;
-    }
-    s.art = ini.ReadString(kRadioSection, "Art", s.art);
-    s.anschluss = ini.ReadString(kRadioSection, "Anschluss", s.anschluss);
+    s.art = file.text(Setting::Art);
+    s.anschluss = file.text(Setting::Anschluss);
     std::string numbers;
     for (const NumberKey& k : kNumberKeys) {
-        const std::string text = ini.ReadString(kRadioSection, k.key, std::to_string(s.*k.field));
         try {
-            s.*k.field = to_integer(text);
+            s.*k.field = to_integer(file.text(k.setting));
         } catch (const ConsoleError& e) {
+            s.*k.field = to_integer(settingKey(k.setting).missing);
             add(numbers, e.text());
         }
     }
+    if (file.option(Setting::PTT) == OnOff::Other) {
+        add(problem, "'" + file.text(Setting::PTT) +
+                         "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr PTT (0 oder 1)");
+        return s;
+    }
     // What is wrong with a radio left off matters to no one until it is switched on.
-    if (ptt == "1") {
+    if (file.option(Setting::PTT) == OnOff::On) {
         problem = numbers;
         if (const std::string rest = radio_settings_problem(s); !rest.empty()) {
             add(problem, rest);
@@ -108,11 +111,11 @@ RadioSettings read_radio_settings(const IniFile& ini, std::string& problem) {
 }
 
 void write_radio_settings(IniFile& ini, const RadioSettings& s) {
-    ini.WriteString(kRadioSection, "PTT", s.ptt ? "1" : "0");
-    ini.WriteString(kRadioSection, "Art", s.art);
-    ini.WriteString(kRadioSection, "Anschluss", s.anschluss);
+    writeOption(ini, Setting::PTT, s.ptt);
+    writeText(ini, Setting::Art, s.art);
+    writeText(ini, Setting::Anschluss, s.anschluss);
     for (const NumberKey& k : kNumberKeys) {
-        ini.WriteString(kRadioSection, k.key, std::to_string(s.*k.field));
+        writeText(ini, k.setting, std::to_string(s.*k.field));
     }
 }
 

@@ -1,5 +1,6 @@
-// The radio's settings in kavtal.ini, section "Funkgeraet": whether the console keys a radio,
-// how its PTT line is reached, the lead and tail around each transmission and the time limit.
+// The radio's settings in kavtal.ini, section "Funkgeraet" of the settings schema, as a typed
+// record: whether the console keys a radio, how its PTT line is reached, the lead and tail
+// around each transmission and the time limit.
 #pragma once
 
 #include <string>
@@ -8,17 +9,17 @@
 
 namespace marrekstal {
 
+// What a missing key reads as stands in the schema; read_radio_settings fills every field.
 struct RadioSettings {
     bool ptt = false;
-    std::string art = "RIGCTLD";
-    int modell = 1;
-    std::string anschluss = "localhost:4532";
-    int vorlauf = 0;               // ms
-    int nachlauf = 0;              // ms
-    int sendezeitbegrenzung = 30;  // s
+    std::string art;
+    int modell = 0;
+    std::string anschluss;
+    int vorlauf = 0;              // ms
+    int nachlauf = 0;             // ms
+    int sendezeitbegrenzung = 0;  // s
 };
 
-constexpr const char* kRadioSection = "Funkgeraet";
 // The kinds of PTT line, as kavtal.ini names them.
 constexpr const char* kRadioKinds[] = {"RIG", "RTS", "DTR", "CM108", "RIGCTLD"};
 

@@ -11,8 +11,11 @@ namespace {
 constexpr const char* kEinstellung = "Einstellung";
 // The programming of the target keys, written one key at a time by the editor.
 constexpr const char* kKavTal = "KavTal";
+// The radio keyed while the console sends, written whole by the radio dialog.
+constexpr const char* kFunkgeraet = "Funkgeraet";
 
 constexpr SettingsWriter kDialog = SettingsWriter::SettingsDialog;
+constexpr SettingsWriter kRadio = SettingsWriter::RadioDialog;
 constexpr ValueKind kOnOff = ValueKind::OnOff;
 
 // In the order of Setting, which is the order the settings dialog writes them.
@@ -50,6 +53,20 @@ constexpr std::array<SettingKey, kSettingCount> kSettingKeys = {{
      "1: variant /100, target keys in place of the keypad; 0: the keypad"},
     {Setting::ZielEditor, kEinstellung, "ZielEditor", "0", kOnOff, kDialog,
      "1: a click on a target key opens the editor; 0: it selects the target"},
+    {Setting::PTT, kFunkgeraet, "PTT", "0", kOnOff, kRadio,
+     "1: the console keys a radio's PTT line for each transmission; 0: it keys none"},
+    {Setting::Art, kFunkgeraet, "Art", "RIGCTLD", ValueKind::Text, kRadio,
+     "how the PTT line is reached: RIG (CAT), RTS, DTR, CM108 or RIGCTLD"},
+    {Setting::Modell, kFunkgeraet, "Modell", "1", ValueKind::Integer, kRadio,
+     "the Hamlib rig model for RIG"},
+    {Setting::Anschluss, kFunkgeraet, "Anschluss", "localhost:4532", ValueKind::Text, kRadio,
+     "the device path, or host:port of rigctld"},
+    {Setting::Vorlauf, kFunkgeraet, "Vorlauf", "0", ValueKind::Integer, kRadio,
+     "ms from key-up to the first sample, 0 to 2000"},
+    {Setting::Nachlauf, kFunkgeraet, "Nachlauf", "0", ValueKind::Integer, kRadio,
+     "ms from the last sample to key-down, 0 to 2000"},
+    {Setting::Sendezeitbegrenzung, kFunkgeraet, "Sendezeitbegrenzung", "30", ValueKind::Integer,
+     kRadio, "the longest time in s the radio stays keyed, 5 to 600"},
 }};
 
 constexpr bool rows_in_order() {

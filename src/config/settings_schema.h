@@ -19,7 +19,7 @@
 namespace marrekstal {
 
 // The one program that writes a key.
-enum class SettingsWriter { SettingsDialog, TargetKeyEditor };
+enum class SettingsWriter { SettingsDialog, TargetKeyEditor, RadioDialog };
 
 // How a value is read.
 enum class ValueKind {
@@ -47,6 +47,14 @@ enum class Setting : std::uint8_t {
     R7400_400,
     R7400_100,
     ZielEditor,
+    // The radio's section, which the radio dialog writes whole.
+    PTT,
+    Art,
+    Modell,
+    Anschluss,
+    Vorlauf,
+    Nachlauf,
+    Sendezeitbegrenzung,
     kCount
 };
 constexpr std::size_t kSettingCount = static_cast<std::size_t>(Setting::kCount);
