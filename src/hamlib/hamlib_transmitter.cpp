@@ -49,6 +49,7 @@ const char* ptt_line_of(const std::string& art) {
 struct HamlibTransmitter::Rig {
     RIG* handle = nullptr;
     bool keyed = false;
+    bool opened_before = false;  // kept open since an earlier keying
     ~Rig() {
         if (handle != nullptr) {
             rig_close(handle);
@@ -254,7 +255,21 @@ void HamlibTransmitter::run() {
         if (rig->keyed == wanted) {
             continue;
         }
-        if (!apply(*rig, wanted, error)) {
+        bool done = apply(*rig, wanted, error);
+        if (!done && rig->opened_before) {
+            // A link kept open since an earlier keying may have gone stale (rigctld restarted,
+            // the adapter plugged again): the radio is opened once more before it counts.
+            rig = std::make_unique<Rig>();
+            rig->handle = open_rig(line, error);
+            done = rig->handle != nullptr && apply(*rig, wanted, error);
+            if (rig->handle == nullptr) {
+                rig.reset();
+            }
+        }
+        if (rig) {
+            rig->opened_before = true;
+        }
+        if (!done) {
             // Opened anew at the next keying: a rigctld restarted or a cable put back works.
             rig.reset();
             tell([this, error] {

@@ -36,34 +36,65 @@ int free_port() {
     return ntohs(a.sin_port);
 }
 
-// One request to rigctld; the first line of its answer, or nullopt when it does not answer.
-std::optional<std::string> ask(int port, const std::string& command) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval limit{2, 0};
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(s);
+// A session with rigctld that asks it one line at a time, as rigctl reading its commands from
+// a pipe does: one connection for the whole test, so that the asking does not open and close
+// connections beside the radio's own.
+class Session {
+  public:
+    explicit Session(int port) : port_(port) {}
+    ~Session() { drop(); }
+    // The first line of the answer, or nullopt when rigctld does not answer.
+    std::optional<std::string> ask(const std::string& command) {
+        if (socket_ < 0 && !connectTo()) {
+            return std::nullopt;
+        }
+        const std::string line = command + "\n";
+        std::string answer;
+        char c = 0;
+        if (send(socket_, line.data(), line.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(line.size())) {
+            drop();
+            return std::nullopt;
+        }
+        while (recv(socket_, &c, 1, 0) == 1) {
+            if (c == '\n') {
+                return answer;
+            }
+            answer += c;
+        }
+        drop();
         return std::nullopt;
     }
-    const std::string line = command + "\n";
-    send(s, line.data(), line.size(), MSG_NOSIGNAL);
-    std::string answer;
-    char c = 0;
-    while (recv(s, &c, 1, 0) == 1 && c != '\n') {
-        answer += c;
+    void drop() {
+        if (socket_ >= 0) {
+            close(socket_);
+            socket_ = -1;
+        }
     }
-    close(s);
-    return answer;
-}
+
+  private:
+    bool connectTo() {
+        socket_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval limit{2, 0};
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        if (connect(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            drop();
+            return false;
+        }
+        return true;
+    }
+    int port_;
+    int socket_ = -1;
+};
 
 // rigctld with the dummy rig, keyed by CAT, on a port of its own; ended at the test's end.
 class Rigctld {
   public:
-    Rigctld() : port_(free_port()) {
+    explicit Rigctld(int port = free_port()) : port_(port) {
         pid_ = fork();
         if (pid_ == 0) {
             const std::string port = std::to_string(port_);
@@ -71,12 +102,14 @@ class Rigctld {
                    "127.0.0.1", "-t", port.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 200 && !ask(port_, "t"); ++i) {
+        for (int i = 0; i < 200 && session_.ask("t") != "0"; ++i) {
+            session_.drop();
             std::this_thread::sleep_for(20ms);
         }
     }
     ~Rigctld() { stop(); }
     void stop() {
+        session_.drop();
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -85,10 +118,11 @@ class Rigctld {
     }
     int port() const { return port_; }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
-    std::optional<std::string> ptt() const { return ask(port_, "t"); }
+    std::optional<std::string> ptt() { return session_.ask("t"); }
 
   private:
     int port_;
+    Session session_{port_};
     pid_t pid_ = -1;
 };
 
@@ -125,12 +159,13 @@ TEST_F(HamlibTransmitterTest, KeysAndUnkeysTheRigThroughRigctld) {
     // Leaving keyed is impossible: the radio's end unkeys.
     {
         HamlibTransmitter other(loop);
+        other.setFailureHandler([&](const std::string& t) { failures.push_back(t); });
         other.setLine(RadioLine{"RIGCTLD", 1, rigctld.address()});
         other.key(true);
         EXPECT_TRUE(until([&] { return rigctld.ptt() == "1"; }));
     }
     EXPECT_EQ(rigctld.ptt(), "0");
-    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 TEST_F(HamlibTransmitterTest, AnAbsentOrDyingRigctldIsToldAndARestartedOneKeysAgain) {
@@ -156,6 +191,22 @@ TEST_F(HamlibTransmitterTest, AnAbsentOrDyingRigctldIsToldAndARestartedOneKeysAg
     radio.key(false);
     ASSERT_TRUE(until([&] { return failures.size() == 2; }));
     EXPECT_FALSE(failures[1].empty());
+
+    // A rigctld restarted between two transmissions: the stale link is opened anew, untold.
+    Rigctld third;
+    radio.setLine(RadioLine{"RIGCTLD", 1, third.address()});
+    radio.key(true);
+    ASSERT_TRUE(until([&] { return third.ptt() == "1"; }));
+    radio.key(false);
+    ASSERT_TRUE(until([&] { return third.ptt() == "0"; }));
+    const int port = third.port();
+    third.stop();
+    Rigctld restarted(port);
+    radio.key(true);
+    EXPECT_TRUE(until([&] { return restarted.ptt() == "1"; }));
+    radio.key(false);
+    EXPECT_TRUE(until([&] { return restarted.ptt() == "0"; }));
+    EXPECT_EQ(failures.size(), 2u);
 }
 
 TEST_F(HamlibTransmitterTest, TheTestKeysForItsTimeAndSaysWhetherItWorked) {
