@@ -52,7 +52,7 @@ void Tmain::warte_timerTimer() {
     // work (the message may hold the thread).
     std::string failure_text;
     int up = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
         if (!panel_.at(functionKey(i)).down) {
             ++up;
             continue;

@@ -3,23 +3,23 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/key_vocabulary.h"
 #include "runtime/utf8.h"
 
 namespace marrekstal {
 
 void Tmain::bindPanel() {
-    for (int k = 1; k <= 9; ++k) {
-        panel_.onClick("Button" + std::to_string(k), [this, k] { ziffer_eingeben(k); });
+    for (int d = 0; d <= 9; ++d) {
+        panel_.onClick(keypad_key(d), [this, d] { ziffer_eingeben(d); });
     }
-    panel_.onClick("Button10", [this] { ziffer_eingeben(0); });
-    panel_.onClick("Button11", [this] { Button11Click(); });
+    panel_.onClick(clear_key(), [this] { Button11Click(); });
 
-    // The W key selects program 4, or 6 in the Bavarian variant (where it reads "K").
-    panel_.onClick("button_f", [this] { funktion_waehlen(1, "f"); });
-    panel_.onClick("button_p", [this] { funktion_waehlen(2, "p"); });
-    panel_.onClick("button_w", [this] { funktion_waehlen(state_.bayern > 0 ? 6 : 4, "w"); });
-    panel_.onClick("button_a", [this] { funktion_waehlen(7, "a"); });
-    panel_.onClick("button_e", [this] { funktion_waehlen(8, "e"); });
+    // Each function key selects its program; the Bavarian variant's K key selects its own.
+    for (const FunctionKey& key : kFunctionKeys) {
+        panel_.onClick(key.name(), [this, &key] {
+            funktion_waehlen(key.programIn(state_.bayern > 0), key.letter);
+        });
+    }
 
     panel_.onClick("eGo", [this] { eGoClick(); });
     panel_.onClick("eGo2", [this] { eGo2Click(); });
@@ -49,12 +49,9 @@ void Tmain::funktion_waehlen(int programm, const std::string& taste) {
         return;
     }
     state_.doppelton_programm = programm;
-    std::string letter(1, static_cast<char>(taste[0] - 'a' + 'A'));
-    if (state_.bayern == 1 && taste == "w") {
-        letter = "K";
-    }
-    panel_.setCaption("doppelton_label", letter);
-    if (!panel_.at("button_" + taste).down) {
+    const FunctionKey* key = find_function_key(taste);
+    panel_.setCaption("doppelton_label", key != nullptr ? key->captionIn(state_.bayern == 1) : "");
+    if (!panel_.at(function_key_name(taste)).down) {
         state_.doppelton_programm = 0;
         panel_.setCaption("doppelton_label", "");
     }
@@ -67,7 +64,7 @@ void Tmain::freigabe_pruefen(const std::string& quelle) {
     panel_.setEnabled("eGo", ready);
     panel_.setEnabled("eGo2", ready);
     if (!ready || quelle == "hand") {
-        for (int i = 0; i < 5; ++i) {
+        for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
             panel_.setEnabled(functionKey(i), ready);
         }
     }

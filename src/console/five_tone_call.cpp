@@ -57,7 +57,7 @@ void Tmain::AudioOut1Stop() {
 }
 
 bool Tmain::nothingFollowsTheCall() const {
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
         if (panel_.at(functionKey(i)).down) {
             return false;
         }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "console/tmain.h"
+#include "panel/key_vocabulary.h"
 #include "runtime/utf8.h"
 #include "runtime/virtual_scheduler.h"
 
@@ -21,21 +22,26 @@ std::optional<Keys> keypad_digits(const std::string& word) {
     }
     Keys keys;
     for (char digit : word) {
-        keys.push_back("Button" + std::to_string(digit == '0' ? 10 : digit - '0'));
+        keys.push_back(keypad_key(digit - '0'));
     }
     return keys;
 }
 
+// A function key by the letter on its face, in either variant: K is the yellow key of the
+// Bavarian variant, in the place of W.
 std::optional<Keys> function_key(const std::string& word) {
-    if (word.size() != 1 || std::string_view("fpwkae").find(word[0]) == std::string_view::npos) {
-        return std::nullopt;
+    for (const FunctionKey& key : kFunctionKeys) {
+        for (const char* caption : {key.caption, key.bavarian_caption}) {
+            if (word.size() == 1 && word[0] == std::tolower(static_cast<unsigned char>(*caption))) {
+                return Keys{key.name()};
+            }
+        }
     }
-    // K is the yellow key of the Bavarian variant, in the place of W.
-    return Keys{"button_" + (word == "k" ? std::string("w") : word)};
+    return std::nullopt;
 }
 
-std::optional<Keys> clear_key(const std::string& word) {
-    return word == "l" ? std::optional<Keys>(Keys{"Button11"}) : std::nullopt;
+std::optional<Keys> clear_key_word(const std::string& word) {
+    return word == "l" ? std::optional<Keys>(Keys{clear_key()}) : std::nullopt;
 }
 
 std::optional<Keys> two_hand_release(const std::string& word) {
@@ -51,18 +57,19 @@ std::optional<Keys> key_switch(const std::string& word) {
 }
 
 // "z1" to "z50": a target key.
-std::optional<Keys> target_key(const std::string& word) {
+std::optional<Keys> target_key_word(const std::string& word) {
     if (word.size() < 2 || word.size() > 3 || word[0] != 'z' || word[1] == '0' ||
         word.find_first_not_of("0123456789", 1) != std::string::npos) {
         return std::nullopt;
     }
     const int n = std::stoi(word.substr(1));
-    return n <= 50 ? std::optional<Keys>(Keys{"zielbutton_" + std::to_string(n)}) : std::nullopt;
+    return n <= kTargetKeys ? std::optional<Keys>(Keys{target_key(n)}) : std::nullopt;
 }
 
 // A new word: a rule above, a line here and one in kKeyScriptWords.
 constexpr WordRule kRules[] = {
-    keypad_digits, function_key, clear_key, two_hand_release, speak_key, key_switch, target_key,
+    keypad_digits, function_key, clear_key_word,  two_hand_release,
+    speak_key,     key_switch,   target_key_word,
 };
 
 // The keys whose click makes the console sound: the second Alarm key and the speak key.

@@ -3,8 +3,21 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/key_vocabulary.h"
 
 namespace marrekstal {
+
+namespace {
+
+// The digits and the clear key.
+void enable_keypad(Panel& panel, bool enabled) {
+    for (int d = 0; d <= 9; ++d) {
+        panel.setEnabled(keypad_key(d), enabled);
+    }
+    panel.setEnabled(clear_key(), enabled);
+}
+
+}  // namespace
 
 void Tmain::bindKeySwitch() {
     panel_.onClick("schluessel_button", [this] { schluessel_buttonClick(); });
@@ -15,16 +28,14 @@ void Tmain::schluessel_buttonClick() {
         panel_.setPicture("schluessel_button", "sch2");
         state_.schluessel_gesperrt = 0;
         bool selected = false;
-        for (int n = 1; n <= 50; ++n) {
-            const std::string key = "zielbutton_" + std::to_string(n);
+        for (int n = 1; n <= kTargetKeys; ++n) {
+            const std::string key = target_key(n);
             panel_.setEnabled(key, true);
             if (panel_.at(key).text == colours::red) {
                 selected = true;
             }
         }
-        for (int k = 1; k <= 11; ++k) {
-            panel_.setEnabled("Button" + std::to_string(k), true);
-        }
+        enable_keypad(panel_, true);
         freigabe_pruefen(selected ? "zielwahl" : "hand");
         // Both Alarm keys take a press again, whether the code is complete or not.
         panel_.setEnabled("eGo", true);
@@ -35,14 +46,12 @@ void Tmain::schluessel_buttonClick() {
 
     panel_.setPicture("schluessel_button", "sch1");
     state_.schluessel_gesperrt = 1;
-    for (int n = 1; n <= 50; ++n) {
-        panel_.setEnabled("zielbutton_" + std::to_string(n), false);
+    for (int n = 1; n <= kTargetKeys; ++n) {
+        panel_.setEnabled(target_key(n), false);
     }
-    for (int k = 1; k <= 11; ++k) {
-        panel_.setEnabled("Button" + std::to_string(k), false);
-    }
+    enable_keypad(panel_, false);
     // The chosen siren program stays chosen: the function keys keep their down state.
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
         panel_.setEnabled(functionKey(i), false);
     }
     // Disabling releases a latched Alarm key, so a half-made two-hand release is forgotten.

@@ -3,33 +3,24 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/key_vocabulary.h"
 
 namespace marrekstal {
 
 namespace {
 
-// The function key a letter presses, or null. The Bavarian variant has its yellow K key where
-// the others have W.
-const char* function_key_letter(int key, std::int32_t bayern) {
+// The function key a letter presses, by the letter on its face, or null. The Bavarian variant
+// has its yellow K key where the others have W.
+const FunctionKey* pressed_function_key(int key, std::int32_t bayern) {
     if (bayern != 0 && bayern != 1) {
         return nullptr;
     }
-    switch (key) {
-        case 'A':
-            return "a";
-        case 'E':
-            return "e";
-        case 'F':
-            return "f";
-        case 'K':
-            return bayern == 1 ? "w" : nullptr;
-        case 'P':
-            return "p";
-        case 'W':
-            return bayern == 0 ? "w" : nullptr;
-        default:
-            return nullptr;
+    for (const FunctionKey& function_key : kFunctionKeys) {
+        if (function_key.captionIn(bayern == 1)[0] == key) {
+            return &function_key;
+        }
     }
+    return nullptr;
 }
 
 constexpr int kPressMs = 100;
@@ -43,8 +34,8 @@ void Tmain::FormKeyDown(int key) {
         eGoClick();
         eGo2Click();
     }
-    if (const char* taste = function_key_letter(key, state_.bayern)) {
-        taste_betaetigen(taste);
+    if (const FunctionKey* pressed = pressed_function_key(key, state_.bayern)) {
+        taste_betaetigen(pressed->letter);
     }
     freigabe_pruefen("hand");
     if (state_.variante_100 != 0) {
@@ -74,11 +65,11 @@ bool Tmain::taste_unten(int vk) const {
 }
 
 void Tmain::taste_betaetigen(const std::string& taste) {
-    if (panel_.at("deckel_" + taste).visible) {
+    if (panel_.at(cover_name(taste)).visible) {
         return;
     }
     // The press at the key's corner, held for a moment in which nothing else is handled.
-    const std::string key = "button_" + taste;
+    const std::string key = function_key_name(taste);
     panel_.programPress(key);
     ports_.loop.sleep(kPressMs);
     panel_.mouseRelease(key, true);

@@ -6,15 +6,12 @@
 
 #include "config/settings_schema.h"
 #include "console/tmain.h"
+#include "panel/key_vocabulary.h"
 #include "runtime/console_error.h"
 
 namespace marrekstal {
 
 namespace {
-
-std::string numbered(const char* prefix, int n) {
-    return prefix + std::to_string(n);
-}
 
 // Sets `field` to `off` or `on`; any other value leaves it.
 template <typename T>
@@ -34,7 +31,7 @@ void fit(Panel& panel, const std::string& key, const std::string& cover, bool fi
 
 void show_targets(Panel& panel, std::initializer_list<int> numbers, bool visible) {
     for (int n : numbers) {
-        panel.setVisible(numbered("zielbutton_", n), visible);
+        panel.setVisible(target_key(n), visible);
     }
 }
 
@@ -57,7 +54,7 @@ void load_targets(const std::vector<TargetSettings>& targets, ConsoleState& stat
             throw ConsoleError(target.kind_error);
         }
         state.ziel_art[n] = target.kind;
-        panel.setCaption(numbered("zielbutton_", n), target.caption);
+        panel.setCaption(target_key(n), target.caption);
     }
 }
 
@@ -93,22 +90,19 @@ void apply_options(const OptionSettings& file, ConsoleState& state, ProgramSetti
     }
 }
 
-// The function keys P, W, A, E and the key switch, fitted or covered.
+// The function keys that an option fits, and the key switch, fitted or covered.
 void fit_keys(const OptionSettings& file, Panel& panel) {
-    for (const auto& [key, letter] : {std::pair{Setting::Probe, "p"},
-                                      {Setting::Warnung, "w"},
-                                      {Setting::ABC, "a"},
-                                      {Setting::Schluessel, "schluessel"},
-                                      {Setting::Entwarnung, "e"}}) {
-        const OnOff value = file.option(key);
-        if (value == OnOff::Other) {
-            continue;
+    const auto fit_by = [&](Setting setting, const std::string& key, const std::string& cover) {
+        if (const OnOff value = file.option(setting); value != OnOff::Other) {
+            fit(panel, key, cover, value == OnOff::On);
         }
-        const std::string suffix = letter;
-        const bool key_switch = suffix == "schluessel";
-        fit(panel, key_switch ? "schluessel_button" : "button_" + suffix, "deckel_" + suffix,
-            value == OnOff::On);
+    };
+    for (const FunctionKey& key : kFunctionKeys) {
+        if (key.fitted_by) {
+            fit_by(*key.fitted_by, key.name(), key.cover());
+        }
     }
+    fit_by(Setting::Schluessel, "schluessel_button", "deckel_schluessel");
 }
 
 void show_bracket(Panel& panel, bool visible) {
@@ -122,19 +116,19 @@ void show_bracket(Panel& panel, bool visible) {
 void apply_bavaria(const OptionSettings& file, ConsoleState& state, Panel& panel) {
     switch (file.option(Setting::Bayern)) {
         case OnOff::Off:
-            panel.setCaption("button_w", "W");
-            panel.setFace("button_w", colours::blue);
-            panel.setTextColour("button_w", colours::white);
+            panel.setCaption(kWarningKey.name(), kWarningKey.caption);
+            panel.setFace(kWarningKey.name(), colours::blue);
+            panel.setTextColour(kWarningKey.name(), colours::white);
             state.bayern = 0;
             show_middle_targets(panel, true);
             show_bracket(panel, false);
             break;
         case OnOff::On:
-            panel.setCaption("button_w", "K");
-            panel.setFace("button_w", colours::yellow);
-            panel.setTextColour("button_w", colours::grey);
+            panel.setCaption(kWarningKey.name(), kWarningKey.bavarian_caption);
+            panel.setFace(kWarningKey.name(), colours::yellow);
+            panel.setTextColour(kWarningKey.name(), colours::grey);
             state.bayern = 1;
-            fit(panel, "button_w", "deckel_w", true);
+            fit(panel, kWarningKey.name(), kWarningKey.cover(), true);
             show_middle_targets(panel, false);
             set_model(panel, "Alarmgeber R 7400/200/B4/H");
             panel.setWidth("Panel8", 225);
@@ -175,8 +169,8 @@ void apply_extensions(const OptionSettings& file, ConsoleState& state, Panel& pa
     }
     const bool on = variant_100 == OnOff::On;
     show_targets(panel, {1, 2, 3, 4, 11, 12, 13, 14}, on);
-    for (int k = 1; k <= 10; ++k) {
-        panel.setVisible(numbered("Button", k), !on);
+    for (int d = 0; d <= 9; ++d) {
+        panel.setVisible(keypad_key(d), !on);
     }
     state.variante_100 = on ? 1 : 0;
     if (on) {
@@ -199,7 +193,7 @@ void Tmain::einstellungen_laden() {
         ErrorSink& messages = ports_.messages;
         ports_.loop.post([&messages, refusal = std::move(refusal)] { messages.report(refusal); });
     }
-    const ConsoleSettings file = readConsoleSettings(ini, 50);
+    const ConsoleSettings file = readConsoleSettings(ini, kTargetKeys);
     load_targets(file.targets, state_, panel_);
     apply_options(file.options, state_, settings_);
     fit_keys(file.options, panel_);

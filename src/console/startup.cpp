@@ -3,6 +3,7 @@
 
 #include "config/radio_settings.h"
 #include "console/tmain.h"
+#include "panel/key_vocabulary.h"
 #include "signal/synthesizers.h"
 
 namespace marrekstal {
@@ -77,7 +78,9 @@ void Tmain::grundstellung() {
         state_.doppelton_f2[p] = kDoubleTonePrograms[p].f2;
     }
     state_.doppelton_programm = 0;
-    state_.funktionstaste = {"f", "p", "w", "a", "e"};
+    for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
+        state_.funktionstaste[i] = kFunctionKeys[i].letter;
+    }
     ruhezustand();
     ausgabe_stoppen();
     loadRadioSettings();
@@ -113,7 +116,7 @@ void Tmain::ruhezustand() {
         panel_.setCaption("alarmnummer", "");
         panel_.setCaption("doppelton_label", "");
         weckruf_timer_->setEnabled(false);
-        for (int i = 0; i < 5; ++i) {
+        for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
             panel_.setDown(functionKey(i), false);
         }
         return;
@@ -133,12 +136,12 @@ void Tmain::ruhezustand() {
     panel_.setLamp("empfang_an_400", "empfang_aus_400", false);
     panel_.setLamp("alarmfreigabean_400", "alarmfreigabeaus_400", false);
     weckruf_timer_->setEnabled(false);
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
         panel_.setDown(functionKey(i), false);
         panel_.setEnabled(functionKey(i), false);
     }
-    for (int n = 1; n <= 50; ++n) {
-        const std::string key = "zielbutton_" + std::to_string(n);
+    for (int n = 1; n <= kTargetKeys; ++n) {
+        const std::string key = target_key(n);
         panel_.setTextColour(key, colours::black);
         panel_.setBold(key, false);
     }

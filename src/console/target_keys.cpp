@@ -3,36 +3,13 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/key_vocabulary.h"
 #include "runtime/utf8.h"
 
 namespace marrekstal {
 
-namespace {
-
-std::string target_key(int n) {
-    return "zielbutton_" + std::to_string(n);
-}
-
-// What a target's kind sets for its alarm: the function key put down, the double-tone
-// program and the letter shown. Kind 6 (Entwarnung) takes program 5, not the E key's 8.
-struct Kind {
-    const char* key;  // letter of the function key, or nullptr for none
-    int programm;
-    const char* letter;
-};
-constexpr Kind kKinds[7] = {
-    {nullptr, 0, ""}, {"f", 1, "F"}, {"p", 2, "P"}, {"w", 4, "W"},
-    {"w", 6, "K"},    {"a", 7, "A"}, {"e", 5, "E"},
-};
-
-const Kind* kind_of(std::int32_t art) {
-    return art >= 0 && art <= 6 ? &kKinds[art] : nullptr;
-}
-
-}  // namespace
-
 void Tmain::bindTargets() {
-    for (int n = 1; n <= 50; ++n) {
+    for (int n = 1; n <= kTargetKeys; ++n) {
         panel_.onClick(target_key(n), [this, n] { zieltaste(n); });
     }
     zielalarm_timer_->onTick([this] { zielalarm_timerTimer(); });
@@ -57,13 +34,13 @@ void Tmain::ziel_umschalten(int n) {
         panel_.setTextColour(key, colours::red);
         panel_.setBold(key, true);
         panel_.setCaption("alarmnummer", state_.ziel_code[n]);
-        const Kind* kind = kind_of(state_.ziel_art[n]);
-        panel_.setCaption("doppelton_label", kind != nullptr ? kind->letter : "");
+        const TargetKind* kind = target_kind(state_.ziel_art[n]);
+        panel_.setCaption("doppelton_label", kind != nullptr ? kind->letter() : "");
         ++state_.ziele_gewaehlt;
         freigabe_pruefen("zielwahl");
         // The target's kind chooses its program: the function keys take no input, but a key
         // left down still counts for the first target.
-        for (int i = 0; i < 5; ++i) {
+        for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
             panel_.setEnabled(functionKey(i), false);
         }
         return;
@@ -91,10 +68,10 @@ void Tmain::zielalarm_timerTimer() {
         return;
     }
     int n = 1;
-    while (n <= 50 && panel_.at(target_key(n)).text != colours::red) {
+    while (n <= kTargetKeys && panel_.at(target_key(n)).text != colours::red) {
         ++n;
     }
-    if (n > 50) {
+    if (n > kTargetKeys) {
         return;
     }
     panel_.setCaption("alarmnummer", state_.ziel_code[n]);
@@ -103,15 +80,15 @@ void Tmain::zielalarm_timerTimer() {
     keying_.cutTail();
     ports_.loop.sleep(600);
     state_.ziel_sendung_laeuft = 1;
-    state_.ziel_code[n] = "0";
+    state_.ziel_code[n] = std::string("0");  // not the bare literal: GCC 12 warns on it falsely
     panel_.setTextColour(target_key(n), colours::black);
     panel_.setBold(target_key(n), false);
-    if (const Kind* kind = kind_of(state_.ziel_art[n])) {
+    if (const TargetKind* kind = target_kind(state_.ziel_art[n])) {
         if (kind->key != nullptr) {
-            panel_.setDown(std::string("button_") + kind->key, true);
-            panel_.setCaption("doppelton_label", kind->letter);
+            panel_.setDown(kind->key->name(), true);
+            panel_.setCaption("doppelton_label", kind->letter());
         }
-        state_.doppelton_programm = kind->programm;
+        state_.doppelton_programm = kind->program;
     }
     // Each target has its own budget of double-tone retries.
     double_tone_first_failure_ = -1;

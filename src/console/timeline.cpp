@@ -6,21 +6,12 @@
 #include <optional>
 
 #include "console/tmain.h"
+#include "panel/key_vocabulary.h"
 #include "signal/mixdown.h"
 
 namespace marrekstal {
 
 namespace {
-
-constexpr const char* kTargetKey = "zielbutton_";
-
-int target_number(const std::string& name) {
-    if (name.rfind(kTargetKey, 0) != 0) {
-        return 0;
-    }
-    const int n = std::atoi(name.c_str() + std::string_view(kTargetKey).size());
-    return n >= 1 && n <= 50 ? n : 0;
-}
 
 // What one stream played after it opened at `opened` and before `next`: its first sound and
 // the end of its last.
@@ -79,7 +70,7 @@ void TimelineRecorder::attach(Tmain& console) {
 }
 
 void TimelineRecorder::controlChanged(const Control& control) {
-    const int n = target_number(control.name);
+    const int n = target_key_number(control.name);
     if (n == 0 || console_ == nullptr) {
         return;
     }
@@ -104,7 +95,7 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
                   console_->effectiveCode(),
                   {}};
         if (marked_sent_ != 0 && state.ziele_gewaehlt > 0) {
-            const std::string key = kTargetKey + std::to_string(marked_sent_);
+            const std::string key = target_key(marked_sent_);
             call.target = console_->panel().at(key).caption;
             if (call.target.find_first_not_of(" \t\r\n") == std::string::npos) {
                 call.target = "Zielwahltaste " + std::to_string(marked_sent_);

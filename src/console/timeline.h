@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console_window.h"
+#include "panel/key_vocabulary.h"
 #include "panel/panel.h"
 #include "runtime/scheduler.h"
 #include "runtime/ticks.h"
@@ -94,8 +95,8 @@ class TimelineRecorder : public StreamOpenWatcher, public ConsoleWindow {
     const Tmain* console_ = nullptr;
     std::vector<Call> calls_;
     std::vector<DoubleTone> double_tones_;
-    std::array<bool, 51> selected_{};  // 1..50: the target keys shown selected
-    int marked_sent_ = 0;              // the key a serial alarm marked last, until its call
+    std::array<bool, kTargetKeys + 1> selected_{};  // 1..kTargetKeys: the keys shown selected
+    int marked_sent_ = 0;  // the key a serial alarm marked last, until its call
 };
 
 // The picture as an SVG document: a time axis in seconds, a frequency axis in Hz, and each

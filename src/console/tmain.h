@@ -13,6 +13,7 @@
 #include "console/console_window.h"
 #include "console/key_state.h"
 #include "console/transmit_keying.h"
+#include "panel/key_vocabulary.h"
 #include "panel/panel.h"
 #include "runtime/scheduler.h"
 #include "signal/clip_player.h"
@@ -26,7 +27,7 @@ namespace marrekstal {
 struct ConsoleState {
     std::array<std::int32_t, kToneSlots> tonfolge{};
     std::array<std::int32_t, 5> ziffern{};
-    std::array<std::string, 5> funktionstaste{};
+    std::array<std::string, kFunctionKeys.size()> funktionstaste{};
     std::int32_t bayern = 0;
     std::int32_t schluessel_gesperrt = 0;
     std::int32_t zieleditor = 0;
@@ -37,8 +38,8 @@ struct ConsoleState {
     std::int32_t ziel_sendung_laeuft = 0;
     std::int32_t ohne_weckruf = 0;
     std::int32_t durchsage = 0;
-    std::array<std::string, 51> ziel_code{};  // 1..50
-    std::array<std::int32_t, 51> ziel_art{};  // 1..50
+    std::array<std::string, kTargetKeys + 1> ziel_code{};  // 1..kTargetKeys
+    std::array<std::int32_t, kTargetKeys + 1> ziel_art{};  // 1..kTargetKeys
     std::int32_t ziele_gewaehlt = 0;
     std::string version;
 };
@@ -184,7 +185,9 @@ class Tmain : public PanelInput {
     void bindTargets();
     void twoHandRelease(const std::string& own, const std::string& other);
     void setWindowEnabled(bool enabled);
-    std::string functionKey(int i) const { return "button_" + state_.funktionstaste[i]; }
+    std::string functionKey(std::size_t i) const {
+        return function_key_name(state_.funktionstaste[i]);
+    }
     // "Audio Out failed because: " with the sound system's text, once per alarm.
     void reportSoundFailure(const std::string& text);
     // The five-tone call's stream starts, once the radio is up.

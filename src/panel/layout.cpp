@@ -2,6 +2,7 @@
 // state. The order of the table is the stacking order (later lies above earlier).
 #include <string>
 
+#include "panel/key_vocabulary.h"
 #include "panel/panel.h"
 
 namespace marrekstal {
@@ -9,6 +10,7 @@ namespace marrekstal {
 namespace {
 
 constexpr int kKey = 50;
+constexpr int kTargetKeysPerRow = 10;
 constexpr int column_left(int c) {
     return kKeyGridLeft + kKeyGridStep * c;
 }
@@ -101,7 +103,7 @@ struct LayoutBuilder {
 
     void target_key(int number, const std::string& parent, int column, int row, bool visible,
                     Colour text, bool tab_stop) const {
-        Control c = base("zielbutton_" + std::to_string(number), ControlKind::ColourKey, parent,
+        Control c = base(marrekstal::target_key(number), ControlKind::ColourKey, parent,
                          column_left(column), row_top(row), kKey, kKey);
         c.caption = "EEEEE";
         c.text = text;
@@ -159,12 +161,11 @@ void add_keys(const LayoutBuilder& b, const std::string& parent) {
     b.add(key_switch);
     b.cover("deckel_schluessel", parent, 528, 32);
 
-    const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    for (int i = 0; i < 9; ++i) {
-        b.push_key("Button" + std::to_string(i + 1), i % 3, i / 3, digits[i]);
+    for (int d = 1; d <= 9; ++d) {
+        b.push_key(keypad_key(d), (d - 1) % 3, (d - 1) / 3, std::to_string(d));
     }
-    b.push_key("Button10", 1, 3, "0");
-    b.push_key("Button11", 2, 3, "L");
+    b.push_key(keypad_key(0), 1, 3, "0");
+    b.push_key(clear_key(), 2, 3, "L");
 
     Control speak =
         b.base("sprechtaste_button", ControlKind::ColourKey, parent, 528, 88, kKey, kKey);
@@ -174,25 +175,22 @@ void add_keys(const LayoutBuilder& b, const std::string& parent) {
     speak.face = colours::button_face;
     b.add(speak);
 
-    for (int row = 1; row <= 2; ++row) {
-        for (int column = 0; column < 10; ++column) {
-            const int number = (row - 1) * 10 + column + 1;
-            const bool under_keypad = column < 4;
-            b.target_key(number, parent, column, row, !under_keypad,
-                         under_keypad ? colours::button_text : colours::black, under_keypad);
-        }
+    for (int number = 1; number <= kConsoleTargetKeys; ++number) {
+        const int column = (number - 1) % kTargetKeysPerRow;
+        const bool under_keypad = column < 4;
+        b.target_key(number, parent, column, 1 + (number - 1) / kTargetKeysPerRow, !under_keypad,
+                     under_keypad ? colours::button_text : colours::black, under_keypad);
     }
 
-    const char* letters = "fpwae";
-    const char* captions[] = {"F", "P", "W", "A", "E"};
-    for (int i = 0; i < 5; ++i) {
-        b.latching_key(std::string("button_") + letters[i], 4 + i, captions[i], colours::blue,
+    for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
+        const FunctionKey& key = kFunctionKeys[i];
+        b.latching_key(key.name(), 4 + static_cast<int>(i), key.caption, colours::blue,
                        colours::white, kKeyLetter, true);
     }
     b.latching_key("eGo", 0, "Alarm", colours::red, colours::window_text, kCaption, false);
     b.latching_key("eGo2", 9, "Alarm", colours::red, colours::window_text, kCaption, false);
-    for (int i = 0; i < 5; ++i) {
-        b.cover(std::string("deckel_") + letters[i], parent, column_left(4 + i), row_top(3));
+    for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
+        b.cover(kFunctionKeys[i].cover(), parent, column_left(4 + static_cast<int>(i)), row_top(3));
     }
     b.cover("blinddeckel1", parent, 192, 256);
     b.cover("blinddeckel2", parent, 80, 256);
@@ -242,11 +240,10 @@ void add_extension_panel(const LayoutBuilder& b, const std::string& parent) {
     b.lamp("empfang_an_400", parent, 176, "empfang_an", true);
     b.lamp("empfang_aus_400", parent, 176, "empfang_aus", true);
     b.lamp("anaus_400", parent, 216, "power", true);
-    for (int row = 1; row <= 3; ++row) {
-        for (int column = 0; column < 10; ++column) {
-            b.target_key(20 + (row - 1) * 10 + column + 1, parent, column, row, true,
-                         colours::black, true);
-        }
+    for (int number = kConsoleTargetKeys + 1; number <= kTargetKeys; ++number) {
+        const int i = number - kConsoleTargetKeys - 1;
+        b.target_key(number, parent, i % kTargetKeysPerRow, 1 + i / kTargetKeysPerRow, true,
+                     colours::black, true);
     }
 }
 

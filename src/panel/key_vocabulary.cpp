@@ -1,0 +1,67 @@
+#include "panel/key_vocabulary.h"
+
+#include <charconv>
+
+namespace marrekstal {
+
+namespace {
+constexpr std::string_view kTargetPrefix = "zielbutton_";
+constexpr std::string_view kKeypadPrefix = "Button";
+constexpr int kClearKeyNumber = 11;
+}  // namespace
+
+std::string target_key(int n) {
+    return std::string(kTargetPrefix) + std::to_string(n);
+}
+
+int target_key_number(std::string_view name) {
+    if (!name.starts_with(kTargetPrefix)) {
+        return 0;
+    }
+    const std::string_view digits = name.substr(kTargetPrefix.size());
+    int n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    const bool whole = error == std::errc() && end == digits.data() + digits.size();
+    return whole && target_key(n) == name && n >= 1 && n <= kTargetKeys ? n : 0;
+}
+
+std::string keypad_key(int d) {
+    return std::string(kKeypadPrefix) + std::to_string(d == 0 ? 10 : d);
+}
+
+std::string clear_key() {
+    return std::string(kKeypadPrefix) + std::to_string(kClearKeyNumber);
+}
+
+std::string function_key_name(std::string_view letter) {
+    return "button_" + std::string(letter);
+}
+
+std::string cover_name(std::string_view letter) {
+    return "deckel_" + std::string(letter);
+}
+
+std::string FunctionKey::name() const {
+    return function_key_name(letter);
+}
+
+std::string FunctionKey::cover() const {
+    return cover_name(letter);
+}
+
+const FunctionKey* find_function_key(std::string_view letter) {
+    for (const FunctionKey& key : kFunctionKeys) {
+        if (letter == key.letter) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+const TargetKind* target_kind(std::int32_t art) {
+    return art >= 0 && static_cast<std::size_t>(art) < kTargetKinds.size()
+               ? &kTargetKinds[static_cast<std::size_t>(art)]
+               : nullptr;
+}
+
+}  // namespace marrekstal
