@@ -77,9 +77,13 @@ expect_soon() { # description, expected, command...
     passed=$((passed + 1))
 }
 
+# The X server of a desktop session, which never resets while the session runs: without
+# -noreset, Xvfb resets each time its last client leaves, and drops a client that connects at
+# that moment ("could not connect to display"), as the simulator does between the short-lived
+# xdotool and import calls of a test.
 start_xvfb() {
     local fd_file="$E2E_DIR/display"
-    timeout "$E2E_LIMIT" Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fd_file" \
+    timeout "$E2E_LIMIT" Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fd_file" \
         >"$E2E_DIR/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
