@@ -30,8 +30,9 @@ for file in "${wanted[@]}"; do
 done
 expect "section" "$(dpkg-deb --field "$package" Section)" hamradio
 expect "priority" "$(dpkg-deb --field "$package" Priority)" optional
-dpkg-deb --field "$package" Depends | grep -q 'libqt6widgets6.*fonts-\|fonts-wine.*libqt6widgets6' ||
-    fail "Depends names neither the libraries nor the fonts: $(dpkg-deb --field "$package" Depends)"
+depends=$(dpkg-deb --field "$package" Depends)
+[[ $depends == *fonts-wine* && $depends == *fonts-liberation2* && $depends == *libqt6widgets6* ]] ||
+    fail "Depends names not both the libraries and the fonts: $depends"
 passed=$((passed + 1))
 
 timeout 120 lintian --fail-on error,warning --info "$package" >"$E2E_DIR/lintian.log" 2>&1 ||
@@ -74,8 +75,9 @@ as_user() {
 installed=$unpacked/usr/bin/marrekstal
 expect "--version of the installed program" "$(as_user timeout 20 "$installed" --version)" \
     "marrekstal 2.7"
-as_user timeout 20 "$installed" --help | grep -qF "Jetzt: $home/.config/marrekstal/kavtal.ini" ||
-    fail "--help does not name the user's settings file"
+as_user timeout 20 "$installed" --help >"$E2E_DIR/help.txt"
+grep -qF "Jetzt: $home/.config/marrekstal/kavtal.ini" "$E2E_DIR/help.txt" ||
+    fail "--help does not name the user's settings file: $(cat "$E2E_DIR/help.txt")"
 passed=$((passed + 1))
 
 start_xvfb
@@ -87,8 +89,12 @@ WINDOW=$(main_window)
 painted() { [ "$(window_pixel 300 237)" != "0,0,0" ]; }
 wait_for 10 painted || fail "the window is not painted"
 
-xprop -id "$WINDOW" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' ||
-    fail "the main window has no icon"
+# Read whole into a file: a reader that stops early would break xprop's pipe.
+has_icon() { # window
+    timeout 10 xprop -id "$1" _NET_WM_ICON >"$E2E_DIR/icon.txt" 2>&1 &&
+        grep -q '^_NET_WM_ICON(CARDINAL) = ' "$E2E_DIR/icon.txt"
+}
+has_icon "$WINDOW" || fail "the main window has no icon: $(head -c 200 "$E2E_DIR/icon.txt")"
 passed=$((passed + 1))
 # The desktop entry's StartupWMClass names the window's class.
 wm_class=$(grep '^StartupWMClass=' "$unpacked/usr/share/applications/$id.desktop" | cut -d= -f2)
@@ -105,8 +111,7 @@ wait_for 10 dialog_shown || fail "the settings dialog did not appear"
 DIALOG=$(dialog_shown | head -n1)
 expect "the settings dialog is transient for the main window" \
     "$(xprop -id "$DIALOG" WM_TRANSIENT_FOR)" "$(printf 'WM_TRANSIENT_FOR(WINDOW): window id # 0x%x' "$WINDOW")"
-xprop -id "$DIALOG" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' ||
-    fail "the settings dialog has no icon"
+has_icon "$DIALOG" || fail "the settings dialog has no icon: $(head -c 200 "$E2E_DIR/icon.txt")"
 passed=$((passed + 1))
 
 sleep 0.3
@@ -114,7 +119,10 @@ xdotool mousemove --window "$DIALOG" $((16 + 6)) $((140 + 7)) click 1  # Probeal
 sleep 0.2
 xdotool mousemove --window "$DIALOG" 356 244 click 1  # Schließen
 settings=$home/.config/marrekstal/kavtal.ini
-wait_for 10 test -s "$settings" || fail "Schließen wrote no $settings"
+# The dialog hides once its last key is written.
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '$title'" ||
+    fail "the dialog did not hide after Schließen: $(xdotool getwindowname "$(message_box)" 2>&1)"
+test -s "$settings" || fail "Schließen wrote no $settings"
 expected=$(printf '%s\r\n' '[Einstellung]' Bayern=0 Probe=1 Warnung=0 ABC=0 Weckruf=0 \
     Warteschleife=0 $'Schl\xfcssel=0' Durchsage=0 Entwarnung=0 R7400-200=0 Update=0 CCIR=0 \
     Vorkennung=0 R7400-400=0 R7400-100=0 ZielEditor=0 | od -An -tx1)
