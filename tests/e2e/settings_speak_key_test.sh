@@ -13,7 +13,7 @@ speak() { xdotool mousemove --window "$WINDOW" 553 113 click 1; }
 transmit() { window_pixel 228 36; }
 receive() { window_pixel 148 36; }
 transmit_lit() { [ "$(transmit)" = 255,0,0 ]; }
-transmit_dark() { [ "$(transmit)" = 192,192,192 ]; }
+transmit_dark() { looked=$(now_ms); [ "$(transmit)" = 192,192,192 ]; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # The recording holds sound (not only the sink's silence).
 sound_heard() {
@@ -32,10 +32,17 @@ speak
 pressed_at=$(now_ms)
 wait_for 5 transmit_lit || fail "the transmit lamp did not light"
 expect "receive lamp lit" "$(receive)" 0,128,0
-wait_for 15 transmit_dark || fail "the transmit lamp did not go out"
-lit_ms=$(($(now_ms) - pressed_at))
-# Seen out after 7.8 s, late by at most the time one look at the lamp takes.
-[ "$lit_ms" -ge 7800 ] && [ "$lit_ms" -le 9500 ] || fail "the lamps went out after $lit_ms ms, not 7.8 s"
+# The lamp went out after the last look that saw it lit began and before the first look that
+# saw it dark ended, however long a look takes on a busy machine.
+last_lit=$pressed_at
+until transmit_dark; do
+    last_lit=$looked
+    [ $((last_lit - pressed_at)) -lt 15000 ] || fail "the transmit lamp did not go out"
+    sleep 0.05
+done
+dark_seen=$(now_ms)
+[ $((dark_seen - pressed_at)) -ge 7800 ] && [ $((last_lit - pressed_at)) -le 8500 ] ||
+    fail "the lamps went out between $((last_lit - pressed_at)) and $((dark_seen - pressed_at)) ms, not at 7.8 s"
 passed=$((passed + 1))
 expect "receive lamp out" "$(receive)" 192,192,192
 stop_recording
