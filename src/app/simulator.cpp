@@ -9,6 +9,7 @@
 #include "config/ini_file.h"
 #include "config/settings_location.h"
 #include "console/tmain.h"
+#include "dbus/console_service.h"
 #include "hamlib/hamlib_transmitter.h"
 #include "identity/program_identity.h"
 #include "qt/desktop_program.h"
@@ -68,6 +69,9 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     }
     // The dialogs, created hidden, in the order of the device.
     windows.createDialogs(settings_path, notices);
+
+    // Scripts reach the console once it stands whole, dialogs included.
+    const std::unique_ptr<ConsoleService> service = offer_console_service(console, loop);
 
     // The console's window is the program: its close ends it, whatever dialog is still open.
     // A quit request would ask every window first, and an open dialog only hides when asked.

@@ -162,10 +162,14 @@ void Tmain::stopOutputs() {
 }
 
 bool Tmain::atRest() const {
-    return panel_.at("main").enabled && (!AudioOut1_ || !AudioOut1_->Running()) &&
-           !Doppelton_Out_->Running() && !warte_timer_->enabled() && !doppelton_timer_->enabled() &&
-           !weckruf_timer_->enabled() && !zielalarm_timer_->enabled() &&
-           !durchsagetimer_->enabled() && !keying_.keyed() && !keying_.waitingForLead();
+    return !alarmRuns() && !durchsagetimer_->enabled() && !keying_.keyed() &&
+           !keying_.waitingForLead();
+}
+
+bool Tmain::alarmRuns() const {
+    return !panel_.at("main").enabled || (AudioOut1_ && AudioOut1_->Running()) ||
+           Doppelton_Out_->Running() || warte_timer_->enabled() || doppelton_timer_->enabled() ||
+           weckruf_timer_->enabled() || zielalarm_timer_->enabled();
 }
 
 std::string Tmain::effectiveCode() const {

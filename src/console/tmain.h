@@ -90,6 +90,9 @@ class Tmain : public PanelInput {
     // The console has come to rest: the window takes input again, both streams are closed, no
     // timer of the alarm sequence or of the speak key runs and the radio is not keyed.
     bool atRest() const;
+    // An alarm is under way: from the release (the main window disabled, or the serial alarm
+    // started) until its last `ruhezustand`. The speak key alone is no alarm.
+    bool alarmRuns() const;
 
     // Settings applied to the console.
     void einstellungen_laden();

@@ -1,0 +1,142 @@
+#include "dbus/console_service.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QWidget>
+
+#include "console/key_script.h"
+#include "console/tmain.h"
+#include "identity/program_identity.h"
+
+namespace marrekstal {
+
+QString console_service_name() {
+    return QString::fromUtf8(kApplicationId);
+}
+QString console_object_path() {
+    return QStringLiteral("/Console");
+}
+QString console_interface_name() {
+    return console_service_name() + ".Console";
+}
+QString invalid_keys_error_name() {
+    return console_service_name() + ".Error.InvalidKeys";
+}
+
+namespace {
+
+QString busy_error_name() {
+    return console_service_name() + ".Error.Busy";
+}
+
+bool lamp_on(const Tmain& console, const char* lit) {
+    return console.panel().at(lit).visible;
+}
+
+}  // namespace
+
+ConsoleService::ConsoleService(Tmain& console, Scheduler& loop)
+    : console_(console), keys_(loop, [this](const std::string& key) {
+          // A key is a click: while a message box holds the program, the mouse reaches no
+          // key, and neither does a script.
+          if (QApplication::activeModalWidget() != nullptr) {
+              return;
+          }
+          console_.panel().click(key);
+      }) {}
+
+ConsoleService::~ConsoleService() = default;
+
+bool ConsoleService::callerIsOwnUser() {
+    // The session bus lets in only its own user as it is usually set up; the service does not
+    // rely on how it is set up.
+    const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
+    if (uid.isValid() && uid.value() == ::getuid()) {
+        return true;
+    }
+    sendErrorReply(QDBusError::AccessDenied,
+                   QString::fromUtf8("Nur der Benutzer des Simulators bedient sein Pult."));
+    return false;
+}
+
+void ConsoleService::Press(const QString& keys) {
+    if (!callerIsOwnUser()) {
+        return;
+    }
+    if (keys.size() > kLongestScript) {
+        sendErrorReply(invalid_keys_error_name(),
+                       QString::fromUtf8("die Tastenfolge ist zu lang: höchstens %1 Zeichen")
+                           .arg(kLongestScript));
+        return;
+    }
+    std::string reason;
+    const auto parsed = parse_key_script(keys.toStdString(), reason);
+    if (!parsed) {
+        sendErrorReply(invalid_keys_error_name(), QString::fromStdString(reason));
+        return;
+    }
+    if (parsed->size() > static_cast<std::size_t>(kMostKeys)) {
+        sendErrorReply(invalid_keys_error_name(),
+                       QString::fromUtf8("zu viele Tasten (%1): höchstens %2 in einem Aufruf")
+                           .arg(parsed->size())
+                           .arg(kMostKeys));
+        return;
+    }
+    // The answer waits until the last key is pressed.
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    QDBusConnection bus = connection();
+    if (!keys_.press(*parsed, [call, bus]() mutable { bus.send(call.createReply()); })) {
+        bus.send(call.createErrorReply(
+            busy_error_name(),
+            QString::fromUtf8("das Pult hat noch %1 Tasten zu drücken; später noch einmal")
+                .arg(keys_.waiting())));
+    }
+}
+
+QVariantMap ConsoleService::State() {
+    if (!callerIsOwnUser()) {
+        return {};
+    }
+    QList<int> targets;
+    for (int n = 1; n <= 50; ++n) {
+        if (console_.panel().at("zielbutton_" + std::to_string(n)).text == colours::red) {
+            targets << n;
+        }
+    }
+    return {
+        {"code", QString::fromStdString(console_.panel().at("alarmnummer").caption)},
+        {"letter", QString::fromStdString(console_.panel().at("doppelton_label").caption)},
+        {"readiness_lamp", lamp_on(console_, "alarmfreigabean")},
+        {"transmit_lamp", lamp_on(console_, "sendenan")},
+        {"receive_lamp", lamp_on(console_, "empfang_an")},
+        {"alarm_running", console_.alarmRuns()},
+        {"at_rest", console_.atRest()},
+        {"locked", console_.state().schluessel_gesperrt >= 1},
+        {"targets", QVariant::fromValue(targets)},
+    };
+}
+
+std::unique_ptr<ConsoleService> offer_console_service(Tmain& console, Scheduler& loop) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return nullptr;
+    }
+    auto service = std::make_unique<ConsoleService>(console, loop);
+    // The object first, so that whoever sees the name finds the console behind it.
+    if (!bus.registerObject(console_object_path(), service.get(),
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
+        return nullptr;
+    }
+    if (!bus.registerService(console_service_name())) {
+        bus.unregisterObject(console_object_path());
+        return nullptr;
+    }
+    return service;
+}
+
+}  // namespace marrekstal

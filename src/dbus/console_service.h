@@ -1,0 +1,61 @@
+// The console's control service on the session bus: Press clicks the keys of a key script as
+// the mouse would, State reports the panel, and the alarm's events go out as signals.
+#pragma once
+
+#include <memory>
+
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "console/paced_keys.h"
+
+namespace marrekstal {
+
+class Tmain;
+class Scheduler;
+
+// The bus names, all from the application id.
+QString console_service_name();
+QString console_object_path();
+QString console_interface_name();
+QString invalid_keys_error_name();
+
+// Console thread, from Qt's event loop. The interface's name comes from the build's
+// application id.
+class ConsoleService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", MARREKSTAL_CONSOLE_INTERFACE)
+
+  public:
+    // The longest script taken, in characters and in keys: a trainer's longest alarm (every
+    // target key and the release) fits many times over.
+    static constexpr int kLongestScript = 4096;
+    static constexpr int kMostKeys = 100;
+
+    ConsoleService(Tmain& console, Scheduler& loop);
+    ~ConsoleService() override;
+
+  public slots:
+    void Press(const QString& keys);
+    QVariantMap State();
+
+  signals:
+    void AlarmStarted(const QStringList& codes, const QString& program);
+    void CallSent(const QString& code);
+    void Idle();
+
+  private:
+    // Whether the caller is the user this program runs as.
+    bool callerIsOwnUser();
+
+    Tmain& console_;
+    PacedKeys keys_;
+};
+
+// Offers the service on the session bus. Null, without a word, when there is no session bus or
+// another instance holds the name: the program runs on without it.
+std::unique_ptr<ConsoleService> offer_console_service(Tmain& console, Scheduler& loop);
+
+}  // namespace marrekstal
