@@ -15,6 +15,9 @@ key_top() { echo $((KEY_GRID_TOP + KEY_GRID_STEP * $1)); }
 
 E2E_DIR=$(mktemp -d /tmp/marrekstal-e2e.XXXXXX)
 E2E_PIDS=()
+# No test reaches the desktop's session bus, or another run's: a test that wants one starts its
+# own with start_session_bus.
+unset DBUS_SESSION_BUS_ADDRESS
 # The longest any service may run.
 E2E_LIMIT=${E2E_LIMIT:-600}
 
@@ -112,6 +115,29 @@ PA
     # The server itself, not its time limit, for the tests that kill or stop it.
     PULSEAUDIO_PID=$(pgrep -P "$limited" -x pulseaudio)
 }
+
+# A session bus of this run alone, as a desktop's is set up (the system's session.conf).
+start_session_bus() {
+    rm -f "$E2E_DIR/bus.address"
+    timeout "$E2E_LIMIT" dbus-daemon --session --nofork --print-address=3 3>"$E2E_DIR/bus.address" \
+        >"$E2E_DIR/dbus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 test -s "$E2E_DIR/bus.address" || fail "dbus-daemon did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# A method of the simulator's console on the session bus, through gdbus; its answer on stdout,
+# the bus's error on stderr.
+console_call() { # method [arguments...]
+    timeout "${E2E_CALL_LIMIT:-30}" gdbus call --session --dest de.marrekstal.Simulator \
+        --object-path /Console --method "de.marrekstal.Simulator.Console.$1" "${@:2}"
+}
+# One value of State, as gdbus prints it: 'text', true, false, [3, 7] or @ai [].
+state_value() { # key
+    console_call State | grep -o "'$1': <[^>]*>" | sed "s/^'$1': <//; s/>$//"
+}
+has_console_service() { console_call State; }
 
 # The server's streams that play into the sink (the simulator's, at most one).
 server_streams() { timeout 5 pactl list short sink-inputs | wc -l; }

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The console's service on a session bus of the test's own: a key script through Press on the
+# real program sounds at the sink exactly as the render tool writes it, State follows the alarm,
+# bad keys press nothing, the key switch's lock holds for scripts as for the mouse, a second
+# instance runs beside the first without the service, and without any bus the program runs as
+# before without a word.
+# Usage: dbus_service_test.sh MARREKSTAL MARREKSTAL-RENDER
+set -euo pipefail
+simulator=$1
+render=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/services.sh"
+
+start_xvfb
+start_pulseaudio
+start_session_bus
+
+echo "== Press(\"12345 F alarm\"): the sound, State during and after"
+start_recording
+start_simulator "$simulator" ""
+wait_for 10 has_console_service || fail "the service is not on the bus"
+expect "State at rest" "$(state_value at_rest),$(state_value code),$(state_value alarm_running)" "true,'',false"
+console_call Press "12345 F alarm" >/dev/null || fail "Press refused 12345 F alarm"
+transmitting() { [ "$(state_value transmit_lamp)" = true ]; }
+wait_for 5 transmitting || fail "the transmit lamp does not light"
+expect "State during the alarm" \
+    "$(state_value alarm_running),$(state_value code),$(state_value letter),$(state_value readiness_lamp),$(state_value receive_lamp)" \
+    "true,'12345','F',true,true"
+resting() { [ "$(state_value at_rest)" = true ]; }
+wait_for 20 resting || fail "the console does not come to rest"
+expect "State after the alarm" \
+    "$(state_value alarm_running),$(state_value code),$(state_value letter),$(state_value transmit_lamp),$(state_value readiness_lamp)" \
+    "false,'','',false,false"
+expect "the panel shows rest" "$(console_idle && echo idle)" idle
+record_for 0.5
+stop_recording
+: >"$E2E_DIR/render.ini"
+timeout 60 "$render" --settings "$E2E_DIR/render.ini" --keys "12345 F alarm" "$E2E_DIR/render.wav" ||
+    fail "marrekstal-render failed"
+timeout 120 python3 "$here/analyze_recording.py" "$E2E_DIR/recording.raw" "$E2E_DIR/render.wav" \
+    zvei-double-tone || fail "the recording does not match the render"
+passed=$((passed + 1))
+
+echo "== bad keys: refused with the parser's text, nothing pressed"
+answer=$(console_call Press "123 quatsch" 2>&1) && fail "Press took bad keys: $answer"
+expect "the error" "$(grep -o 'de\.marrekstal\.Simulator\.Error\.InvalidKeys: .*' <<<"$answer")" \
+    "de.marrekstal.Simulator.Error.InvalidKeys: unbekannte Taste 'quatsch'"
+expect "nothing typed" "$(state_value code)" "''"
+stop_simulator
+
+echo "== the key switch locks scripts out as it locks out the mouse"
+start_simulator "$simulator" $'[Einstellung]\r\nSchl\xfcssel=1\r\n'
+wait_for 10 has_console_service || fail "the service is not on the bus"
+console_call Press "123 schluessel 45" >/dev/null
+expect "locked, the keypad takes no digit" "$(state_value locked),$(state_value code)" "true,'123'"
+console_call Press "alarm s" >/dev/null
+expect "locked, neither the Alarm keys nor the speak key" \
+    "$(state_value alarm_running),$(state_value transmit_lamp)" "false,false"
+console_call Press "schluessel 45" >/dev/null
+expect "opened, the code complete" "$(state_value locked),$(state_value code),$(state_value readiness_lamp)" \
+    "false,'12345',true"
+
+echo "== a second instance runs beside the first, without the service"
+first=$(pgrep -P "$SIMULATOR_PID" -x marrekstal)
+owner() { console_call Press "" >/dev/null && timeout 10 gdbus call --session --dest org.freedesktop.DBus \
+    --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.GetConnectionUnixProcessID \
+    de.marrekstal.Simulator | sed 's/^(uint32 //; s/,)$//'; }
+mkdir -p "$E2E_DIR/second"
+cp "$simulator" "$E2E_DIR/second/marrekstal"
+SDL_AUDIODRIVER=dummy timeout 60 "$E2E_DIR/second/marrekstal" >"$E2E_DIR/second.log" 2>&1 &
+second=$!
+E2E_PIDS+=($second)
+two_windows() { [ "$(timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator - v2.7$' | wc -l)" -eq 2 ]; }
+wait_for 30 two_windows || fail "the second instance shows no window"
+sleep 1
+expect "the second instance runs" "$(kill -0 "$second" && echo running)" running
+expect "the second instance says nothing" "$(cat "$E2E_DIR/second.log")" ""
+expect "the first instance keeps the name" "$(owner)" "$first"
+stop_pid "$second"
+console_call Press "l" >/dev/null
+expect "the first still answers" "$(state_value code)" "''"
+stop_simulator
+
+echo "== without a session bus the program runs as before, without a word"
+(
+    unset DBUS_SESSION_BUS_ADDRESS
+    start_simulator "$simulator" ""
+    for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done  # 1 2 3 4 5
+    ready() { ! lamp_dark 104; }
+    wait_for 5 ready || fail "no bus: the clicked code does not make the console ready"
+    expect "no bus: the program runs" "$(kill -0 "$SIMULATOR_PID" && echo running)" running
+    expect "no bus: not a word" "$(cat "$E2E_DIR/marrekstal.log")" ""
+    stop_simulator
+    echo "$passed" >"$E2E_DIR/passed"
+)
+passed=$(cat "$E2E_DIR/passed")
+
+echo "$passed passed, 0 failed"
