@@ -19,6 +19,7 @@ test_packages=(
     pulseaudio pulseaudio-utils multimon-ng sox
     python3 clang-format-14 libhamlib-utils
     lintian desktop-file-utils appstream man-db librsvg2-bin
+    dbus-daemon libglib2.0-bin libxml2-utils
 )
 package_packages=(dpkg-dev file)
 fuzz_packages=(clang libclang-rt-14-dev)
