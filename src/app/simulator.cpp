@@ -72,6 +72,7 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
 
     // Scripts reach the console once it stands whole, dialogs included.
     const std::unique_ptr<ConsoleService> service = offer_console_service(console, loop);
+    windows.setService(service.get());
 
     // The console's window is the program: its close ends it, whatever dialog is still open.
     // A quit request would ask every window first, and an open dialog only hides when asked.

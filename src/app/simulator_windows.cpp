@@ -56,4 +56,23 @@ void SimulatorWindows::closeWindow() {
     main_.close();
 }
 
+void SimulatorWindows::alarmStarted(const std::vector<std::string>& codes,
+                                    const std::string& program) {
+    if (service_ != nullptr) {
+        service_->tellAlarmStarted(codes, program);
+    }
+}
+
+void SimulatorWindows::callSent(const std::string& code) {
+    if (service_ != nullptr) {
+        service_->tellCallSent(code);
+    }
+}
+
+void SimulatorWindows::backAtRest() {
+    if (service_ != nullptr) {
+        service_->tellIdle();
+    }
+}
+
 }  // namespace marrekstal

@@ -9,6 +9,7 @@
 #include "config/target_key_editor.h"
 #include "console/console_window.h"
 #include "console/tmain.h"
+#include "dbus/console_service.h"
 #include "qt/info_dialog_view.h"
 #include "qt/main_window.h"
 #include "qt/settings_dialog_view.h"
@@ -46,8 +47,15 @@ class SimulatorWindows : public ConsoleWindow {
     void showInfoDialog() override;
     void showTargetEditor(int ziel_nummer) override;
     void closeWindow() override;
+    void alarmStarted(const std::vector<std::string>& codes, const std::string& program) override;
+    void callSent(const std::string& code) override;
+    void backAtRest() override;
+
+    // The control service that passes the console's events on; null: none is offered.
+    void setService(ConsoleService* service) { service_ = service; }
 
   private:
+    ConsoleService* service_ = nullptr;
     Tmain& console_;
     Scheduler& loop_;
     MainWindow main_;

@@ -10,11 +10,11 @@ namespace marrekstal {
 void Tmain::bindSequence() {
     Doppelton_Out_->setFillHandler(
         [this](std::int16_t* b, int& size) { return Doppelton_OutFillBuffer(b, size); });
-    Doppelton_Out_->setOnStart([this] { Doppelton_OutStart(); });
-    Doppelton_Out_->setOnStop([this] { Doppelton_OutStop(); });
-    warte_timer_->onTick([this] { warte_timerTimer(); });
-    doppelton_timer_->onTick([this] { doppelton_timerTimer(); });
-    weckruf_timer_->onTick([this] { weckruf_timerTimer(); });
+    Doppelton_Out_->setOnStart(handled([this] { Doppelton_OutStart(); }));
+    Doppelton_Out_->setOnStop(handled([this] { Doppelton_OutStop(); }));
+    warte_timer_->onTick(handled([this] { warte_timerTimer(); }));
+    doppelton_timer_->onTick(handled([this] { doppelton_timerTimer(); }));
+    weckruf_timer_->onTick(handled([this] { weckruf_timerTimer(); }));
 }
 
 void Tmain::twoHandRelease(const std::string& own, const std::string& other) {
@@ -39,8 +39,20 @@ void Tmain::alarm_ausloesen() {
     keying_.newRelease();
     if (state_.ziele_gewaehlt < 1) {
         double_tone_first_failure_ = -1;
+        manual_release_ = true;
         fuenfton_senden();
+        manual_release_ = false;
         return;
+    }
+    if (!zielalarm_timer_->enabled() && window_ != nullptr) {
+        // The targets go out in ascending key order.
+        std::vector<std::string> codes;
+        for (int n = 1; n <= kTargetKeys; ++n) {
+            if (panel_.at(target_key(n)).text == colours::red) {
+                codes.push_back(state_.ziel_code[n]);
+            }
+        }
+        window_->alarmStarted(codes, "");
     }
     state_.ziel_sendung_laeuft = 0;
     zielalarm_timer_->setEnabled(true);

@@ -12,7 +12,7 @@ void Tmain::bindPanel() {
     for (int d = 0; d <= 9; ++d) {
         panel_.onClick(keypad_key(d), [this, d] { ziffer_eingeben(d); });
     }
-    panel_.onClick(clear_key(), [this] { Button11Click(); });
+    panel_.onClick(clear_key(), handled([this] { Button11Click(); }));
 
     // Each function key selects its program; the Bavarian variant's K key selects its own.
     for (const FunctionKey& key : kFunctionKeys) {
@@ -21,8 +21,8 @@ void Tmain::bindPanel() {
         });
     }
 
-    panel_.onClick("eGo", [this] { eGoClick(); });
-    panel_.onClick("eGo2", [this] { eGo2Click(); });
+    panel_.onClick("eGo", handled([this] { eGoClick(); }));
+    panel_.onClick("eGo2", handled([this] { eGo2Click(); }));
 }
 
 void Tmain::ziffer_eingeben(int z) {

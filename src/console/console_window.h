@@ -2,6 +2,9 @@
 // settings dialog, the info dialog, the target key editor, and closing. The console calls it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "panel/panel.h"
 
 namespace marrekstal {
@@ -28,6 +31,18 @@ class ConsoleWindow : public PanelObserver {
     virtual void showTargetEditor(int ziel_nummer) = 0;
     // Closes the main window, which runs its close handler and ends the program.
     virtual void closeWindow() = 0;
+
+    // The console's own events, for whoever follows the alarms (the control service).
+    // A release has started an alarm: the codes in sending order, and the siren program's
+    // letter or "" (a serial alarm takes each target's program from its kind).
+    virtual void alarmStarted(const std::vector<std::string>& codes, const std::string& program) {
+        (void)codes;
+        (void)program;
+    }
+    // The last tone of a call has sounded.
+    virtual void callSent(const std::string& code) { (void)code; }
+    // The console is back at rest, after an alarm or the speak key.
+    virtual void backAtRest() {}
 };
 
 }  // namespace marrekstal

@@ -16,6 +16,10 @@ void Tmain::fuenfton_senden() {
         return;
     }
     setWindowEnabled(false);
+    sending_code_ = code;
+    if (manual_release_ && window_ != nullptr) {
+        window_->alarmStarted({code}, panel_.at("doppelton_label").caption);
+    }
     state_.ziffern = tone_indices(code);
     build_tone_plan(state_.ziffern, tone_set_of(settings_.tonsystem), state_.tonfolge);
     keying_.begin(TransmitKeying::Reason::Alarm, [this] { startCallStream(); });
@@ -51,8 +55,13 @@ void Tmain::AudioOut1Stop() {
     if (AudioOut1_->DeviceFailed()) {
         keying_.stopNow();
         reportSoundFailure(AudioOut1_->ErrorText());
-    } else if (nothingFollowsTheCall()) {
+        return;
+    }
+    if (nothingFollowsTheCall()) {
         keying_.end(TransmitKeying::Reason::Alarm);
+    }
+    if (window_ != nullptr) {
+        window_->callSent(sending_code_);
     }
 }
 

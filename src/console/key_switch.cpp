@@ -20,7 +20,7 @@ void enable_keypad(Panel& panel, bool enabled) {
 }  // namespace
 
 void Tmain::bindKeySwitch() {
-    panel_.onClick("schluessel_button", [this] { schluessel_buttonClick(); });
+    panel_.onClick("schluessel_button", handled([this] { schluessel_buttonClick(); }));
 }
 
 void Tmain::schluessel_buttonClick() {

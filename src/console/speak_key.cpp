@@ -22,8 +22,8 @@ int clip_length_ms(std::span<const std::uint8_t> image) {
 }  // namespace
 
 void Tmain::bindSpeakKey() {
-    panel_.onClick("sprechtaste_button", [this] { sprechtaste_buttonClick(); });
-    durchsagetimer_->onTick([this] { durchsagetimerTimer(); });
+    panel_.onClick("sprechtaste_button", handled([this] { sprechtaste_buttonClick(); }));
+    durchsagetimer_->onTick(handled([this] { durchsagetimerTimer(); }));
 }
 
 void Tmain::sprechtaste_buttonClick() {

@@ -12,8 +12,8 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
     AudioOut1_ = std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("AudioOut1"));
     AudioOut1_->setFillHandler(
         [this](std::int16_t* b, int& size) { return AudioOut1FillBuffer(b, size); });
-    AudioOut1_->setOnStart([this] { AudioOut1Start(); });
-    AudioOut1_->setOnStop([this] { AudioOut1Stop(); });
+    AudioOut1_->setOnStart(handled([this] { AudioOut1Start(); }));
+    AudioOut1_->setOnStop(handled([this] { AudioOut1Stop(); }));
 
     Doppelton_Out_ =
         std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("Doppelton_Out"));
@@ -29,6 +29,7 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
     bindKeySwitch();
     bindSpeakKey();
     bindTargets();
+    keying_.afterTick([this] { tellRest(); });
 }
 
 Tmain::~Tmain() = default;
@@ -164,6 +165,21 @@ void Tmain::stopOutputs() {
 bool Tmain::atRest() const {
     return !alarmRuns() && !durchsagetimer_->enabled() && !keying_.keyed() &&
            !keying_.waitingForLead();
+}
+
+std::function<void()> Tmain::handled(std::function<void()> handler) {
+    return [this, handler = std::move(handler)] {
+        handler();
+        tellRest();
+    };
+}
+
+void Tmain::tellRest() {
+    const bool rest = atRest();
+    if (rest && !told_at_rest_ && window_ != nullptr) {
+        window_->backAtRest();
+    }
+    told_at_rest_ = rest;
 }
 
 bool Tmain::alarmRuns() const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -187,6 +188,10 @@ class Tmain : public PanelInput {
     void bindSpeakKey();
     void bindTargets();
     void twoHandRelease(const std::string& own, const std::string& other);
+    // An event handler of the console that, once it has run, tells the window when the
+    // console has come back to rest.
+    std::function<void()> handled(std::function<void()> handler);
+    void tellRest();
     void setWindowEnabled(bool enabled);
     std::string functionKey(std::size_t i) const {
         return function_key_name(state_.funktionstaste[i]);
@@ -222,6 +227,12 @@ class Tmain : public PanelInput {
     Ticks double_tone_first_failure_ = -1;
     // Whether this alarm's failure of the sound output has been shown.
     bool sound_failure_told_ = false;
+    // Whether the window was last told of rest, or has not heard of anything since the start.
+    bool told_at_rest_ = true;
+    // A release by hand is under way: its call starts the alarm.
+    bool manual_release_ = false;
+    // The code of the call sent last, for the window when its last tone has sounded.
+    std::string sending_code_;
 };
 
 }  // namespace marrekstal

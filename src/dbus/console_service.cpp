@@ -46,10 +46,27 @@ ConsoleService::ConsoleService(Tmain& console, Scheduler& loop)
           if (QApplication::activeModalWidget() != nullptr) {
               return;
           }
-          console_.panel().click(key);
+          console_.click(key);
       }) {}
 
 ConsoleService::~ConsoleService() = default;
+
+void ConsoleService::tellAlarmStarted(const std::vector<std::string>& codes,
+                                      const std::string& program) {
+    QStringList list;
+    for (const std::string& code : codes) {
+        list << QString::fromStdString(code);
+    }
+    emit AlarmStarted(list, QString::fromStdString(program));
+}
+
+void ConsoleService::tellCallSent(const std::string& code) {
+    emit CallSent(QString::fromStdString(code));
+}
+
+void ConsoleService::tellIdle() {
+    emit Idle();
+}
 
 bool ConsoleService::callerIsOwnUser() {
     // The session bus lets in only its own user as it is usually set up; the service does not
@@ -103,8 +120,8 @@ QVariantMap ConsoleService::State() {
         return {};
     }
     QList<int> targets;
-    for (int n = 1; n <= 50; ++n) {
-        if (console_.panel().at("zielbutton_" + std::to_string(n)).text == colours::red) {
+    for (int n = 1; n <= kTargetKeys; ++n) {
+        if (console_.panel().at(target_key(n)).text == colours::red) {
             targets << n;
         }
     }

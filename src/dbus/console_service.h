@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QDBusContext>
 #include <QObject>
@@ -36,6 +38,11 @@ class ConsoleService : public QObject, protected QDBusContext {
 
     ConsoleService(Tmain& console, Scheduler& loop);
     ~ConsoleService() override;
+
+    // The console's events, as its window hears them, out onto the bus.
+    void tellAlarmStarted(const std::vector<std::string>& codes, const std::string& program);
+    void tellCallSent(const std::string& code);
+    void tellIdle();
 
   public slots:
     void Press(const QString& keys);

@@ -20,6 +20,12 @@ start_recording
 start_simulator "$simulator" ""
 wait_for 10 has_console_service || fail "the service is not on the bus"
 expect "State at rest" "$(state_value at_rest),$(state_value code),$(state_value alarm_running)" "true,'',false"
+timeout 60 gdbus monitor --session --dest de.marrekstal.Simulator --object-path /Console \
+    >"$E2E_DIR/signals.log" 2>&1 &
+monitor=$!
+E2E_PIDS+=($monitor)
+monitoring() { grep -q "is owned by" "$E2E_DIR/signals.log"; }
+wait_for 10 monitoring || fail "gdbus monitor does not listen"
 console_call Press "12345 F alarm" >/dev/null || fail "Press refused 12345 F alarm"
 transmitting() { [ "$(state_value transmit_lamp)" = true ]; }
 wait_for 5 transmitting || fail "the transmit lamp does not light"
@@ -32,6 +38,11 @@ expect "State after the alarm" \
     "$(state_value alarm_running),$(state_value code),$(state_value letter),$(state_value transmit_lamp),$(state_value readiness_lamp)" \
     "false,'','',false,false"
 expect "the panel shows rest" "$(console_idle && echo idle)" idle
+idle_signal() { grep -q "Console.Idle" "$E2E_DIR/signals.log"; }
+wait_for 5 idle_signal || fail "no Idle signal"
+stop_pid "$monitor"
+expect "the signals in order" "$(grep -o 'Console\.[A-Za-z]* .*' "$E2E_DIR/signals.log" | tr '\n' '|')" \
+    "Console.AlarmStarted (['12345'], 'F')|Console.CallSent ('12345',)|Console.Idle ()|"
 record_for 0.5
 stop_recording
 : >"$E2E_DIR/render.ini"

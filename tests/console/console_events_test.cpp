@@ -1,0 +1,95 @@
+// The console's own events as its window hears them: an alarm started by a release, each
+// call's last tone, and the return to rest, in order and at the times the sequence gives.
+#include <string>
+#include <vector>
+
+#include "console_fixture.h"
+
+namespace marrekstal::testing {
+namespace {
+
+class EventWindow : public RecordingConsoleWindow {
+  public:
+    explicit EventWindow(const VirtualScheduler& loop) : loop_(loop) {}
+    void alarmStarted(const std::vector<std::string>& codes, const std::string& program) override {
+        std::string text = "alarm";
+        for (const std::string& code : codes) {
+            text += " " + code;
+        }
+        note(text + " [" + program + "]");
+    }
+    void callSent(const std::string& code) override { note("call " + code); }
+    void backAtRest() override { note("rest"); }
+
+    struct Event {
+        std::string what;
+        long ms;
+    };
+    std::vector<Event> events;
+
+  private:
+    void note(std::string what) {
+        events.push_back({std::move(what), static_cast<long>(loop_.now() / kTicksPerMs)});
+    }
+    const VirtualScheduler& loop_;
+};
+
+struct EventCase {
+    const char* name;
+    const char* settings;
+    const char* keys;
+    std::vector<EventWindow::Event> expected;  // times to within 5 ms
+};
+
+class ConsoleEventsTest : public ConsoleTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(ConsoleEventsTest, AreToldInOrderAtTheirTimes) {
+    EventWindow window(loop);
+    console_window = &window;
+    settingsFile(GetParam().settings);
+    Tmain& main = start();
+    keys(GetParam().keys);
+    ASSERT_TRUE(run_to_rest(main, loop, loop.now() + ms_to_ticks(60'000)));
+    loop.runFor(1000);  // nothing more comes
+
+    const auto& expected = GetParam().expected;
+    ASSERT_EQ(window.events.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(window.events[i].what, expected[i].what) << i;
+        EXPECT_NEAR(window.events[i].ms, expected[i].ms, 5) << window.events[i].what;
+    }
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+const char* const kTargets =
+    "[Einstellung]\r\nWeckruf=0\r\n[KavTal]\r\nZiel5=55555\r\nDoppel5=1\r\nKlartext5=Nord\r\n"
+    "Ziel16=16161\r\nDoppel16=0\r\nKlartext16=Sued\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ConsoleEventsTest,
+    ::testing::Values(
+        EventCase{"double_tone",
+                  "",
+                  "12345 F alarm",
+                  {{"alarm 12345 [F]", 0}, {"call 12345", 1300}, {"rest", 6900}}},
+        EventCase{"nothing_after_ccir",
+                  "[Einstellung]\r\nCCIR=1\r\nWeckruf=0\r\n",
+                  "54321 alarm",
+                  {{"alarm 54321 []", 0}, {"call 54321", 1858}, {"rest", 2458}}},
+        // Sent in ascending key order; rest once the tick after the last target has found
+        // none left.
+        EventCase{"serial_alarm",
+                  kTargets,
+                  "z16 z5 alarm",
+                  {{"alarm 55555 16161 []", 0},
+                   {"call 55555", 2000},
+                   {"call 16161", 9600},
+                   {"rest", 10300}}},
+        // The speak key is no alarm, but the console rests again when its lamps go out.
+        EventCase{"speak_key", "", "s", {{"rest", 500}}},
+        // A release of an incomplete code starts nothing and the console never left rest.
+        EventCase{"incomplete_code", "", "1234 alarm", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace marrekstal::testing
