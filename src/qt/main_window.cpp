@@ -16,16 +16,18 @@ namespace marrekstal {
 
 namespace {
 
-// The popup menu's items, in their order; a separator stands before "Schließen".
+// The popup menu's items, in their order; a separator stands before "Schließen", which alone
+// acts without a console: it closes the window.
 struct MenuItem {
     const char* name;
     const char* caption;
-    void (Tmain::*handler)();
+    void (*handler)(Tmain& console);
+    bool closes;
 };
 constexpr MenuItem kMenuItems[] = {
-    {"Einstellungen1", "&Einstellungen", &Tmain::Einstellungen1Click},
-    {"Info1", "&Info", &Tmain::Info1Click},
-    {"Schlieen1", "&Schließen", &Tmain::Schlieen1Click},
+    {"Einstellungen1", "&Einstellungen", [](Tmain& c) { c.Einstellungen1Click(); }, false},
+    {"Info1", "&Info", [](Tmain& c) { c.Info1Click(); }, false},
+    {"Schlieen1", "&Schließen", [](Tmain& c) { c.Schlieen1Click(); }, true},
 };
 
 }  // namespace
@@ -41,16 +43,16 @@ MainWindow::MainWindow(const Panel& panel, PanelInput& input, Scheduler& loop)
     popup_->setObjectName("einstellungsmenue");
     popup_->setFont(panel_font(Font{}));
     for (const MenuItem& item : kMenuItems) {
-        const bool closes = item.handler == &Tmain::Schlieen1Click;
-        if (closes) {
+        if (item.closes) {
             popup_->addSeparator()->setObjectName("N1");
         }
         QAction* action = popup_->addAction(QString::fromUtf8(item.caption));
         action->setObjectName(item.name);
-        connect(action, &QAction::triggered, this, [this, handler = item.handler, closes] {
+        connect(action, &QAction::triggered, this, [this, item] {
             if (console_ != nullptr) {
-                loop_.dispatch([this, handler] { (console_->*handler)(); });
-            } else if (closes) {
+                Tmain& console = *console_;
+                loop_.dispatch([&console, item] { item.handler(console); });
+            } else if (item.closes) {
                 close();
             }
         });
