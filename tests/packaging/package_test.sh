@@ -55,6 +55,11 @@ for page in "$unpacked"/usr/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 timeout 20 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     expect "man --warnings on $(basename "$page")" "$warnings" ""
 done
+zcat "$unpacked/usr/share/man/man1/marrekstal.1.gz" >"$E2E_DIR/marrekstal.1"
+grep -qF '.I $XDG_CONFIG_HOME/marrekstal/kavtal.ini' "$E2E_DIR/marrekstal.1" &&
+    grep -qF '.IR ~/.config/marrekstal/kavtal.ini' "$E2E_DIR/marrekstal.1" ||
+    fail "the manual page does not name the user's settings file"
+passed=$((passed + 1))
 bash "$root/tools/make_icon.sh" --check >/dev/null || fail "the icon is not what tools/make_icon.sh makes"
 passed=$((passed + 1))
 
