@@ -5,7 +5,9 @@
 #include <QCommandLineParser>
 
 #include "config/settings_location.h"
+#include "console/key_script.h"
 #include "console/tmain.h"
+#include "dbus/press_client.h"
 #include "identity/program_identity.h"
 #include "runtime/utf8.h"
 
@@ -23,6 +25,14 @@ const QCommandLineOption& help_option() {
 }
 const QCommandLineOption& version_option() {
     static const QCommandLineOption option({"v", "version"}, "die Version");
+    return option;
+}
+const QCommandLineOption& press_option() {
+    static const QCommandLineOption option("press", "die Tasten im laufenden Simulator", "TASTEN");
+    return option;
+}
+const QCommandLineOption& wait_option() {
+    static const QCommandLineOption option("wait", "bis das Pult wieder ruht");
     return option;
 }
 
@@ -49,10 +59,20 @@ std::string wrong_option(const QCommandLineParser& parser) {
     return "falscher Aufruf: " + echoed(error.toStdString(), 80);
 }
 
+// The key script's words, indented under --press.
+std::string key_words() {
+    std::string words = kKeyScriptWords;
+    const std::string from = "\n               ";
+    for (std::size_t at = 0; (at = words.find(from, at)) != std::string::npos; at += from.size()) {
+        words.replace(at, from.size(), "\n                   ");
+    }
+    return words;
+}
+
 }  // namespace
 
 QList<QCommandLineOption> command_line_options() {
-    return {help_option(), version_option()};
+    return {help_option(), version_option(), press_option(), wait_option()};
 }
 
 CommandLine parse_command_line(const QStringList& arguments) {
@@ -74,6 +94,13 @@ CommandLine parse_command_line(const QStringList& arguments) {
         line.action = CommandLine::Action::Help;
     } else if (parser.isSet(version_option())) {
         line.action = CommandLine::Action::Version;
+    } else if (parser.isSet(press_option())) {
+        line.action = CommandLine::Action::Press;
+        line.keys = parser.value(press_option()).toStdString();
+        line.wait = parser.isSet(wait_option());
+    } else if (parser.isSet(wait_option())) {
+        line.action = CommandLine::Action::WrongUse;
+        line.problem = "--wait nur mit --press";
     }
     return line;
 }
@@ -81,6 +108,7 @@ CommandLine parse_command_line(const QStringList& arguments) {
 std::string help_text(const std::string& settings_path, bool user_place) {
     std::string text =
         "Aufruf: marrekstal [--help | --version]\n"
+        "        marrekstal --press TASTEN [--wait]\n"
         "Marrekstal Simulator " +
         std::string(Tmain::kVersion) +
         ": das Pult des Funkalarmgebers „Alarmgeber R 7400“ im Fenster.\n"
@@ -89,8 +117,15 @@ std::string help_text(const std::string& settings_path, bool user_place) {
         "CCIR), danach der Doppelton der Sirene, der Weckruf oder die "
         "Warteschleife.\n"
         "Das Fenster selbst nimmt keine Optionen.\n\n"
-        "  -h, --help     diese Hilfe\n"
-        "  -v, --version  die Version\n\n"
+        "  -h, --help       diese Hilfe\n"
+        "  -v, --version    die Version\n"
+        "  --press TASTEN   drückt die Tasten im laufenden Simulator über den Sitzungsbus, im\n"
+        "                   Abstand von 150 ms, z. B. \"12345 F alarm\" oder \"z12 z3 alarm\":\n"
+        "                   " +
+        key_words() +
+        "\n"
+        "  --wait           mit --press: bis das Pult wieder ruht; meldet jeden Alarm und Ruf\n"
+        "Rückgabe von --press: 0 gedrückt, 1 kein Simulator erreicht, 2 falsche Tasten.\n\n"
         "Einstellungen:\n";
     if (user_place) {
         text +=
@@ -131,6 +166,8 @@ std::optional<int> answer_command_line(int argc, char** argv) {
         case CommandLine::Action::Version:
             print(stdout, std::string("marrekstal ") + Tmain::kVersion + "\n");
             return kAnswered;
+        case CommandLine::Action::Press:
+            return press_keys(argc, argv, line.keys, line.wait);
         case CommandLine::Action::WrongUse:
             print(stderr, "marrekstal: " + line.problem + "\nHilfe: marrekstal --help\n");
             return kWrongUse;

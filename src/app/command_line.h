@@ -1,5 +1,5 @@
-// The simulator's command line: the window itself takes no options; --help and --version
-// answer in the terminal before any display is asked for, and anything else is refused.
+// The simulator's command line: the window itself takes no options; --help, --version and
+// --press answer in the terminal before any display is asked for, and anything else is refused.
 #pragma once
 
 #include <optional>
@@ -12,9 +12,11 @@
 namespace marrekstal {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, WrongUse };
+    enum class Action { Run, Help, Version, Press, WrongUse };
     Action action = Action::Run;
     std::string problem;  // WrongUse: what was wrong, in German
+    std::string keys;     // Press: the key script for the running simulator
+    bool wait = false;    // Press: follow the alarm until the console rests
 };
 
 // Every option the program knows; a new one is one more entry here and one field above.
