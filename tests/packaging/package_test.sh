@@ -141,4 +141,33 @@ expect "the panel shows the file: P uncovered" "$(face 5 3)" 0,0,255
 
 close_from_menu 20 ""
 expect "exit status after Schließen" "$CLOSED_STATUS" 0
+
+# A configuration folder that cannot be made (a file stands in its place): the refusal names the
+# file in a message box that belongs to the main window, and the console goes on.
+rm -rf "$home/.config"
+echo "kein Ordner" >"$home/.config"
+[ -z "${run_as[*]}" ] || chown 65534:65534 "$home/.config"
+as_user timeout 120 "$installed" >"$E2E_DIR/marrekstal.log" 2>&1 &
+SIMULATOR_PID=$!
+E2E_PIDS+=($!)
+wait_for 30 has_main_window || fail "the installed program's window did not appear again"
+WINDOW=$(main_window)
+wait_for 10 painted || fail "the window is not painted again"
+xdotool mousemove --window "$WINDOW" 300 20 click 3
+sleep 0.5
+xdotool key Down Return
+wait_for 10 dialog_shown || fail "the settings dialog did not appear again"
+DIALOG=$(dialog_shown | head -n1)
+sleep 0.3
+xdotool mousemove --window "$DIALOG" 356 244 click 1  # Schließen
+wait_for 10 has_message_box || fail "no message box for the refused save"
+box=$(message_box)
+expect "the message box is transient for the main window" \
+    "$(xprop -id "$box" WM_TRANSIENT_FOR)" "$(printf 'WM_TRANSIENT_FOR(WINDOW): window id # 0x%x' "$WINDOW")"
+has_icon "$box" || fail "the message box has no icon: $(head -c 200 "$E2E_DIR/icon.txt")"
+passed=$((passed + 1))
+dismiss_message || fail "the message box did not close"
+expect "the file in the way is untouched" "$(cat "$home/.config")" "kein Ordner"
+close_from_menu 20 " after the refused save"
+expect "exit status after the refused save" "$CLOSED_STATUS" 0
 echo "package: $passed passed, 0 failed"
