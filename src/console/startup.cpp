@@ -99,7 +99,8 @@ void Tmain::loadRadioSettings() {
         ports_.transmitter->setLine(RadioLine{radio.art, radio.modell, radio.anschluss});
     }
     keying_.setTransmitter(keyed ? ports_.transmitter : nullptr);
-    keying_.setTiming(radio.vorlauf, radio.nachlauf, radio.sendezeitbegrenzung);
+    keying_.setTiming(radio.vorlauf, radio.nachlauf, radio.sendezeitbegrenzung,
+                      ports_.sound.startDelayMs());
     if (!problem.empty()) {
         ports_.messages.report(problem + "\rDas Funkger\xC3\xA4t wird nicht getastet.");
     }

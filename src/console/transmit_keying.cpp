@@ -25,6 +25,11 @@ TransmitKeying::TransmitKeying(Scheduler& loop, ErrorSink& messages)
     limit_timer_->onTick(ticked([this] { limitReached(); }));
     speech_timer_ = loop_.createTimer("sprechklang_timer", 1);
     speech_timer_->onTick(ticked([this] { end(Reason::Speech); }));
+    radio_timer_ = loop_.createTimer("tastung_timer", 1);
+    radio_timer_->onTick(ticked([this] {
+        radio_timer_->setEnabled(false);
+        tellRadio(keyed_);
+    }));
 }
 
 TransmitKeying::~TransmitKeying() {
@@ -45,10 +50,11 @@ void TransmitKeying::setTransmitter(Transmitter* transmitter) {
     }
 }
 
-void TransmitKeying::setTiming(int lead_ms, int tail_ms, int limit_s) {
+void TransmitKeying::setTiming(int lead_ms, int tail_ms, int limit_s, int start_delay_ms) {
     lead_ms_ = lead_ms;
     tail_ms_ = tail_ms;
     limit_s_ = limit_s;
+    start_delay_ms_ = start_delay_ms;
 }
 
 void TransmitKeying::begin(Reason reason, std::function<void()> sound) {
@@ -141,28 +147,48 @@ void TransmitKeying::stopNow() {
     lead_timer_->setEnabled(false);
     tail_timer_->setEnabled(false);
     speech_timer_->setEnabled(false);
-    setKeyed(false);
+    setKeyed(false, true);
 }
 
 void TransmitKeying::cutTail() {
-    if (tail_timer_->enabled()) {
+    if (tail_timer_->enabled() || (!keyed_ && radio_keyed_)) {
         tail_timer_->setEnabled(false);
-        setKeyed(false);
+        setKeyed(false, true);
     }
 }
 
-void TransmitKeying::setKeyed(bool on) {
-    if (on == keyed_) {
+void TransmitKeying::setKeyed(bool on, bool at_once) {
+    if (on != keyed_) {
+        keyed_ = on;
+        if (on) {
+            limit_timer_->setInterval(limit_s_ * 1000);
+            limit_timer_->setEnabled(true);
+        } else {
+            limit_timer_->setEnabled(false);
+        }
+    }
+    if (transmitter_ == nullptr) {
         return;
     }
-    keyed_ = on;
-    if (on) {
-        limit_timer_->setInterval(limit_s_ * 1000);
-        limit_timer_->setEnabled(true);
-    } else {
-        limit_timer_->setEnabled(false);
+    if (on == radio_keyed_) {
+        radio_timer_->setEnabled(false);
+        return;
     }
-    if (transmitter_ != nullptr) {
+    if (at_once || start_delay_ms_ <= 0) {
+        radio_timer_->setEnabled(false);
+        tellRadio(on);
+        return;
+    }
+    // A change already on its way keeps its time.
+    if (!radio_timer_->enabled()) {
+        radio_timer_->setInterval(start_delay_ms_);
+        radio_timer_->setEnabled(true);
+    }
+}
+
+void TransmitKeying::tellRadio(bool on) {
+    if (on != radio_keyed_ && transmitter_ != nullptr) {
+        radio_keyed_ = on;
         transmitter_->key(on);
     }
 }
@@ -170,7 +196,7 @@ void TransmitKeying::setKeyed(bool on) {
 void TransmitKeying::limitReached() {
     tail_timer_->setEnabled(false);
     limited_ = active_[0] || active_[1];
-    setKeyed(false);
+    setKeyed(false, true);
     messages_.report("Die Sendezeitbegrenzung hat das Funkger\xC3\xA4t nach " +
                      std::to_string(limit_s_) + " Sekunden freigegeben.");
 }

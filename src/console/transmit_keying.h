@@ -29,8 +29,10 @@ class TransmitKeying {
     // The radio to key; null: none, and the console's timing is as without a radio. Unkeys
     // the radio that was set before.
     void setTransmitter(Transmitter* transmitter);
-    // Lead and tail in ms, the limit in s.
-    void setTiming(int lead_ms, int tail_ms, int limit_s);
+    // Lead and tail in ms, the limit in s; `start_delay_ms`: how long a sound started now takes
+    // to reach the speaker, by which the radio follows the console's keying and unkeying (a
+    // stop of the outputs, the time limit and the pause between targets unkey it at once).
+    void setTiming(int lead_ms, int tail_ms, int limit_s, int start_delay_ms = 0);
 
     // A transmission for `reason` begins: `sound` starts it once the radio is up, after the
     // lead when it was not keyed yet, at once otherwise (and without a radio). A second begin
@@ -51,14 +53,16 @@ class TransmitKeying {
     // Runs after each of its own timers' ticks: the console hears when the radio's tail ends.
     void afterTick(std::function<void()> handler) { after_tick_ = std::move(handler); }
 
-    bool keyed() const { return keyed_; }
+    // Keyed by the console, or the radio not yet unkeyed after it.
+    bool keyed() const { return keyed_ || radio_keyed_; }
     bool waitingForLead() const { return lead_timer_->enabled(); }
     bool active(Reason reason) const { return active_[index(reason)]; }
 
   private:
     std::function<void()> after_tick_;
     static std::size_t index(Reason r) { return r == Reason::Alarm ? 0 : 1; }
-    void setKeyed(bool on);
+    void setKeyed(bool on, bool at_once = false);
+    void tellRadio(bool on);
     void leadDone();
     void limitReached();
     void releaseIfIdle();
@@ -70,7 +74,9 @@ class TransmitKeying {
     int lead_ms_ = 0;
     int tail_ms_ = 0;
     int limit_s_ = kDefaultLimitSeconds;
-    bool keyed_ = false;
+    int start_delay_ms_ = 0;
+    bool keyed_ = false;        // as the console counts it
+    bool radio_keyed_ = false;  // as the radio was told
     // The time limit freed the transmitter: it stays unkeyed until every transmission is over.
     bool limited_ = false;
     bool failure_told_ = false;
@@ -80,6 +86,7 @@ class TransmitKeying {
     std::unique_ptr<Timer> tail_timer_;
     std::unique_ptr<Timer> limit_timer_;
     std::unique_ptr<Timer> speech_timer_;
+    std::unique_ptr<Timer> radio_timer_;  // the radio follows the console by the start delay
 };
 
 }  // namespace marrekstal

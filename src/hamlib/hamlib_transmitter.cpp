@@ -220,6 +220,15 @@ void HamlibTransmitter::run() {
                 apply(*rig, false, error);
             }
             rig.reset();
+            // Opened ahead, so that the first transmission keys as fast as the others; a radio
+            // not there yet is told at the first keying, which tries again.
+            if (!line.art.empty() && !wanted) {
+                rig = std::make_unique<Rig>();
+                rig->handle = open_rig(line, error);
+                if (rig->handle == nullptr) {
+                    rig.reset();
+                }
+            }
         }
         if (test) {
             std::string text;

@@ -1,5 +1,5 @@
 // The radio's PTT line through Hamlib: by CAT command, the RTS or DTR line of a serial port, a
-// CM108 sound interface's GPIO or rigctld, opened when first keyed, on a thread of its own.
+// CM108 sound interface's GPIO or rigctld, opened ahead on a thread of its own.
 #pragma once
 
 #include <condition_variable>
@@ -25,7 +25,8 @@ class HamlibTransmitter : public Transmitter {
     HamlibTransmitter(const HamlibTransmitter&) = delete;
     HamlibTransmitter& operator=(const HamlibTransmitter&) = delete;
 
-    // Console thread, all four; each returns at once.
+    // Console thread, all four; each returns at once. A new line is opened ahead, untold when
+    // it fails; the keying that finds it closed opens it again and tells its failure.
     void setLine(const RadioLine& line) override;
     void key(bool on) override;
     void setFailureHandler(FailureHandler handler) override { failure_ = std::move(handler); }

@@ -96,6 +96,11 @@ class SdlSoundDeviceFactory : public SoundDeviceFactory {
     SdlSoundDeviceFactory();
 
     std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) override;
+    // The console's moments lie one device period ahead of what the card hands out.
+    int startDelayMs() const override {
+        return (SdlOutput::kDevicePeriod * 1000 + SdlOutput::kFrameRate / 2) /
+               SdlOutput::kFrameRate;
+    }
 
     const std::shared_ptr<SdlOutput>& output() const { return output_; }
 

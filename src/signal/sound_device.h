@@ -45,6 +45,9 @@ class SoundDeviceFactory {
   public:
     virtual ~SoundDeviceFactory() = default;
     virtual std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) = 0;
+    // How long after its Start a stream's first frame is handed to the speaker, in ms: what a
+    // radio keyed for it waits, so that the lead is counted from the sound as heard.
+    virtual int startDelayMs() const { return 0; }
 };
 
 }  // namespace marrekstal

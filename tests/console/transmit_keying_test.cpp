@@ -436,3 +436,72 @@ TEST_F(TransmitKeyingTest, ARadioThatCannotFollowIsToldOncePerRelease) {
 
 }  // namespace
 }  // namespace marrekstal::testing
+
+namespace marrekstal::testing {
+namespace {
+
+// The radio follows the console by the time a sound takes to reach the speaker; the stops
+// that unkey at once do not wait for it.
+TEST(TransmitKeyingDelay, TheRadioFollowsTheConsoleByTheStartDelay) {
+    struct Case {
+        const char* name;
+        std::function<void(TransmitKeying&, VirtualScheduler&)> run;
+        std::vector<std::pair<int, bool>> radio;  // ms, keyed
+    };
+    using R = TransmitKeying::Reason;
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"a transmission",
+         [&](TransmitKeying& k, VirtualScheduler& loop) {
+             k.begin(R::Alarm, nothing);
+             loop.runFor(1000);
+             k.end(R::Alarm);
+         },
+         {{46, true}, {1046, false}}},
+        {"ended before the radio followed",
+         [&](TransmitKeying& k, VirtualScheduler& loop) {
+             k.begin(R::Speech, nothing);
+             loop.runFor(20);
+             k.end(R::Speech);
+         },
+         {}},
+        {"a stop of the outputs",
+         [&](TransmitKeying& k, VirtualScheduler& loop) {
+             k.begin(R::Alarm, nothing);
+             loop.runFor(500);
+             k.stopNow();
+         },
+         {{46, true}, {500, false}}},
+        {"the pause before a target",
+         [&](TransmitKeying& k, VirtualScheduler& loop) {
+             k.begin(R::Alarm, nothing);
+             loop.runFor(500);
+             k.end(R::Alarm);
+             loop.runFor(10);
+             k.cutTail();
+         },
+         {{46, true}, {510, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualScheduler loop;
+        RecordingErrorSink messages;
+        RecordingTransmitter radio(loop);
+        {
+            TransmitKeying keying(loop, messages);
+            keying.setTransmitter(&radio);
+            keying.setTiming(0, 0, 30, 46);
+            c.run(keying, loop);
+            loop.runFor(1000);
+            EXPECT_FALSE(keying.keyed());
+        }
+        std::vector<std::pair<int, bool>> got;
+        for (const auto& change : radio.changes()) {
+            got.emplace_back(static_cast<int>(change.at / kTicksPerMs), change.on);
+        }
+        EXPECT_EQ(got, c.radio);
+    }
+}
+
+}  // namespace
+}  // namespace marrekstal::testing

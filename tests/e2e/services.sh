@@ -287,3 +287,60 @@ window_painted() { # window
 # Idle: the readiness and transmit lamps dark (silver fill inside their frame).
 lamp_dark() { [ "$(window_pixel $(($1 + 4)) $((32 + 4)))" = "192,192,192" ]; }
 console_idle() { lamp_dark 104 && lamp_dark 224; }
+
+# Hamlib's rigctld with its dummy rig, keyed by CAT, on a free port of the loopback, as a radio
+# the simulator keys; RIGCTLD_ADDRESS is its host:port. Run again to bring it back on that port.
+start_rigctld() {
+    [ -n "${RIGCTLD_PORT:-}" ] || RIGCTLD_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    RIGCTLD_ADDRESS="127.0.0.1:$RIGCTLD_PORT"
+    timeout "$E2E_LIMIT" rigctld -m 1 -P RIG -T 127.0.0.1 -t "$RIGCTLD_PORT" \
+        --set-conf=cache_timeout=0 >>"$E2E_DIR/rigctld.log" 2>&1 &
+    RIGCTLD_PID=$!
+    E2E_PIDS+=($!)
+    rigctld_answers() { [ "$(printf 't\n' | timeout 5 rigctl -m 2 -r "$RIGCTLD_ADDRESS" - 2>/dev/null | grep -c '^t [01]')" = 1 ]; }
+    wait_for 20 rigctld_answers || fail "rigctld does not answer on $RIGCTLD_ADDRESS"
+}
+
+# Kills rigctld at once (its time limit's child, the server itself), as a radio that dies.
+kill_rigctld() {
+    pkill -KILL -P "$RIGCTLD_PID" -x rigctld 2>/dev/null || true
+    stop_pid "$RIGCTLD_PID"
+}
+
+# Polls the rig's PTT through rigctl, one session reading its commands from a pipe, every 5 ms,
+# and notes each change in $E2E_DIR/ptt.times as "state monotonic-time", the first line the state
+# at the start.
+start_ptt_poller() {
+    rm -f "$E2E_DIR/ptt.times"
+    timeout "$E2E_LIMIT" python3 -u - "$RIGCTLD_ADDRESS" "$E2E_DIR/ptt.times" \
+        2>"$E2E_DIR/poller.log" <<'PY' &
+import signal, subprocess, sys, time
+# Without a cache, or rigctl would answer from what it last heard, up to half a second old.
+rigctl = subprocess.Popen(["rigctl", "-m", "2", "-r", sys.argv[1], "--set-conf=cache_timeout=0",
+                           "-"], stdin=subprocess.PIPE,
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+out = open(sys.argv[2], "w")
+signal.signal(signal.SIGTERM, lambda *_: (rigctl.terminate(), sys.exit(0)))
+last = None
+while True:
+    asked = time.monotonic()
+    rigctl.stdin.write("t\n")
+    line = rigctl.stdout.readline()
+    while line and not line.startswith("t "):
+        line = rigctl.stdout.readline()
+    if not line:
+        break
+    state = line.split()[1]
+    if state != last:
+        # Between the question and the answer: the middle of the two, within half the round trip.
+        out.write("%s %.6f\n" % (state, (asked + time.monotonic()) / 2))
+        out.flush()
+        last = state
+    time.sleep(0.005)
+PY
+    PTT_POLLER_PID=$!
+    E2E_PIDS+=($!)
+    wait_for 20 test -s "$E2E_DIR/ptt.times" || fail "rigctl reads no PTT state"
+}
+
+stop_ptt_poller() { stop_pid "$PTT_POLLER_PID"; }

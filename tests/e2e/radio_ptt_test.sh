@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A real radio keyed through Hamlib: rigctld with its dummy rig, the PTT state polled through
+# rigctl while a real alarm sounds at the sink, keyed exactly while it sounds with its lead and
+# tail; rigctld absent, and killed while keyed: the message, the alarm still sounds, the console
+# stays usable.
+# Usage: radio_ptt_test.sh MARREKSTAL MARREKSTAL-RENDER
+set -euo pipefail
+simulator=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/services.sh"
+command -v rigctld >/dev/null || { echo "rigctld is missing (libhamlib-utils)"; exit 77; }
+
+start_xvfb
+start_pulseaudio
+start_rigctld
+
+radio_ini() { # lead, tail
+    printf '[Einstellung]\r\n[Funkgeraet]\r\nPTT=1\r\nArt=RIGCTLD\r\nAnschluss=%s\r\nVorlauf=%s\r\nNachlauf=%s\r\n' \
+        "$RIGCTLD_ADDRESS" "$1" "$2"
+}
+release_f() { # 12345, F, both Alarm keys
+    for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done
+    click_key 4 3
+    click_key 0 3
+    click_key 9 3
+}
+streams_at_least() { [ "$(server_streams)" -ge "$1" ]; }
+decoded_twice() { [ "$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$E2E_DIR/recording.raw" -t raw - |
+    multimon-ng -q -t raw -a ZVEI1 - 2>/dev/null | grep -c 'ZVEI1: 12345')" -ge 2 ]; }
+
+echo "== an alarm keys the rig while it sounds, lead 200 ms, tail 300 ms"
+start_ptt_poller
+start_recording
+start_simulator "$simulator" "$(radio_ini 200 300)"
+release_f
+wait_for 5 streams_at_least 1 || fail "no server stream after the release"
+wait_for 20 console_idle || fail "not idle after the alarm"
+record_for 1
+stop_recording
+stop_ptt_poller
+no_message_box || fail "a message during a good alarm"
+timeout 120 python3 "$here/analyze_ptt.py" "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times" \
+    "$E2E_DIR/ptt.times" 200 300 || fail "the rig was not keyed while the alarm sounded"
+passed=$((passed + 1))
+stop_simulator
+
+echo "== rigctld absent: the message, and the alarm still sounds"
+kill_rigctld
+start_recording
+start_simulator "$simulator" "$(radio_ini 0 0)"
+release_f
+wait_for 10 has_message_box || fail "no message without rigctld"
+dismiss_message || fail "the message does not close"
+wait_for 20 console_idle || fail "not idle after the alarm without rigctld"
+record_for 0.5
+stop_recording
+decoded_twice || fail "the call did not sound without rigctld"
+no_message_box || fail "a second message for the same alarm"
+passed=$((passed + 1))
+
+echo "== rigctld killed while keyed: the message at the unkey, the console usable"
+start_rigctld
+start_ptt_poller
+release_f
+rig_keyed() { [ "$(tail -n1 "$E2E_DIR/ptt.times" | cut -d' ' -f1)" = 1 ]; }
+wait_for 5 rig_keyed || fail "the rig was not keyed"
+stop_ptt_poller
+kill_rigctld
+wait_for 15 has_message_box || fail "no message when rigctld died"
+dismiss_message || fail "the message does not close"
+wait_for 20 console_idle || fail "not idle after rigctld died"
+# Usable: the next alarm keys a rigctld that came back.
+start_rigctld
+start_ptt_poller
+release_f
+wait_for 5 rig_keyed || fail "the rig was not keyed again once rigctld was back"
+wait_for 20 console_idle || fail "not idle after the alarm"
+no_message_box || fail "a message once rigctld was back"
+stop_ptt_poller
+passed=$((passed + 1))
+stop_simulator
+
+echo "$passed passed, 0 failed"
