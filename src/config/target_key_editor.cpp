@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <exception>
-#include <vector>
 
 #include "config/settings_schema.h"
 #include "runtime/console_error.h"
-#include "runtime/utf8.h"
 
 namespace marrekstal {
 
