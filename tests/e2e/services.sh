@@ -130,7 +130,8 @@ start_session_bus() {
 # A method of the simulator's console on the session bus, through gdbus; its answer on stdout,
 # the bus's error on stderr.
 console_call() { # method [arguments...]
-    timeout "${E2E_CALL_LIMIT:-30}" gdbus call --session --dest de.marrekstal.Simulator \
+    local limit=${E2E_CALL_LIMIT:-30}
+    timeout "$((limit + 5))" gdbus call --session --timeout "$limit" --dest de.marrekstal.Simulator \
         --object-path /Console --method "de.marrekstal.Simulator.Console.$1" "${@:2}"
 }
 # One value of State, as gdbus prints it: 'text', true, false, [3, 7] or @ai [].

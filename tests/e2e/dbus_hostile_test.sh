@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The console's service under hostile callers: scripts far too long, control characters, bytes
+# that are not UTF-8, and thousands of calls in a row leave the program alive, the console
+# usable and every refusal in words.
+# Usage: dbus_hostile_test.sh MARREKSTAL MARREKSTAL-RENDER
+set -euo pipefail
+simulator=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/services.sh"
+
+start_xvfb
+start_session_bus
+E2E_SDL_AUDIODRIVER=dummy
+start_simulator "$simulator" ""
+wait_for 10 has_console_service || fail "the service is not on the bus"
+alive() { kill -0 "$SIMULATOR_PID" && has_console_service && no_message_box; }
+refusal() { # keys: the error gdbus reports
+    local answer
+    answer=$(console_call Press "$1" 2>&1) && fail "Press took: $(head -c 80 <<<"$1")"
+    grep -o 'de\.marrekstal\.Simulator\.Error\.[A-Za-z]*: .*' <<<"$answer"
+}
+
+long=$(head -c 100000 /dev/zero | tr '\0' 1)
+expect "100 000 characters" "$(refusal "$long")" \
+    "de.marrekstal.Simulator.Error.InvalidKeys: die Tastenfolge ist zu lang: höchstens 4096 Zeichen"
+many=$(printf '1 %.0s' $(seq 2000))
+expect "2000 keys" "$(refusal "$many")" \
+    "de.marrekstal.Simulator.Error.InvalidKeys: zu viele Tasten (2000): höchstens 100 in einem Aufruf"
+# A terminal's escape sequence comes back escaped, never as the sequence itself.
+expect "control characters" "$(refusal $'\e[31mrot')" \
+    "de.marrekstal.Simulator.Error.InvalidKeys: unbekannte Taste '\\x1b[31mrot'"
+expect "nothing pressed by any of them" "$(state_value code)" "''"
+
+# Bytes that are not UTF-8 never reach the program: the bus refuses them before it does.
+timeout 10 dbus-send --session --print-reply --dest=de.marrekstal.Simulator /Console \
+    de.marrekstal.Simulator.Console.Press string:$'12\xff\xfe345' >/dev/null 2>&1 &&
+    fail "the bus carried bytes that are not UTF-8"
+alive || fail "the program is gone after bytes that are not UTF-8"
+passed=$((passed + 1))
+
+# A thousand refused calls one after the other, each answered.
+for i in $(seq 1000); do
+    timeout 10 dbus-send --session --print-reply --dest=de.marrekstal.Simulator /Console \
+        de.marrekstal.Simulator.Console.Press string:"x$i" >/dev/null 2>&1 && fail "call $i was taken"
+done
+alive || fail "the program is gone after a thousand refused calls"
+passed=$((passed + 1))
+
+# Two thousand scripts sent without waiting for their answers: what does not fit is refused,
+# and the console still answers at once.
+for i in $(seq 2000); do
+    dbus-send --session --type=method_call --dest=de.marrekstal.Simulator /Console \
+        de.marrekstal.Simulator.Console.Press string:"l"
+done
+alive || fail "the program is gone after two thousand scripts"
+expect "State answers while the keys are pressed" "$(state_value at_rest)" true
+passed=$((passed + 1))
+# A script beyond what may wait is refused in words; one without keys answers once the flood
+# is pressed, and then the console takes keys again.
+# (How many are left depends on how far the console has got with them.)
+expect "the queue is full" "$(refusal "12345" | sed 's/noch [0-9]* Tasten/noch N Tasten/')" \
+    "de.marrekstal.Simulator.Error.Busy: das Pult hat noch N Tasten zu drücken; später noch einmal"
+E2E_CALL_LIMIT=60 console_call Press "" >/dev/null || fail "the flood is not pressed within a minute"
+console_call Press "12345" >/dev/null || fail "the console takes no script after the flood"
+expect "usable after the flood" "$(state_value code),$(state_value readiness_lamp)" "'12345',true"
+alive || fail "the program is gone at the end"
+
+stop_simulator
+echo "$passed passed, 0 failed"
