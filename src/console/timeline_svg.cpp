@@ -13,7 +13,7 @@ namespace {
 constexpr double kPixelsPerSecond = 150;
 constexpr double kLeft = 72;
 constexpr double kRight = 36;
-constexpr double kTargetTop = 16;
+constexpr double kTargetTop = 6;
 constexpr double kPlotTop = 56;
 constexpr double kPlotHeight = 300;
 constexpr double kPlotBottom = kPlotTop + kPlotHeight;

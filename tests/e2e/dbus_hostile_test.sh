@@ -66,4 +66,45 @@ expect "usable after the flood" "$(state_value code),$(state_value readiness_lam
 alive || fail "the program is gone at the end"
 
 stop_simulator
+
+# A bus set up to let every user in: the service still answers only its own user. Switching
+# to another user takes root; without it this case cannot be made to happen here.
+if [ "$(id -u)" -eq 0 ]; then
+    cat >"$E2E_DIR/open-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$E2E_DIR</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    chmod 755 "$E2E_DIR"
+    timeout "$E2E_LIMIT" dbus-daemon --config-file="$E2E_DIR/open-bus.conf" --nofork \
+        --print-address=3 3>"$E2E_DIR/open-bus.address" >"$E2E_DIR/open-bus.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 test -s "$E2E_DIR/open-bus.address" || fail "the open bus did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/open-bus.address")
+    start_simulator "$simulator" ""
+    wait_for 10 has_console_service || fail "the service is not on the open bus"
+    as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    for method in "Press 12345" State; do
+        # shellcheck disable=SC2086
+        answer=$(as_nobody timeout 30 gdbus call --session --dest de.marrekstal.Simulator \
+            --object-path /Console --method de.marrekstal.Simulator.Console.$method 2>&1) &&
+            fail "another user's $method was answered: $answer"
+        expect "another user's ${method% *}" "$(grep -o 'org\.freedesktop\.DBus\.Error\.AccessDenied: .*' <<<"$answer")" \
+            "org.freedesktop.DBus.Error.AccessDenied: Nur der Benutzer des Simulators bedient sein Pult."
+    done
+    expect "nothing pressed for another user" "$(state_value code)" "''"
+    stop_simulator
+else
+    echo "(not root: another user's call is not tried)"
+fi
 echo "$passed passed, 0 failed"
