@@ -69,6 +69,15 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     }
     // The dialogs, created hidden, in the order of the device.
     windows.createDialogs(settings_path, notices);
+    std::vector<RigChoice> rigs;
+    for (const RigModel& rig : hamlib_rig_models()) {
+        rigs.push_back(RigChoice{rig.number, rig.name});
+    }
+    windows.createRadioDialog(RadioDialog::Ports{
+        settings_path, notices, nullptr, std::move(rigs),
+        [&radio](const RadioSettings& s, int ms, std::function<void(const std::string&)> done) {
+            radio.test(RadioLine{s.art, s.modell, s.anschluss}, ms, std::move(done));
+        }});
 
     // Scripts reach the console once it stands whole, dialogs included.
     const std::unique_ptr<ConsoleService> service = offer_console_service(console, loop);

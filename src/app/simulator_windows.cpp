@@ -40,6 +40,18 @@ void SimulatorWindows::showSettingsDialog() {
     }
 }
 
+void SimulatorWindows::createRadioDialog(RadioDialog::Ports ports) {
+    ports.grundstellung = [this] { console_.grundstellung(); };
+    funkgeraet_ = std::make_unique<RadioDialog>(std::move(ports));
+    funkgeraet_view_ = std::make_unique<RadioDialogView>(*funkgeraet_, loop_, &main_);
+}
+
+void SimulatorWindows::showRadioDialog() {
+    if (funkgeraet_) {
+        funkgeraet_->show();
+    }
+}
+
 void SimulatorWindows::showInfoDialog() {
     if (info_) {
         info_->present();

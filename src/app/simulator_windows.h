@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "config/radio_dialog.h"
 #include "config/settings_dialog.h"
 #include "config/target_key_editor.h"
 #include "console/console_window.h"
@@ -12,6 +13,7 @@
 #include "dbus/console_service.h"
 #include "qt/info_dialog_view.h"
 #include "qt/main_window.h"
+#include "qt/radio_dialog_view.h"
 #include "qt/settings_dialog_view.h"
 #include "qt/target_key_editor_view.h"
 
@@ -37,13 +39,18 @@ class SimulatorWindows : public ConsoleWindow {
     // either resets the console. Until then the menu's dialogs show nothing.
     void createDialogs(const std::string& settings_path, ErrorSink& notices);
 
+    // The radio dialog, hidden; a save resets the console. Until then the menu shows nothing.
+    void createRadioDialog(RadioDialog::Ports ports);
+
     MainWindow& main() { return main_; }
+    RadioDialogView* funkgeraet() const { return funkgeraet_view_.get(); }
     InfoDialogView* info() const { return info_.get(); }
     SettingsDialogView* einstellung() const { return einstellung_view_.get(); }
     TargetKeyEditorView* zielwahlEditForm() const { return zielwahl_edit_view_.get(); }
 
     void controlChanged(const Control& control) override;
     void showSettingsDialog() override;
+    void showRadioDialog() override;
     void showInfoDialog() override;
     void showTargetEditor(int ziel_nummer) override;
     void closeWindow() override;
@@ -64,6 +71,8 @@ class SimulatorWindows : public ConsoleWindow {
     std::unique_ptr<SettingsDialogView> einstellung_view_;
     std::unique_ptr<Tzielwahl_edit_form> zielwahl_edit_form_;
     std::unique_ptr<TargetKeyEditorView> zielwahl_edit_view_;
+    std::unique_ptr<RadioDialog> funkgeraet_;
+    std::unique_ptr<RadioDialogView> funkgeraet_view_;
 };
 
 }  // namespace marrekstal

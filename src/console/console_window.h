@@ -26,6 +26,8 @@ class ConsoleWindow : public PanelObserver {
     // A control changed: its view repaints before the next input (from the panel).
     void controlChanged(const Control& control) override = 0;
     virtual void showSettingsDialog() = 0;
+    // The radio dialog; a window that has none (a tool, a test) shows nothing.
+    virtual void showRadioDialog() {}
     virtual void showInfoDialog() = 0;
     // The editor opens on target key `ziel_nummer` (1 to 50).
     virtual void showTargetEditor(int ziel_nummer) = 0;

@@ -1,5 +1,5 @@
-// The window around the console, and the panel's popup menu: the way to the settings, the info
-// dialog and closing, since the window has no title bar.
+// The window around the console, and the panel's popup menu: the way to the settings, the radio,
+// the info dialog and closing, since the window has no title bar.
 #include "console/tmain.h"
 
 namespace marrekstal {
@@ -12,6 +12,12 @@ void Tmain::setWindow(ConsoleWindow* window) {
 void Tmain::Einstellungen1Click() {
     if (window_ != nullptr) {
         window_->showSettingsDialog();
+    }
+}
+
+void Tmain::Funkgeraet1Click() {
+    if (window_ != nullptr) {
+        window_->showRadioDialog();
     }
 }
 

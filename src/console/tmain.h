@@ -141,6 +141,7 @@ class Tmain : public PanelInput {
 
     // The popup menu `einstellungsmenue`: they ask the window for a dialog or for closing.
     void Einstellungen1Click();
+    void Funkgeraet1Click();
     void Info1Click();
     void Schlieen1Click();
     // The window the console tells every change of its controls and asks for its dialogs and

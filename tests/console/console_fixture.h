@@ -43,6 +43,7 @@ class RecordingConsoleWindow : public ConsoleWindow {
   public:
     void controlChanged(const Control& control) override { changed.push_back(control.name); }
     void showSettingsDialog() override { asked.push_back("einstellung"); }
+    void showRadioDialog() override { asked.push_back("funkgeraet"); }
     void showInfoDialog() override { asked.push_back("info"); }
     void showTargetEditor(int n) override { asked.push_back("zielwahl " + std::to_string(n)); }
     void closeWindow() override { asked.push_back("schliessen"); }

@@ -13,9 +13,11 @@ TEST_F(ConsoleTest, MenuItemsAskTheWindowAndDoNothingWithoutOne) {
     RecordingConsoleWindow window;
     main.setWindow(&window);
     operate([&] { main.Einstellungen1Click(); });
+    operate([&] { main.Funkgeraet1Click(); });
     operate([&] { main.Info1Click(); });
     operate([&] { main.Schlieen1Click(); });
-    EXPECT_EQ(window.asked, (std::vector<std::string>{"einstellung", "info", "schliessen"}));
+    EXPECT_EQ(window.asked,
+              (std::vector<std::string>{"einstellung", "funkgeraet", "info", "schliessen"}));
     EXPECT_TRUE(errors.texts.empty());
     EXPECT_TRUE(messages.texts.empty());
 }

@@ -2,7 +2,7 @@
 # A real radio keyed through Hamlib: rigctld with its dummy rig, the PTT state polled through
 # rigctl while a real alarm sounds at the sink, keyed exactly while it sounds with its lead and
 # tail; rigctld absent, and killed while keyed: the message, the alarm still sounds, the console
-# stays usable.
+# stays usable; the radio dialog's Test keys the rig for one second.
 # Usage: radio_ptt_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -77,6 +77,35 @@ wait_for 5 rig_keyed || fail "the rig was not keyed again once rigctld was back"
 wait_for 20 console_idle || fail "not idle after the alarm"
 no_message_box || fail "a message once rigctld was back"
 stop_ptt_poller
+passed=$((passed + 1))
+stop_simulator
+
+echo "== the dialog's Test keys the rig for one second"
+start_simulator "$simulator" "$(radio_ini 0 0)"
+radio_dialog() { timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator - Funkgerät$' | head -n1; }
+dialog_shown() { [ -n "$(radio_dialog)" ]; }
+open_menu 300 20
+timeout 10 xdotool key f
+wait_for 10 dialog_shown || fail "the radio dialog did not appear"
+DIALOG=$(radio_dialog)
+[ -z "${E2E_SCREENSHOTS:-}" ] || { mkdir -p "$E2E_SCREENSHOTS"; sleep 0.5; import -window "$DIALOG" "$E2E_SCREENSHOTS/radio_dialog.png"; }
+eval "$(timeout 5 xdotool getwindowgeometry --shell "$DIALOG")"
+expect "dialog size" "${WIDTH}x${HEIGHT}" 400x266
+WINDOW=$(main_window)
+start_ptt_poller
+timeout 10 xdotool mousemove --window "$DIALOG" 276 244 click 1
+keyed_and_back() { [ "$(wc -l <"$E2E_DIR/ptt.times")" -ge 3 ]; }
+wait_for 10 keyed_and_back || fail "the test did not key and unkey the rig"
+stop_ptt_poller
+keyed_for=$(awk 'NR == 2 { on = $2 } NR == 3 { printf "%d", ($2 - on) * 1000 }' "$E2E_DIR/ptt.times")
+[ "$keyed_for" -ge 950 ] && [ "$keyed_for" -le 1100 ] || fail "the test keyed for $keyed_for ms"
+passed=$((passed + 1))
+# Schließen saves and hides; the console is usable.
+timeout 10 xdotool mousemove --window "$DIALOG" 356 244 click 1
+dialog_gone() { [ -z "$(radio_dialog)" ]; }
+wait_for 10 dialog_gone || fail "Schließen does not hide the radio dialog"
+grep -q 'Sendezeitbegrenzung=30' "$E2E_DIR/app/kavtal.ini" || fail "Schließen did not save the radio's section"
+no_message_box || fail "a message after the test"
 passed=$((passed + 1))
 stop_simulator
 

@@ -390,8 +390,8 @@ TEST_F(PanelWindowTest, ARightClickBesideTheKeysOpensThePopupMenu) {
     for (QAction* action : menu.actions()) {
         items << (action->isSeparator() ? QString("-") : action->text());
     }
-    EXPECT_EQ(items,
-              QStringList({"&Einstellungen", "&Info", "-", QString::fromUtf8("&Schließen")}));
+    EXPECT_EQ(items, QStringList({"&Einstellungen", QString::fromUtf8("&Funkgerät"), "&Info", "-",
+                                  QString::fromUtf8("&Schließen")}));
 
     struct Target {
         const char* name;
@@ -425,6 +425,7 @@ TEST_F(PanelWindowTest, WithoutAConsoleThePopupMenuOnlyClosesTheWindow) {
         return window->popupMenu().findChild<QAction*>(name);
     };
     item("Einstellungen1")->trigger();
+    item("Funkgeraet1")->trigger();
     item("Info1")->trigger();
     EXPECT_EQ(closings, 0);
     EXPECT_TRUE(window->isVisible());

@@ -1,0 +1,171 @@
+#include "qt/radio_dialog_view.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "qt/check_box.h"
+
+namespace marrekstal {
+
+namespace {
+
+// The rows of labelled settings, one under the other.
+constexpr int kLabelLeft = 16;
+constexpr int kFieldLeft = 160;
+constexpr int kFirstRow = 54;
+constexpr int kRowStep = 26;
+
+QRect label_place(int row) {
+    return QRect(kLabelLeft, kFirstRow + row * kRowStep + 4, kFieldLeft - kLabelLeft - 4, 13);
+}
+QRect field_place(int row, int width) {
+    return QRect(kFieldLeft, kFirstRow + row * kRowStep, width, 21);
+}
+
+}  // namespace
+
+RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* main)
+    : DialogWindow(main, QSize(RadioDialog::kWidth, RadioDialog::kHeight),
+                   QString::fromUtf8(RadioDialog::kTitle), "funkgeraet"),
+      model_(model),
+      loop_(loop),
+      ptt_box_("ptt_checkbox", "Funkger\xC3\xA4t beim Senden tasten (PTT)",
+               DialogPlace{16, 30, 240, 15}) {
+    QLabel* heading =
+        addLabel("Label1", QRect(16, 8, 80, 13), QString::fromUtf8("Funkger\xC3\xA4t:"));
+    QFont underlined = heading->font();
+    underlined.setUnderline(true);
+    heading->setFont(underlined);
+
+    ptt_view_ = new CheckBoxView(ptt_box_, loop_, this);
+    ptt_box_.onChange([this] { edited(); });
+
+    addLabel("art_label", label_place(0), "Art der Tastung:");
+    kind_ = new QComboBox(this);
+    kind_->setObjectName("art_liste");
+    kind_->setGeometry(field_place(0, 120));
+    for (const char* kind : kRadioKinds) {
+        kind_->addItem(QString::fromUtf8(kind));
+    }
+    addLabel("modell_label", label_place(1), "Modell (bei RIG):");
+    model_list_ = new QComboBox(this);
+    model_list_->setObjectName("modell_liste");
+    model_list_->setGeometry(field_place(1, 224));
+    for (const RigChoice& rig : model_.models()) {
+        model_list_->addItem(QString::number(rig.number) + " " + QString::fromStdString(rig.name),
+                             rig.number);
+    }
+    addLabel("anschluss_label", label_place(2), "Anschluss:");
+    port_ = new QLineEdit(this);
+    port_->setObjectName("anschluss_feld");
+    port_->setGeometry(field_place(2, 224));
+    port_->setPlaceholderText("/dev/ttyUSB0 oder localhost:4532");
+
+    const auto spin = [this](const char* name, const char* caption, int row, int low, int high,
+                             const char* unit) {
+        addLabel(QString(name) + "_label", label_place(row), QString::fromUtf8(caption));
+        auto* box = new QSpinBox(this);
+        box->setObjectName(QString(name) + "_feld");
+        box->setGeometry(field_place(row, 90));
+        box->setRange(low, high);
+        box->setSuffix(QString::fromUtf8(unit));
+        connect(box, &QSpinBox::valueChanged, this, [this] { edited(); });
+        return box;
+    };
+    lead_ = spin("vorlauf", "Vorlauf:", 3, 0, 2000, " ms");
+    tail_ = spin("nachlauf", "Nachlauf:", 4, 0, 2000, " ms");
+    limit_ = spin("sendezeit", "Sendezeitbegrenzung:", 5, 5, 600, " s");
+
+    result_ = addLabel("test_ergebnis", QRect(16, 212, 370, 16), "");
+
+    test_button_ = new QPushButton("&Test", this);
+    test_button_->setObjectName("test_button");
+    test_button_->setGeometry(240, 232, 73, 25);
+    test_button_->setAutoDefault(false);
+    connect(test_button_, &QPushButton::clicked, this,
+            [this] { loop_.dispatch([this] { model_.testClick(); }); });
+
+    close_button_ = new QPushButton(QString::fromUtf8("&Schlie\xC3\x9F"
+                                                      "en"),
+                                    this);
+    close_button_->setObjectName("schliessen_button");
+    close_button_->setGeometry(320, 232, 73, 25);
+    close_button_->setAutoDefault(false);
+    connect(close_button_, &QPushButton::clicked, this,
+            [this] { loop_.dispatch([this] { model_.schliessenClick(); }); });
+
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this] { edited(); });
+    connect(model_list_, &QComboBox::currentIndexChanged, this, [this] { edited(); });
+    connect(port_, &QLineEdit::textEdited, this, [this] { edited(); });
+
+    setTabOrder(close_button_, test_button_);
+    model_.onChanged([this] { refresh(); });
+    model_.onVisible([this](bool on) {
+        if (on) {
+            present();
+        } else {
+            hide();
+        }
+    });
+    refresh();
+}
+
+RadioDialogView::~RadioDialogView() {
+    model_.onChanged(nullptr);
+    model_.onVisible(nullptr);
+}
+
+void RadioDialogView::refresh() {
+    refreshing_ = true;
+    const RadioSettings& f = model_.fields;
+    ptt_box_.setChecked(f.ptt);
+    ptt_view_->refresh();
+    const int kind = kind_->findText(QString::fromStdString(f.art));
+    if (kind >= 0) {
+        kind_->setCurrentIndex(kind);
+    } else {
+        // A kind the file holds but the list does not: shown, so that it can be mended.
+        kind_->setCurrentIndex(-1);
+    }
+    const int rig = model_list_->findData(f.modell);
+    model_list_->setCurrentIndex(rig);
+    model_list_->setEnabled(f.art == "RIG");
+    if (port_->text().toStdString() != f.anschluss) {
+        port_->setText(QString::fromStdString(f.anschluss));
+    }
+    lead_->setValue(f.vorlauf);
+    tail_->setValue(f.nachlauf);
+    limit_->setValue(f.sendezeitbegrenzung);
+    result_->setText(QString::fromStdString(model_.testResult()));
+    test_button_->setEnabled(!model_.testing());
+    refreshing_ = false;
+}
+
+void RadioDialogView::edited() {
+    if (refreshing_) {
+        return;
+    }
+    RadioSettings& f = model_.fields;
+    f.ptt = ptt_box_.checked();
+    if (kind_->currentIndex() >= 0) {
+        f.art = kind_->currentText().toStdString();
+    }
+    if (model_list_->currentIndex() >= 0) {
+        f.modell = model_list_->currentData().toInt();
+    }
+    f.anschluss = port_->text().toStdString();
+    f.vorlauf = lead_->value();
+    f.nachlauf = tail_->value();
+    f.sendezeitbegrenzung = limit_->value();
+    model_list_->setEnabled(f.art == "RIG");
+}
+
+void RadioDialogView::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+}  // namespace marrekstal

@@ -1,0 +1,67 @@
+// The radio dialog on screen: the PTT box, the kind of line, the rig model, the port, lead, tail
+// and time limit, "Test" with its result and "Schließen" over the siren picture.
+#pragma once
+
+#include <memory>
+
+#include "config/radio_dialog.h"
+#include "config/settings_dialog.h"
+#include "qt/dialog_window.h"
+#include "runtime/scheduler.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace marrekstal {
+
+class CheckBoxView;
+
+class RadioDialogView : public DialogWindow {
+    Q_OBJECT
+
+  public:
+    // Follows the model for its whole life; `main` is the console's window it centres on.
+    RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* main);
+    ~RadioDialogView() override;
+
+    QComboBox* kind() const { return kind_; }
+    QComboBox* model() const { return model_list_; }
+    QLineEdit* port() const { return port_; }
+    QSpinBox* lead() const { return lead_; }
+    QSpinBox* tail() const { return tail_; }
+    QSpinBox* limit() const { return limit_; }
+    QPushButton* testButton() const { return test_button_; }
+    QPushButton* closeButton() const { return close_button_; }
+    QLabel* result() const { return result_; }
+    CheckBoxView* pttBox() const { return ptt_view_; }
+
+  protected:
+    // The window system's close does not save: the only way out is "Schließen".
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Shows what the model holds.
+    void refresh();
+    // Hands what the operator changed to the model.
+    void edited();
+
+    RadioDialog& model_;
+    Scheduler& loop_;
+    CheckBox ptt_box_;
+    bool refreshing_ = false;
+    CheckBoxView* ptt_view_;
+    QComboBox* kind_;
+    QComboBox* model_list_;
+    QLineEdit* port_;
+    QSpinBox* lead_;
+    QSpinBox* tail_;
+    QSpinBox* limit_;
+    QLabel* result_;
+    QPushButton* test_button_;
+    QPushButton* close_button_;
+};
+
+}  // namespace marrekstal
