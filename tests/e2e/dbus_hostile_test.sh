@@ -46,8 +46,8 @@ done
 alive || fail "the program is gone after a thousand refused calls"
 passed=$((passed + 1))
 
-# Two thousand scripts sent without waiting for their answers: what does not fit is refused,
-# and the console still answers at once.
+# Two thousand scripts sent without waiting for their answers (their senders gone before the
+# console can ask who they were): the console still answers at once.
 for i in $(seq 2000); do
     dbus-send --session --type=method_call --dest=de.marrekstal.Simulator /Console \
         de.marrekstal.Simulator.Console.Press string:"l"
@@ -55,12 +55,21 @@ done
 alive || fail "the program is gone after two thousand scripts"
 expect "State answers while the keys are pressed" "$(state_value at_rest)" true
 passed=$((passed + 1))
-# A script beyond what may wait is refused in words; one without keys answers once the flood
-# is pressed, and then the console takes keys again.
-# (How many are left depends on how far the console has got with them.)
-expect "the queue is full" "$(refusal "12345" | sed 's/noch [0-9]* Tasten/noch N Tasten/')" \
-    "de.marrekstal.Simulator.Error.Busy: das Pult hat noch N Tasten zu drücken; später noch einmal"
+# A script without keys answers once all before it are pressed.
 E2E_CALL_LIMIT=60 console_call Press "" >/dev/null || fail "the flood is not pressed within a minute"
+
+# Two scripts of the most keys a call may hold fill what may wait; the next is refused in
+# words, and the console takes keys again once they are pressed.
+hundred=$(printf 'l %.0s' $(seq 100))
+for filler in 1 2; do
+    E2E_CALL_LIMIT=60 console_call Press "$hundred" >/dev/null &
+    E2E_PIDS+=($!)
+    sleep 0.3
+done
+# (How many still wait depends on how far the console has got with them.)
+expect "what may wait is full" "$(refusal "1234512345" | sed 's/noch [0-9]* Tasten/noch N Tasten/')" \
+    "de.marrekstal.Simulator.Error.Busy: das Pult hat noch N Tasten zu drücken; später noch einmal"
+E2E_CALL_LIMIT=60 console_call Press "" >/dev/null || fail "the full queue is not pressed within a minute"
 console_call Press "12345" >/dev/null || fail "the console takes no script after the flood"
 expect "usable after the flood" "$(state_value code),$(state_value readiness_lamp)" "'12345',true"
 alive || fail "the program is gone at the end"

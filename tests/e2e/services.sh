@@ -138,7 +138,7 @@ console_call() { # method [arguments...]
 state_value() { # key
     console_call State | grep -o "'$1': <[^>]*>" | sed "s/^'$1': <//; s/>$//"
 }
-has_console_service() { console_call State; }
+has_console_service() { console_call State >/dev/null; }
 
 # The server's streams that play into the sink (the simulator's, at most one).
 server_streams() { timeout 5 pactl list short sink-inputs | wc -l; }
