@@ -21,6 +21,7 @@
 #include "runtime/virtual_scheduler.h"
 #include "runtime/whole_file.h"
 #include "signal/mixdown.h"
+#include "signal/recording_transmitter.h"
 #include "signal/virtual_clip_player.h"
 #include "signal/virtual_sound_device.h"
 #include "signal/wav.h"
@@ -32,8 +33,8 @@ namespace {
 const std::string kUsage =
     std::string(
         "Aufruf: marrekstal-render [--ccir] [--timeline BILD.svg] CODE [AUSGABE.wav]\n"
-        "        marrekstal-render [--settings KAVTAL.INI] [--timeline BILD.svg] --keys TASTEN\n"
-        "                          [AUSGABE.wav]\n"
+        "        marrekstal-render [--settings KAVTAL.INI] [--timeline BILD.svg] [--ptt-log]\n"
+        "                          --keys TASTEN [AUSGABE.wav]\n"
         "        marrekstal-render --help | --version\n"
         "  CODE         die fünf Zeichen des Fünftonrufs, z. B. 12345\n"
         "  --ccir       CCIR-Töne statt ZVEI\n"
@@ -43,7 +44,11 @@ const std::string kUsage =
         "alarm\":\n"
         "               ") +
     kKeyScriptWords +
-    "\n  --timeline   ein Bild des Ablaufs als SVG: jeder Ton als Balken bei seiner Frequenz\n"
+    "\n  --timeline   ein Bild des Ablaufs als SVG: jeder Ton als Balken bei seiner Frequenz,\n"
+    "               die Sendezeit des Funkgeräts als Band\n"
+    "  --ptt-log    wann das Funkgerät getastet und freigegeben wird, in Sekunden ab 0 der\n"
+    "               WAVE-Datei, auf der Standardausgabe (Abschnitt [Funkgeraet] der "
+    "Einstellungen)\n"
     "  AUSGABE.wav  die WAVE-Datei, oder - für die Standardausgabe; mit --timeline entbehrlich\n"
     "  --help       diese Hilfe;  --version  die Version\n"
     "Das Pult des Marrekstal Simulators läuft in virtueller Zeit, ohne Fenster und Soundkarte;\n"
@@ -92,6 +97,7 @@ struct Options {
     std::optional<std::string> settings;  // without: the defaults of a missing file
     std::optional<std::string> keys;
     std::optional<std::string> timeline;
+    bool ptt_log = false;
     std::vector<std::string> positional;
     std::vector<std::string> script;  // the keys parsed
     std::string code;
@@ -100,13 +106,11 @@ struct Options {
 
 // The command line into options; an exit code when there is nothing to render.
 std::optional<int> parse_options(int argc, char** argv, Options& options) {
-    static const option long_options[] = {{"ccir", no_argument, nullptr, 'c'},
-                                          {"settings", required_argument, nullptr, 's'},
-                                          {"keys", required_argument, nullptr, 'k'},
-                                          {"timeline", required_argument, nullptr, 't'},
-                                          {"help", no_argument, nullptr, 'h'},
-                                          {"version", no_argument, nullptr, 'v'},
-                                          {nullptr, 0, nullptr, 0}};
+    static const option long_options[] = {
+        {"ccir", no_argument, nullptr, 'c'},       {"settings", required_argument, nullptr, 's'},
+        {"keys", required_argument, nullptr, 'k'}, {"timeline", required_argument, nullptr, 't'},
+        {"ptt-log", no_argument, nullptr, 'p'},    {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'v'},    {nullptr, 0, nullptr, 0}};
     // Its own messages are German: getopt_long stays silent and reports through ':' and '?'.
     opterr = 0;
     int index = 0;
@@ -124,6 +128,9 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
                 break;
             case 't':
                 options.timeline = optarg;
+                break;
+            case 'p':
+                options.ptt_log = true;
                 break;
             case 'h':
                 std::fputs(kUsage.c_str(), stdout);
@@ -184,6 +191,10 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
     if (options.timeline && *options.timeline == options.output) {
         return usage("BILD.svg und AUSGABE.wav sind dieselbe Datei");
     }
+    if (options.ptt_log && (options.output == "-" || options.timeline == "-")) {
+        return usage(
+            "--ptt-log schreibt auf die Standardausgabe, die dann nicht auch Ausgabe sein kann");
+    }
     return std::nullopt;
 }
 
@@ -234,6 +245,8 @@ struct Rendering {
     std::vector<std::string> errors;    // unhandled: the console did not do what was asked
     std::vector<std::string> messages;  // the operations' own message boxes
     Timeline timeline;
+    std::vector<RecordingTransmitter::Change> ptt;  // each key-up and key-down of the radio
+    Ticks from = 0;                                 // the WAVE file's time 0
 };
 
 // The console from its creation to rest, and what the sound card got from the first key that
@@ -247,7 +260,11 @@ Rendering render(const Options& options, const SettingsSource& settings) {
     VirtualClipPlayer clips(loop);
     TimelineRecorder recorder(loop);
     sound.setOpenWatcher(&recorder);
-    Tmain console(ConsolePorts{loop, sound, messages, settings, &clips});
+    // The radio that kavtal.ini may switch on; its lead holds the call back, as on the air.
+    RecordingTransmitter radio(loop);
+    ConsolePorts ports{loop, sound, messages, settings, &clips};
+    ports.transmitter = &radio;
+    Tmain console(std::move(ports));
     recorder.attach(console);
     loop.dispatch([&] { console.FormCreate(); });
     loop.runUntil(loop.now());
@@ -299,6 +316,12 @@ Rendering render(const Options& options, const SettingsSource& settings) {
     result.errors = errors.texts;
     result.messages = messages.texts;
     result.timeline = recorder.timeline(sound, clips, from, until);
+    result.ptt = radio.changes();
+    result.from = from;
+    for (std::size_t i = 0; i + 1 < result.ptt.size(); i += 2) {
+        result.timeline.addBand(result.ptt[i].at, result.ptt[i + 1].at - result.ptt[i].at,
+                                "Funkger\xC3\xA4t getastet");
+    }
     return result;
 }
 
@@ -360,6 +383,18 @@ int main(int argc, char** argv) {
         if (write_output(*options.timeline, bytes) != kDone) {
             return kFailed;
         }
+    }
+    if (options.ptt_log) {
+        for (const auto& change : rendering.ptt) {
+            const double seconds = static_cast<double>(change.at - rendering.from) /
+                                   static_cast<double>(kTicksPerSecond);
+            std::printf("%s %.6f\n", change.on ? "getastet" : "freigegeben", seconds);
+        }
+        if (rendering.ptt.empty()) {
+            say("das Funkger\xC3\xA4t wurde nicht getastet (PTT im Abschnitt [Funkgeraet] ist "
+                "aus)");
+        }
+        std::fflush(stdout);
     }
     return rendering.messages.empty() ? kDone : kFailed;
 }
