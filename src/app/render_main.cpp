@@ -297,10 +297,7 @@ Rendering render(const Options& options, const SettingsSource& settings) {
     if (options.keys && !clips.started().empty()) {
         // The speak key's lamps go out long before its radio sound ends: the clip is heard whole.
         const auto& last = clips.started().back();
-        if (const auto wav = parse_wav(last.image); wav && wav->rate > 0 && wav->channels > 0) {
-            const auto frames = static_cast<Ticks>(wav->samples.size() / wav->channels);
-            until = std::max(until, last.at + samples_to_ticks(frames, wav->rate));
-        }
+        until = std::max(until, last.at + wav_duration(last.image));
     }
     if (!options.keys) {
         until = from;

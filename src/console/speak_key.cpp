@@ -7,20 +7,6 @@
 
 namespace marrekstal {
 
-namespace {
-
-// How long the clip sounds, to the whole millisecond after its last sample.
-int clip_length_ms(std::span<const std::uint8_t> image) {
-    const auto wave = parse_wav(image);
-    if (!wave || wave->rate <= 0 || wave->channels <= 0) {
-        return 0;
-    }
-    const auto frames = static_cast<std::int64_t>(wave->samples.size()) / wave->channels;
-    return static_cast<int>((frames * 1000 + wave->rate - 1) / wave->rate);
-}
-
-}  // namespace
-
 void Tmain::bindSpeakKey() {
     panel_.onClick("sprechtaste_button", handled([this] { sprechtaste_buttonClick(); }));
     durchsagetimer_->onTick(handled([this] { durchsagetimerTimer(); }));
@@ -49,7 +35,10 @@ void Tmain::startSpeakKeyClip() {
     // same interval, keeps its count, so the lamps go out when the first click's time is up.
     durchsagetimer_->setEnabled(true);
     if (playing) {
-        keying_.endAfter(TransmitKeying::Reason::Speech, clip_length_ms(*clip));
+        // To the whole millisecond after the clip's last sample.
+        const Ticks length = wav_duration(*clip);
+        keying_.endAfter(TransmitKeying::Reason::Speech,
+                         static_cast<int>((length + kTicksPerMs - 1) / kTicksPerMs));
     } else {
         // The lamps still go out on time; the operator hears nothing and is told so.
         keying_.end(TransmitKeying::Reason::Speech);

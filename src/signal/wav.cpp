@@ -94,4 +94,13 @@ std::optional<WavData> parse_wav(std::span<const std::uint8_t> image) {
     return std::nullopt;
 }
 
+Ticks wav_duration(std::span<const std::uint8_t> image) {
+    const auto wave = parse_wav(image);
+    if (!wave || wave->rate <= 0 || wave->channels <= 0) {
+        return 0;
+    }
+    const auto frames = static_cast<std::int64_t>(wave->samples.size()) / wave->channels;
+    return samples_to_ticks(frames, wave->rate);
+}
+
 }  // namespace marrekstal

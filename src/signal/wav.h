@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ticks.h"
+
 namespace marrekstal {
 
 struct WavData {
@@ -22,5 +24,8 @@ std::vector<std::uint8_t> wav_image(std::span<const std::int16_t> samples, int r
 
 // Reads a 16-bit PCM image; nullopt when it is not one.
 std::optional<WavData> parse_wav(std::span<const std::uint8_t> image);
+
+// How long the image sounds, in virtual time; 0 when it is no image.
+Ticks wav_duration(std::span<const std::uint8_t> image);
 
 }  // namespace marrekstal
