@@ -56,6 +56,9 @@ void PrintTo(const Row& row, std::ostream* os) {
 
 class TransmitKeyingTest : public ConsoleTest {
   protected:
+    // The console lets go of its radio before the radio goes, as in the program.
+    ~TransmitKeyingTest() override { console.reset(); }
+
     void startWithRadio(const Row& row) {
         settingsFile(std::string(row.settings) + "\n[Funkgeraet]\nPTT=1\nArt=RIGCTLD\n" +
                      "Anschluss=localhost:4532\nVorlauf=" + std::to_string(row.lead) +

@@ -1,0 +1,96 @@
+// The radio dialog offscreen: its window, the settings of the file in its controls, an edit
+// reaching the model and the file at "Schließen", and "Test" with its result.
+#include "qt/radio_dialog_view.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "qt/check_box.h"
+#include "qt_test_support.h"
+#include "runtime/virtual_scheduler.h"
+#include "support/temp_folder.h"
+
+namespace marrekstal {
+namespace {
+
+class RadioDialogViewTest : public ::testing::Test {
+  protected:
+    RadioDialogViewTest() {
+        testing::application();
+        std::ofstream(path, std::ios::binary)
+            << "[Funkgeraet]\r\nPTT=1\r\nArt=RIG\r\nModell=2\r\nAnschluss=/dev/ttyUSB0\r\n"
+               "Vorlauf=150\r\n";
+        model = std::make_unique<RadioDialog>(RadioDialog::Ports{
+            path,
+            messages,
+            [this] { ++resets; },
+            {{1, "Hamlib Dummy"}, {2, "Hamlib NET rigctl"}},
+            [this](const RadioSettings&, int, std::function<void(const std::string&)> done) {
+                pending = std::move(done);
+            }});
+        view = std::make_unique<RadioDialogView>(*model, loop, nullptr);
+        loop.dispatch([this] { model->show(); });
+    }
+
+    testing::TempFolder folder{"radio_dialog_view"};
+    const std::string path = (folder.path() / "kavtal.ini").string();
+    VirtualScheduler loop;
+    RecordingErrorSink messages;
+    int resets = 0;
+    std::optional<std::function<void(const std::string&)>> pending;
+    std::unique_ptr<RadioDialog> model;
+    std::unique_ptr<RadioDialogView> view;
+};
+
+TEST_F(RadioDialogViewTest, ShowsTheFileAndSavesWhatWasEdited) {
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->size(), QSize(400, 266));
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Marrekstal Simulator - Funkgerät"));
+    EXPECT_TRUE(view->pttBox()->box().checked());
+    EXPECT_EQ(view->kind()->currentText(), "RIG");
+    EXPECT_EQ(view->model()->currentData().toInt(), 2);
+    EXPECT_TRUE(view->model()->isEnabled());
+    EXPECT_EQ(view->port()->text(), "/dev/ttyUSB0");
+    EXPECT_EQ(view->lead()->value(), 150);
+    EXPECT_EQ(view->limit()->value(), 30);
+
+    view->kind()->setCurrentIndex(view->kind()->findText("RIGCTLD"));
+    EXPECT_FALSE(view->model()->isEnabled()) << "the rig model counts for RIG alone";
+    view->port()->setText("localhost:4532");
+    emit view->port()->textEdited("localhost:4532");
+    view->tail()->setValue(80);
+    view->closeButton()->click();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(resets, 1);
+    std::string problem;
+    const RadioSettings saved = read_radio_settings(IniFile(path), problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_TRUE(saved.ptt);
+    EXPECT_EQ(saved.art, "RIGCTLD");
+    EXPECT_EQ(saved.anschluss, "localhost:4532");
+    EXPECT_EQ(saved.vorlauf, 150);
+    EXPECT_EQ(saved.nachlauf, 80);
+}
+
+TEST_F(RadioDialogViewTest, TestShowsThatItRunsAndHowItWent) {
+    view->testButton()->click();
+    ASSERT_TRUE(pending);
+    EXPECT_FALSE(view->testButton()->isEnabled());
+    EXPECT_EQ(view->result()->text().toStdString(), RadioDialog::kTesting);
+    loop.dispatch([this] { (*pending)("IO error"); });
+    EXPECT_TRUE(view->testButton()->isEnabled());
+    EXPECT_EQ(view->result()->text(),
+              QString::fromUtf8("Das Funkgerät kann nicht getastet werden: IO error"));
+    EXPECT_EQ(resets, 0);
+}
+
+}  // namespace
+}  // namespace marrekstal
