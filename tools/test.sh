@@ -3,7 +3,7 @@
 # SDL adapter on SDL's disk driver, and the real programs end to end under an Xvfb and a
 # PulseAudio server that the tests start and stop themselves; then all of it again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, end to end included; and the sound card's
-# tests, whose threads meet under one lock, built with ThreadSanitizer.
+# tests and the radio's, whose threads meet under one lock, built with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test

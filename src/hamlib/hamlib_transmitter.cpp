@@ -19,9 +19,17 @@ int silent(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) {
     return 0;
 }
 
+// Hamlib keeps state of its own for the whole process (its backends, the text of the last
+// message), so it is entered by one thread at a time.
+std::mutex& hamlib_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
 void silence_hamlib() {
     static std::once_flag once;
     std::call_once(once, [] {
+        std::lock_guard hamlib(hamlib_lock());
         rig_set_debug(RIG_DEBUG_NONE);
         rig_set_debug_callback(silent, nullptr);
     });
@@ -52,6 +60,7 @@ struct HamlibTransmitter::Rig {
     bool opened_before = false;  // kept open since an earlier keying
     ~Rig() {
         if (handle != nullptr) {
+            std::lock_guard hamlib(hamlib_lock());
             rig_close(handle);
             rig_cleanup(handle);
         }
@@ -128,6 +137,7 @@ namespace {
 
 // Opens the rig or the PTT line; null and Hamlib's text when it cannot.
 RIG* open_rig(const RadioLine& line, std::string& error) {
+    std::lock_guard hamlib(hamlib_lock());
     const char* ptt_line = ptt_line_of(line.art);
     const rig_model_t model = line.art == "RIG"       ? line.modell
                               : line.art == "RIGCTLD" ? RIG_MODEL_NETRIGCTL
@@ -157,6 +167,7 @@ RIG* open_rig(const RadioLine& line, std::string& error) {
 }  // namespace
 
 bool HamlibTransmitter::apply(Rig& rig, bool on, std::string& error) {
+    std::lock_guard hamlib(hamlib_lock());
     const int code = rig_set_ptt(rig.handle, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
     if (code != RIG_OK) {
         error = hamlib_text(code);
@@ -296,6 +307,7 @@ void HamlibTransmitter::run() {
 
 std::vector<RigModel> hamlib_rig_models() {
     silence_hamlib();
+    std::lock_guard hamlib(hamlib_lock());
     rig_load_all_backends();
     std::vector<RigModel> models;
     rig_list_foreach(
