@@ -48,6 +48,8 @@ class PacedKeys {
     std::unique_ptr<Timer> pace_;
     std::deque<Script> scripts_;
     std::size_t waiting_ = 0;
+    // Gone with this object: a press posted by its last tick is dropped.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace marrekstal

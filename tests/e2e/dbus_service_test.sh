@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The console's service on a session bus of the test's own: a key script through Press on the
-# real program sounds at the sink exactly as the render tool writes it, State follows the alarm,
-# bad keys press nothing, the key switch's lock holds for scripts as for the mouse, a second
-# instance runs beside the first without the service, and without any bus the program runs as
-# before without a word.
+# real program sounds at the sink exactly as the render tool writes it, State and the signals
+# follow the alarm, bad keys press nothing, the key switch's lock and a message box hold for
+# scripts as for the mouse, a second instance runs beside the first without the service, and
+# without any bus the program runs as before without a word.
 # Usage: dbus_service_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -70,6 +70,29 @@ expect "locked, neither the Alarm keys nor the speak key" \
 console_call Press "schluessel 45" >/dev/null
 expect "opened, the code complete" "$(state_value locked),$(state_value code),$(state_value readiness_lamp)" \
     "false,'12345',true"
+
+echo "== while a message box holds the program, a script's keys are not taken, as clicks are not"
+stop_simulator
+(
+    export PULSE_SERVER="unix:$E2E_DIR/no-server.sock"  # the release's sound fails: a message
+    start_simulator "$simulator" ""
+    wait_for 10 has_console_service || fail "the service is not on the bus"
+    # Its answer comes once the message that its release brought up is closed.
+    console_call Press "12345 alarm" >"$E2E_DIR/release.out" 2>&1 &
+    release=$!
+    wait_for 10 has_message_box || fail "no message for the failed sound"
+    console_call Press "123" >/dev/null || fail "Press refused 123"
+    expect "keys under the message box" "$(state_value code)" "''"
+    dismiss_message || fail "the message does not close"
+    wait "$release" || fail "the release's Press failed: $(cat "$E2E_DIR/release.out")"
+    console_call Press "123" >/dev/null
+    expect "keys once the message is closed" "$(state_value code)" "'123'"
+    stop_simulator
+    echo "$passed" >"$E2E_DIR/passed"
+)
+passed=$(cat "$E2E_DIR/passed")
+start_simulator "$simulator" $'[Einstellung]\r\nSchl\xfcssel=1\r\n'
+wait_for 10 has_console_service || fail "the service is not on the bus"
 
 echo "== a second instance runs beside the first, without the service"
 first=$(pgrep -P "$SIMULATOR_PID" -x marrekstal)
