@@ -77,6 +77,9 @@ def main():
         placed = all(abs(times(b)[0] - (start + s * slot)) <= ONE and abs(times(b)[1] - slot) <= ONE
                      for b, s in zip(mine, SLOTS))
         good &= check(placed, "call %d: each bar at its slot, %d samples long" % (n + 1, SLOT[tone_set]))
+        pauses = [p for p in phases if label(p) == "Pause" and abs(times(p)[0] - (start + 5 * slot)) <= ONE]
+        good &= check(len(pauses) == 1 and abs(times(pauses[0])[1] - 8 * slot) <= ONE,
+                      "call %d: the pause over the eight silent slots" % (n + 1))
         # A tone starts at phase 0: its first sample is 0, the second the first heard.
         heard = first_nonzero(wav, max(int(start * RATE) - 5, 0))
         good &= check(heard is not None and abs(heard - 1 - start * RATE) <= 1,
