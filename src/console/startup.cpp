@@ -85,6 +85,8 @@ void Tmain::grundstellung() {
     ruhezustand();
     ausgabe_stoppen();
     loadRadioSettings();
+    // A save in a dialog during an alarm ends it here, outside the console's own events.
+    tellRest();
 
     if (load_error) {
         std::rethrow_exception(load_error);

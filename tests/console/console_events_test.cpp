@@ -91,5 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"incomplete_code", "", "1234 alarm", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A save in a dialog resets the console in the middle of the wake call, where no event of a
+// stream follows: it is at rest at once, and says so.
+TEST_F(ConsoleTest, ASaveThatEndsAnAlarmTellsTheRest) {
+    EventWindow window(loop);
+    console_window = &window;
+    settingsFile("[Einstellung]\r\nWeckruf=1\r\n");
+    Tmain& main = start();
+    keys("12345 alarm");
+    loop.runFor(3000);  // in the wake call
+    ASSERT_TRUE(main.weckrufTimer().enabled());
+    operate([&] { main.grundstellung(); });
+    ASSERT_TRUE(main.atRest());
+    ASSERT_FALSE(window.events.empty());
+    EXPECT_EQ(window.events.back().what, "rest");
+    EXPECT_EQ(window.events.back().ms, 3000);
+}
+
 }  // namespace
 }  // namespace marrekstal::testing
