@@ -57,6 +57,12 @@ answer=$(console_call Press "123 quatsch" 2>&1) && fail "Press took bad keys: $a
 expect "the error" "$(grep -o 'de\.marrekstal\.Simulator\.Error\.InvalidKeys: .*' <<<"$answer")" \
     "de.marrekstal.Simulator.Error.InvalidKeys: unbekannte Taste 'quatsch'"
 expect "nothing typed" "$(state_value code)" "''"
+# Eleven keys at an operator's pace: ten intervals of 150 ms before the answer.
+started=$(date +%s%N)
+console_call Press "12345 l 54321" >/dev/null || fail "Press refused 12345 l 54321"
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+expect "eleven keys take at least 1500 ms ($elapsed_ms ms)" "$((elapsed_ms >= 1500))" 1
+expect "the keys in their order" "$(state_value code)" "'54321'"
 stop_simulator
 
 echo "== the key switch locks scripts out as it locks out the mouse"
