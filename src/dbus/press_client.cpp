@@ -106,6 +106,12 @@ class PressClient : public QObject {
                 error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
                 say(stderr, std::string("marrekstal: ") + kNoSimulator);
                 finish(kNotReached);
+            } else if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout ||
+                       error.type() == QDBusError::TimedOut ||
+                       error.type() == QDBusError::Disconnected) {
+                // The bus's own texts are English; the operator gets German.
+                say(stderr, "marrekstal: Der Marrekstal Simulator antwortet nicht.");
+                finish(kNotReached);
             } else if (error.name() == invalid_keys_error_name()) {
                 say(stderr, "marrekstal: " + shown(error.message()));
                 finish(kBadKeys);

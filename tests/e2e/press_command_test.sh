@@ -64,4 +64,19 @@ expect "the simulator ends on the way: exit" "$PRESS_STATUS" 1
 expect "the simulator ends on the way: the message" "$(cat "$E2E_DIR/ended.err")" \
     "marrekstal: Der Marrekstal Simulator wurde beendet, bevor das Pult ruhte."
 
+# A simulator that ends before it answers: its release brings up a message (no sound server),
+# which holds the answer, and the program is ended meanwhile.
+E2E_SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$E2E_DIR/no-server.sock" \
+    start_simulator "$simulator" ""
+wait_for 10 has_console_service || fail "the service is not on the bus"
+press "12345 alarm" >"$E2E_DIR/unanswered" 2>"$E2E_DIR/unanswered.err" &
+client=$!
+wait_for 10 has_message_box || fail "no message for the failed sound"
+stop_simulator
+PRESS_STATUS=0
+wait "$client" || PRESS_STATUS=$?
+expect "no answer: exit" "$PRESS_STATUS" 1
+expect "no answer: the message" "$(cat "$E2E_DIR/unanswered.err")" \
+    "marrekstal: Der Marrekstal Simulator antwortet nicht."
+
 echo "$passed passed, 0 failed"
