@@ -97,8 +97,10 @@ void Tmain::loadRadioSettings() {
     std::string problem;
     const RadioSettings radio = read_radio_settings(ports_.settings.open(), problem);
     const bool keyed = radio.ptt && ports_.transmitter != nullptr;
-    if (keyed) {
-        ports_.transmitter->setLine(RadioLine{radio.art, radio.modell, radio.anschluss});
+    if (ports_.transmitter != nullptr) {
+        // A radio switched off is let go, so that its port is free for other programs.
+        ports_.transmitter->setLine(keyed ? RadioLine{radio.art, radio.modell, radio.anschluss}
+                                          : RadioLine{});
     }
     keying_.setTransmitter(keyed ? ports_.transmitter : nullptr);
     keying_.setTiming(radio.vorlauf, radio.nachlauf, radio.sendezeitbegrenzung,

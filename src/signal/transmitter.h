@@ -21,7 +21,7 @@ class Transmitter {
   public:
     virtual ~Transmitter() = default;
 
-    // The line to key from now on; the radio is opened anew when next keyed. Console thread.
+    // The line to key from now on; an empty one (no kind) lets the radio go. Console thread.
     virtual void setLine(const RadioLine& line) = 0;
 
     // Keys (true) or unkeys (false) the transmitter and returns at once; a radio on a slow

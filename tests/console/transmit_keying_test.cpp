@@ -406,6 +406,7 @@ TEST_F(TransmitKeyingTest, RadioOffOrBadSettingsNeverKey) {
         keys("12345 F alarm");
         ASSERT_TRUE(run_to_rest(*console, loop, loop.now() + ms(20000)));
         EXPECT_TRUE(transmitter.changes().empty());
+        EXPECT_EQ(transmitter.line(), RadioLine{}) << "a radio switched off is let go";
         // The alarm itself sounds as ever.
         EXPECT_EQ(callStarts().size(), 1u);
         if (c.message == nullptr) {
