@@ -66,7 +66,8 @@ expect "the keys in their order" "$(state_value code)" "'54321'"
 stop_simulator
 
 echo "== the key switch locks scripts out as it locks out the mouse"
-start_simulator "$simulator" $'[Einstellung]\r\nSchl\xfcssel=1\r\n'
+switch_and_target=$'[Einstellung]\r\nSchl\xfcssel=1\r\n[KavTal]\r\nZiel5=55555\r\nDoppel5=1\r\nKlartext5=Nord\r\n'
+start_simulator "$simulator" "$switch_and_target"
 wait_for 10 has_console_service || fail "the service is not on the bus"
 console_call Press "123 schluessel 45" >/dev/null
 expect "locked, the keypad takes no digit" "$(state_value locked),$(state_value code)" "true,'123'"
@@ -76,6 +77,10 @@ expect "locked, neither the Alarm keys nor the speak key" \
 console_call Press "schluessel 45" >/dev/null
 expect "opened, the code complete" "$(state_value locked),$(state_value code),$(state_value readiness_lamp)" \
     "false,'12345',true"
+console_call Press "l z5" >/dev/null
+expect "a target key selected" "$(state_value targets),$(state_value code)" "[5],'55555'"
+console_call Press "z5" >/dev/null
+expect "and deselected" "$(state_value targets),$(state_value code)" "@ai [],''"
 
 echo "== while a message box holds the program, a script's keys are not taken, as clicks are not"
 stop_simulator
@@ -97,7 +102,7 @@ stop_simulator
     echo "$passed" >"$E2E_DIR/passed"
 )
 passed=$(cat "$E2E_DIR/passed")
-start_simulator "$simulator" $'[Einstellung]\r\nSchl\xfcssel=1\r\n'
+start_simulator "$simulator" "$switch_and_target"
 wait_for 10 has_console_service || fail "the service is not on the bus"
 
 echo "== a second instance runs beside the first, without the service"
