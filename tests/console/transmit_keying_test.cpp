@@ -38,7 +38,7 @@ struct Span {
     Anchor key, unkey;
 };
 
-enum class Action { None, Reset, Close, LoseCall, LoseDoubleTone };
+enum class Action { None, Reset, Close, LoseCall, LoseDoubleTone, RefuseOpen };
 
 struct Row {
     const char* name;
@@ -282,6 +282,17 @@ std::vector<Row> transmissions() {
          3000,
          {{call(0), release(3000)}},
          0},
+        // The call's output will not open once the lead is over: unkeyed then, and at rest.
+        {"sound output refused after the lead",
+         wake,
+         200,
+         300,
+         30,
+         "12345 F alarm",
+         Action::RefuseOpen,
+         0,
+         {{release(), release(200)}},
+         0},
         {"time limit",
          wake,
          0,
@@ -333,11 +344,16 @@ TEST_P(EveryTransmission, KeyedExactlyWhileItSounds) {
             case Action::LoseDoubleTone:
                 device("Doppelton_Out").loseOutput("weg");
                 break;
+            case Action::RefuseOpen:
+                device("AudioOut1").failNextOpen("kein Ger\xC3\xA4t");
+                break;
             case Action::None:
                 break;
         }
     }
     loop.runFor(40000);
+    // At rest again, but for the closed window, which ends the program.
+    EXPECT_TRUE(console->atRest() || row.action == Action::Close);
 
     std::vector<Ticks> expected;
     for (const Span& span : row.spans) {
