@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdarg>
 #include <mutex>
@@ -81,6 +82,11 @@ bool set_conf(RIG* rig, const char* name, const std::string& value, std::string&
 }  // namespace
 
 HamlibTransmitter::HamlibTransmitter(Scheduler& loop) : loop_(loop) {
+    // Hamlib switches the C library's number format to "C" around each opening and back to the
+    // name it saved before, which the switch has freed unless it was "C" itself (a desktop's
+    // locale is not): so the number format is "C" from now on, as Qt advises for a program
+    // that calls such libraries. Qt's own number texts follow QLocale, not this.
+    std::setlocale(LC_NUMERIC, "C");
     silence_hamlib();
     thread_ = std::thread([this] { run(); });
 }

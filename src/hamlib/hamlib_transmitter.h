@@ -18,7 +18,9 @@ namespace marrekstal {
 
 class HamlibTransmitter : public Transmitter {
   public:
-    // Failures reach the console through `loop`. Silences Hamlib's own output.
+    // Failures reach the console through `loop`. Silences Hamlib's own output and sets the C
+    // library's number format to "C" for the whole process (Hamlib relies on it). Main thread,
+    // before any other thread uses the C library's locale.
     explicit HamlibTransmitter(Scheduler& loop);
     // Unkeys and closes the radio, waiting for the line to follow.
     ~HamlibTransmitter() override;
