@@ -170,7 +170,8 @@ std::ptrdiff_t IniFile::findKey(std::string_view section, std::string_view key) 
         const Line& line = lines_[i];
         if (line.kind == LineKind::Key && line.section >= 0 &&
             windows1252_equal_ignoring_case(name(line), key) &&
-            windows1252_equal_ignoring_case(name(lines_[line.section]), section)) {
+            windows1252_equal_ignoring_case(name(lines_[static_cast<std::size_t>(line.section)]),
+                                            section)) {
             return static_cast<std::ptrdiff_t>(i);
         }
     }
@@ -198,7 +199,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     if (found < 0) {
         return std::string(fallback);
     }
-    const Line& line = lines_[found];
+    const Line& line = lines_[static_cast<std::size_t>(found)];
     const std::string_view raw =
         std::string_view(bytes_).substr(line.value_start, line.end - line.value_start);
     return windows1252_to_utf8(value_as_read(raw));
@@ -239,7 +240,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const std::string written = value_as_written(value);
     std::string next;
     if (const std::ptrdiff_t found = findKey(section_bytes, key_bytes); found >= 0) {
-        const Line& line = lines_[found];
+        const Line& line = lines_[static_cast<std::size_t>(found)];
         next = bytes_.substr(0, line.value_start) + written + bytes_.substr(line.end);
     } else if (const std::ptrdiff_t header = findSection(section_bytes); header >= 0) {
         // After the section's last key line, so trailing blank lines and comments stay below.

@@ -49,7 +49,7 @@ void Tmain::alarm_ausloesen() {
         std::vector<std::string> codes;
         for (int n = 1; n <= kTargetKeys; ++n) {
             if (panel_.at(target_key(n)).text == colours::red) {
-                codes.push_back(state_.ziel_code[n]);
+                codes.push_back(state_.ziel_code[static_cast<std::size_t>(n)]);
             }
         }
         window_->alarmStarted(codes, "");

@@ -49,11 +49,11 @@ void load_targets(const std::vector<TargetSettings>& targets, ConsoleState& stat
     int n = 0;
     for (const TargetSettings& target : targets) {
         ++n;
-        state.ziel_code[n] = target.code;
+        state.ziel_code[static_cast<std::size_t>(n)] = target.code;
         if (!target.kind_error.empty()) {
             throw ConsoleError(target.kind_error);
         }
-        state.ziel_art[n] = target.kind;
+        state.ziel_art[static_cast<std::size_t>(n)] = target.kind;
         panel.setCaption(target_key(n), target.caption);
     }
 }

@@ -75,11 +75,12 @@ void TimelineRecorder::controlChanged(const Control& control) {
         return;
     }
     const bool selected = control.text == colours::red;
+    const auto slot = static_cast<std::size_t>(n);
     // A selected key that turns black with its code taken away has just been sent.
-    if (selected_[n] && !selected && console_->state().ziel_code[n] == "0") {
+    if (selected_[slot] && !selected && console_->state().ziel_code[slot] == "0") {
         marked_sent_ = n;
     }
-    selected_[n] = selected;
+    selected_[slot] = selected;
 }
 
 void TimelineRecorder::streamOpened(const std::string& stream_name) {

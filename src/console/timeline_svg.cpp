@@ -124,7 +124,7 @@ class Drawing {
     void bars() {
         for (const TimelineBar& bar : timeline_.bars) {
             const double bx = x(bar.start);
-            const double bw = bar.length * kPixelsPerSecond / kTicksPerSecond;
+            const double bw = static_cast<double>(bar.length) * kPixelsPerSecond / kTicksPerSecond;
             const bool tone = bar.kind != TimelineBar::Kind::DoubleTone;
             rect(bx, y(bar.frequency) - kBarHeight / 2, bw, kBarHeight,
                  tone ? (bar.kind == TimelineBar::Kind::RepeatTone ? "tone repeat" : "tone")
@@ -144,7 +144,7 @@ class Drawing {
     void spans() {
         for (const TimelineSpan& span : timeline_.spans) {
             const double sx = x(span.start);
-            const double sw = span.length * kPixelsPerSecond / kTicksPerSecond;
+            const double sw = static_cast<double>(span.length) * kPixelsPerSecond / kTicksPerSecond;
             svg_ += "<g class=\"" + std::string(lane_class(span.lane)) + "\"" +
                     times(span.start, span.length) + ">\n";
             switch (span.lane) {

@@ -24,8 +24,8 @@ std::vector<double> low_pass_taps() {
         const double sinc = m == 0 ? 2 * kCutoff : std::sin(2 * kPiD * kCutoff * m) / (kPiD * m);
         const double window = 0.42 - 0.5 * std::cos(2 * kPiD * i / (kTaps - 1)) +
                               0.08 * std::cos(4 * kPiD * i / (kTaps - 1));
-        taps[i] = sinc * window;
-        sum += taps[i];
+        taps[static_cast<std::size_t>(i)] = sinc * window;
+        sum += taps[static_cast<std::size_t>(i)];
     }
     for (double& t : taps) t /= sum;
     return taps;
@@ -50,13 +50,14 @@ std::vector<std::int16_t> halve_rate(const std::vector<std::int16_t>& samples) {
             // Inside the clip: the same sum in the same order, without the edge checks.
             const std::int16_t* from = samples.data() + first;
             for (int i = 0; i < n_taps; ++i) {
-                acc += taps[i] * from[i];
+                acc += taps[static_cast<std::size_t>(i)] * from[i];
             }
         } else {
             for (int i = 0; i < n_taps; ++i) {
                 const std::int64_t at = first + i;
                 if (at >= 0 && at < size) {
-                    acc += taps[i] * samples[static_cast<std::size_t>(at)];
+                    acc +=
+                        taps[static_cast<std::size_t>(i)] * samples[static_cast<std::size_t>(at)];
                 }
             }
         }

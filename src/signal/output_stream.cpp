@@ -79,7 +79,8 @@ bool OutputStream::Start() {
         fillBuffer(i);
     }
     for (int i = 0; i < kNumBuffers; ++i) {
-        if (!device_->queue(std::span<const std::int16_t>(buffers_[i]), error)) {
+        if (!device_->queue(std::span<const std::int16_t>(buffers_[static_cast<std::size_t>(i)]),
+                            error)) {
             if (i == 0) {
                 closeDevice();
                 setError(error);
@@ -113,7 +114,8 @@ void OutputStream::StopNow() {
 
 bool OutputStream::fillBuffer(int index) {
     int size = kBufferSize;
-    const bool filled = fill_ ? fill_(buffers_[index].data(), size) : false;
+    const bool filled =
+        fill_ ? fill_(buffers_[static_cast<std::size_t>(index)].data(), size) : false;
     if (filled) {
         ++buffers_filled_;
     }
@@ -121,7 +123,7 @@ bool OutputStream::fillBuffer(int index) {
 }
 
 void OutputStream::pushQueued(int index) {
-    queue_order_[(queue_head_ + queued_) % kNumBuffers] = index;
+    queue_order_[static_cast<std::size_t>((queue_head_ + queued_) % kNumBuffers)] = index;
     ++queued_;
 }
 
@@ -166,12 +168,14 @@ void OutputStream::bufferDone() {
         return;
     }
     // The device plays in the order it was given the buffers.
-    const int finished = queue_order_[queue_head_];
+    const int finished = queue_order_[static_cast<std::size_t>(queue_head_)];
     queue_head_ = (queue_head_ + 1) % kNumBuffers;
     --queued_;
     if (feeding_ && fillBuffer(finished)) {
         std::string error;
-        if (device_->queue(std::span<const std::int16_t>(buffers_[finished]), error)) {
+        if (device_->queue(
+                std::span<const std::int16_t>(buffers_[static_cast<std::size_t>(finished)]),
+                error)) {
             pushQueued(finished);
         } else {
             setError(error);
