@@ -1,6 +1,8 @@
 #include "sdl/sdl_output.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 
@@ -68,8 +70,26 @@ void SdlOutput::waitWhileOpen(std::chrono::milliseconds limit, const std::functi
     handed_out_.wait_for(lock, limit, [&] { return device_id_ == 0 || done(); });
 }
 
+void SdlOutput::raiseAudioThread() {
+    // SDL gives its audio thread only the highest nice level, and a thread of that level still
+    // waited up to 30 ms for a processor behind busy processes in other sessions (measured),
+    // while the server holds only some 25 to 35 ms ahead of the card: so a period came late and
+    // the server filled the gap with silence. Round-robin real time runs it the moment the server
+    // asks, at a priority below the sound server's own threads, so that it never holds up the
+    // server it feeds. Where the system allows no real time for this user, SDL's nice level stays.
+    sched_param param{};
+    param.sched_priority = kAudioThreadPriority;
+    pthread_setschedparam(pthread_self(), SCHED_RR, &param);
+}
+
 void SdlOutput::audioCallback(void* self, std::uint8_t* stream, int bytes) {
     auto* output = static_cast<SdlOutput*>(self);
+    // SDL starts a new audio thread for each opening of the device.
+    thread_local bool raised = false;
+    if (!raised) {
+        raised = true;
+        raiseAudioThread();
+    }
     {
         std::lock_guard lock(output->mutex_);
         output->mixer_.mix(Clock::now(), reinterpret_cast<std::int16_t*>(stream),

@@ -95,6 +95,10 @@ class SdlOutput {
     };
 
     static void audioCallback(void* self, std::uint8_t* stream, int bytes);
+    // The real-time priority of SDL's audio thread: below the 5 a PulseAudio server gives its
+    // own threads by default.
+    static constexpr int kAudioThreadPriority = 4;
+    static void raiseAudioThread();  // on SDL's audio thread, once
     // The own thread's loop, in named steps. The steps with the lock take it once each; the ones
     // that call SDL run without it, because SDL's close waits for the audio thread, which takes it.
     void run();
