@@ -54,7 +54,9 @@ void SdlSoundDevice::start() {
     next_is_first_ = true;
     failure_.clear();
     // The stream begins at the card's frame for this moment, but never over what still sounds.
+    started_at_ = Clock::now();
     next_frame_ = std::max(output_->frameNow(), entries_.empty() ? 0 : entries_.back().end());
+    started_frame_ = next_frame_;
     notify(DeviceNotice::Opened);
 }
 
@@ -97,8 +99,14 @@ void SdlSoundDevice::reset() {
     std::deque<Entry> dropped;
     {
         std::lock_guard lock(output_->mutex());
-        // What would sound after this moment goes; the buffer sounding at it ends there.
-        const std::int64_t cut = output_->frameNow();
+        // What would sound after this moment goes; the buffer sounding at it ends there. The
+        // moment's frame is counted from the stream's own start: after the server has fallen
+        // behind, the card's clock settles later a few seconds on, and a sound that spans that
+        // would otherwise end early by as much as the server fell behind.
+        const auto since = std::chrono::duration<double>(Clock::now() - started_at_).count();
+        const std::int64_t cut =
+            std::max(started_frame_ + static_cast<std::int64_t>(since * SdlOutput::kFrameRate),
+                     output_->framesHandedOut());
         while (!entries_.empty() && entries_.back().start >= cut) {
             dropped.push_front(std::move(entries_.back()));
             entries_.pop_back();

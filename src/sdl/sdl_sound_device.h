@@ -81,8 +81,10 @@ class SdlSoundDevice : public SoundDevice, private MixerChannel {
     // Guarded by the output's lock.
     NoticeHandler handler_;
     StreamStartHook stream_start_hook_;
-    std::deque<Entry> entries_;    // oldest first; an entry goes once told and handed out
-    std::int64_t next_frame_ = 0;  // where the next buffer of the open stream begins
+    std::deque<Entry> entries_;       // oldest first; an entry goes once told and handed out
+    std::int64_t next_frame_ = 0;     // where the next buffer of the open stream begins
+    Clock::time_point started_at_{};  // when the stream last started, and at which frame
+    std::int64_t started_frame_ = 0;
     std::int64_t handed_out_ = 0;  // the card has taken every frame before it
     bool open_ = false;
     bool closing_ = false;  // closed while audio was still queued: Closed follows its end

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "disk_audio.h"
@@ -207,6 +209,47 @@ TEST(SdlStream, StopNowDropsWhatIsQueuedAndTheNextStartBeginsAgain) {
     EXPECT_LT(heard, 4u * kB);
     // Then silence, and the second stream whole from its first sample.
     EXPECT_TRUE(silence_then_exactly(written, played_part(second), cut));
+}
+
+// The card falls behind (its period is held up, as when the server is starved) and its clock
+// settles later a few seconds on: a sound stopped after that still lasts as long as the console
+// let it sound, not shorter by what the card lost.
+TEST(SdlStream, ASoundStoppedAfterTheCardFellBehindLastsAsLongAsTheConsoleLetItSound) {
+    DiskAudioFile file("", kDiskDelayMs);
+    const Signal endless = marks(1 << 20);
+    Clock::time_point stop_at{};
+    {
+        auto output = std::make_shared<SdlOutput>();
+        Harness h(std::make_unique<SdlSoundDevice>(output));
+        h.signal = endless;
+        ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
+        h.loop.pumpFor(500ms);
+        {
+            std::lock_guard hold(output->mutex());
+            std::this_thread::sleep_for(300ms);
+        }
+        // Past the clock's memory of the periods before the card fell behind.
+        h.loop.pumpFor(4s);
+        stop_at = Clock::now();
+        h.stream->StopNow();
+        ASSERT_TRUE(h.waitForStop());
+        h.loop.pumpFor(300ms);
+        stop_at -= h.started_at.time_since_epoch();
+    }
+    const std::vector<std::int16_t> written = file.samples();
+    const std::ptrdiff_t begin = testing::first_sound(written);
+    ASSERT_GE(begin, 0);
+    const std::vector<std::int16_t> sound = played_part(marks(64));
+    std::size_t end = static_cast<std::size_t>(begin);
+    while (end < written.size() && end - begin < sound.size() &&
+           written[end] == sound[end - begin]) {
+        ++end;
+    }
+    const double heard_ms =
+        (end - static_cast<std::size_t>(begin)) * 1000.0 / SdlOutput::kFrameRate;
+    const double let_ms =
+        std::chrono::duration<double, std::milli>(stop_at.time_since_epoch()).count();
+    EXPECT_NEAR(heard_ms, let_ms, 20.0);
 }
 
 TEST(SdlStream, AFailedOpenGivesSdlsTextAndNoEventsAndTheNextOpenTriesAgain) {
