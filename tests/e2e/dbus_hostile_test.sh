@@ -60,11 +60,16 @@ E2E_CALL_LIMIT=60 console_call Press "" >/dev/null || fail "the flood is not pre
 
 # Two scripts of the most keys a call may hold fill what may wait; the next is refused in
 # words, and the console takes keys again once they are pressed.
+# Each filler waits until the bus has handed it to the console, so that the next comes after it.
 hundred=$(printf 'l %.0s' $(seq 100))
+timeout "$E2E_LIMIT" dbus-monitor --session "type='method_call',member='Press'" >"$E2E_DIR/press.monitor" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 10 test -s "$E2E_DIR/press.monitor" || fail "dbus-monitor did not start"
+fillers_delivered() { [ "$(grep -cF "string \"$hundred\"" "$E2E_DIR/press.monitor")" -ge "$1" ]; }
 for filler in 1 2; do
     E2E_CALL_LIMIT=60 console_call Press "$hundred" >/dev/null &
     E2E_PIDS+=($!)
-    sleep 0.3
+    wait_for 10 fillers_delivered "$filler" || fail "filler $filler did not reach the console"
 done
 # (How many still wait depends on how far the console has got with them.)
 expect "what may wait is full" "$(refusal "1234512345" | sed 's/noch [0-9]* Tasten/noch N Tasten/')" \

@@ -25,7 +25,7 @@ for alarm in 1 2 3; do
     wait "$client" || fail "alarm $alarm: marrekstal --press failed"
     expect "alarm $alarm: the panel at rest when the script goes on" "$(console_idle && echo idle)" idle
     # A pause between the alarms that no silence within an alarm reaches.
-    sleep 2
+    record_for 2
 done
 stop_recording
 [ -z "$(message_box)" ] || fail "a message box is open"

@@ -88,7 +88,7 @@ open_menu 300 20
 timeout 10 xdotool key f
 wait_for 10 dialog_shown || fail "the radio dialog did not appear"
 DIALOG=$(radio_dialog)
-[ -z "${E2E_SCREENSHOTS:-}" ] || { mkdir -p "$E2E_SCREENSHOTS"; sleep 0.5; timeout 20 import -window "$DIALOG" "$E2E_SCREENSHOTS/radio_dialog.png"; }
+[ -z "${E2E_SCREENSHOTS:-}" ] || { mkdir -p "$E2E_SCREENSHOTS"; wait_for 5 window_painted "$DIALOG"; timeout 20 import -window "$DIALOG" "$E2E_SCREENSHOTS/radio_dialog.png"; }
 eval "$(timeout 5 xdotool getwindowgeometry --shell "$DIALOG")"
 expect "dialog size" "${WIDTH}x${HEIGHT}" 400x266
 WINDOW=$(main_window)

@@ -69,14 +69,14 @@ wait_for() { # seconds, command...: polls until the command succeeds
 
 # A check of what the window shows a moment after an input: waits until the command prints the
 # expected value, and fails with the last value it printed.
+# The command prints what expect_soon wants; what it printed stays in expect_soon's `got`.
+prints_wanted() { # command...
+    got=$("$@" 2>/dev/null) && [ "$got" = "$want" ]
+}
 expect_soon() { # description, expected, command...
-    local what=$1 want=$2
+    local what=$1 want=$2 got
     shift 2
-    local end=$((SECONDS + 10)) got
-    until got=$("$@" 2>/dev/null) && [ "$got" = "$want" ]; do
-        [ $SECONDS -lt $end ] || fail "$what: ${got:-nothing}, expected $want"
-        sleep 0.05
-    done
+    wait_for 10 prints_wanted "$@" || fail "$what: ${got:-nothing}, expected $want"
     passed=$((passed + 1))
 }
 

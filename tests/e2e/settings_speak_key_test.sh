@@ -35,11 +35,8 @@ expect "receive lamp lit" "$(receive)" 0,128,0
 # The lamp went out after the last look that saw it lit began and before the first look that
 # saw it dark ended, however long a look takes on a busy machine.
 last_lit=$pressed_at
-until transmit_dark; do
-    last_lit=$looked
-    [ $((last_lit - pressed_at)) -lt 15000 ] || fail "the transmit lamp did not go out"
-    sleep 0.05
-done
+went_dark() { transmit_dark || { last_lit=$looked && false; }; }
+wait_for 15 went_dark || fail "the transmit lamp did not go out"
 dark_seen=$(now_ms)
 [ $((dark_seen - pressed_at)) -ge 7800 ] && [ $((last_lit - pressed_at)) -le 8500 ] ||
     fail "the lamps went out between $((last_lit - pressed_at)) and $((dark_seen - pressed_at)) ms, not at 7.8 s"
