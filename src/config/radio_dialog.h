@@ -1,6 +1,6 @@
 // The radio dialog: whether and how the console keys a radio, its lead, tail and time limit,
 // the rig models of the radio library to choose from, a test that keys it for one second, and
-// the section "Funkgeraet" of the settings file that it alone writes.
+// the radio's section of the settings file, which it alone writes.
 #pragma once
 
 #include <functional>

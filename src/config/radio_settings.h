@@ -1,4 +1,4 @@
-// The radio's settings in kavtal.ini, section "Funkgeraet" of the settings schema, as a typed
+// The radio's settings in kavtal.ini, the radio's section of the settings schema, as a typed
 // record: whether the console keys a radio, how its PTT line is reached, the lead and tail
 // around each transmission and the time limit.
 #pragma once

@@ -90,6 +90,15 @@ constexpr std::array<TargetKey, 3> kTargetFieldKeys = {{
      "the caption of the key, at most five typed characters"},
 }};
 
+}  // namespace
+
+const std::array<const char*, 7> kTargetKindNames = {
+    "Weckton / Kanalbelegton",  "Feueralarm", "Probealarm", "Warnung",
+    "Warnung (Version Bayern)", "ABC-Alarm",  "Entwarnung",
+};
+
+namespace {
+
 std::string readKey(const IniFile& file, const SettingKey& key) {
     return file.ReadString(key.section, key.name, key.missing);
 }

@@ -88,6 +88,8 @@ struct TargetKey {
 };
 
 const TargetKey& targetSettingKey(TargetField field);
+// The kinds of signal after a target's call, in the order of the numbers stored as Doppel<n>.
+extern const std::array<const char*, 7> kTargetKindNames;
 // The key's name for target key n.
 std::string targetSettingName(TargetField field, int n);
 

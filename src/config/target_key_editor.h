@@ -8,15 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "config/settings_schema.h"
+
 namespace marrekstal {
 
 class Tzielwahl_edit_form {
   public:
     // The kinds in the list, in the order of the numbers stored as Doppel<n>.
-    static constexpr std::array<const char*, 7> kEntries = {
-        "Weckton / Kanalbelegton",  "Feueralarm", "Probealarm", "Warnung",
-        "Warnung (Version Bayern)", "ABC-Alarm",  "Entwarnung",
-    };
+    static constexpr const std::array<const char*, 7>& kEntries = kTargetKindNames;
     static constexpr const char* kPrompt = "Bitte w\xC3\xA4hlen:";
     // The address and the caption take at most five typed characters each.
     static constexpr std::size_t kTypedLimit = 5;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "config/settings_schema.h"
 #include "console/tmain.h"
 #include "panel/key_vocabulary.h"
 #include "signal/mixdown.h"
@@ -40,20 +41,21 @@ std::string hertz(int frequency) {
     return std::to_string(frequency) + " Hz";
 }
 
-// The clips by the name the console plays them under, with what an operator calls them.
+// The clips by the name the console plays them under, with what an operator calls them: the
+// option that switches a clip on names it.
 struct ClipName {
     const char* name;
     const char* label;
 };
-constexpr ClipName kClipNames[] = {
-    {"weck", "Weckruf"},
-    {"stille", "Warteschleife"},
-    {"eins", "Durchsage"},
-    {"funk", "Funk"},
-};
 
 std::string clip_label(std::span<const std::uint8_t> image) {
-    for (const ClipName& clip : kClipNames) {
+    const ClipName clip_names[] = {
+        {"weck", settingKey(Setting::Weckruf).name},
+        {"stille", settingKey(Setting::Warteschleife).name},
+        {"eins", settingKey(Setting::Durchsage).name},
+        {"funk", "Funk"},
+    };
+    for (const ClipName& clip : clip_names) {
         const auto stored = find_clip(clip.name);
         if (stored && stored->data() == image.data()) {
             return std::string(clip.label) + " \xE2\x80\x9E" + clip.name + "\xE2\x80\x9C";

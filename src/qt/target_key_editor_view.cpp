@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/settings_schema.h"
 #include "config/typed_text.h"
 #include "qt/panel_fonts.h"
 #include "runtime/utf8.h"
@@ -41,7 +42,9 @@ TargetKeyEditorView::TargetKeyEditorView(Tzielwahl_edit_form& editor, Scheduler&
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     heading->setPalette(maroon);
     addSizedLabel("Label1", "5-Ton", QRect(32, 64, 28, 13), dialog_font());
-    addSizedLabel("Label2", "Klartext", QRect(96, 64, 35, 13), dialog_font());
+    // The caption's column is headed with its key's name.
+    addSizedLabel("Label2", targetSettingKey(TargetField::Klartext).prefix, QRect(96, 64, 35, 13),
+                  dialog_font());
     addSizedLabel("Label3", "Weckton / Doppelton", QRect(160, 64, 104, 13), dialog_font());
 
     ton1_ = addField("ton1", 32, &Tzielwahl_edit_form::ton1);
