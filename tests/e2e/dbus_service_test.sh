@@ -11,9 +11,7 @@ render=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
 
-start_xvfb
-start_pulseaudio
-start_session_bus
+start_desktop bus
 
 echo "== Press(\"12345 F alarm\"): the sound, State during and after"
 start_recording

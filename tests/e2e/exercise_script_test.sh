@@ -9,9 +9,7 @@ render=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
 
-start_xvfb
-start_pulseaudio
-start_session_bus
+start_desktop bus
 start_recording
 start_simulator "$simulator" ""
 wait_for 10 has_console_service || fail "the service is not on the bus"

@@ -12,8 +12,7 @@ render=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
 
-start_xvfb
-start_pulseaudio
+start_desktop
 
 # The readiness lamp's fill, and the black pixels of the code display (none when it is empty).
 readiness() { window_pixel 108 36; }

@@ -9,8 +9,7 @@ render=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
 
-start_xvfb
-start_pulseaudio
+start_desktop
 
 run_case() { # name, kavtal.ini text, keys for the render tool, function key column or -, analysis
     local name=$1 ini=$2 keys=$3 function_column=$4 mode=$5

@@ -127,6 +127,14 @@ start_session_bus() {
     export DBUS_SESSION_BUS_ADDRESS
 }
 
+# The desktop an alarm is sent on: a display and a sound server of this run, and with "bus" its
+# own session bus too.
+start_desktop() { # [bus]
+    start_xvfb
+    start_pulseaudio
+    [ "${1:-}" != bus ] || start_session_bus
+}
+
 # A method of the simulator's console on the session bus, through gdbus; its answer on stdout,
 # the bus's error on stderr.
 console_call() { # method [arguments...]

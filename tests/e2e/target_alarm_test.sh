@@ -11,8 +11,7 @@ render=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
 
-start_xvfb
-start_pulseaudio
+start_desktop
 
 # Key 5 (row 1, column 4): F; key 7 (row 1, column 6): not clicked; key 16 (row 2, column 5):
 # kind 0, with the wake call off, so the render has only calls and the double tone.
