@@ -8,8 +8,7 @@ simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
 
-start_xvfb
-start_pulseaudio
+start_desktop
 
 start_simulator "$simulator" $'[Einstellung]\r\nZielEditor=1\r\n'
 click_key 6 1  # key 7, never programmed: both fields hold "0"

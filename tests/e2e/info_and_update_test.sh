@@ -8,8 +8,7 @@ set -euo pipefail
 simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
-start_xvfb
-start_pulseaudio
+start_desktop
 
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 shoot() { # name, window

@@ -10,8 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
 command -v rigctld >/dev/null || { echo "rigctld is missing (libhamlib-utils)"; exit 77; }
 
-start_xvfb
-start_pulseaudio
+start_desktop
 start_rigctld
 
 radio_ini() { # lead, tail

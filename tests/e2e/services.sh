@@ -127,8 +127,8 @@ start_session_bus() {
     export DBUS_SESSION_BUS_ADDRESS
 }
 
-# The desktop an alarm is sent on: a display and a sound server of this run, and with "bus" its
-# own session bus too.
+# The desktop the simulator runs on: a display and a sound server of this run, and with "bus"
+# its own session bus too.
 start_desktop() { # [bus]
     start_xvfb
     start_pulseaudio

@@ -9,8 +9,7 @@ set -euo pipefail
 simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
-start_xvfb
-start_pulseaudio
+start_desktop
 
 face() { window_pixel $(($(key_left "$1") + 5)) $(($(key_top "$2") + 5)); }
 title='^Marrekstal Simulator - Einstellungen$'

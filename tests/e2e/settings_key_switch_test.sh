@@ -7,8 +7,7 @@ set -euo pipefail
 simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
-start_xvfb
-start_pulseaudio
+start_desktop
 
 key_switch() { xdotool mousemove --window "$WINDOW" 553 57 click 1; }
 padlock() { window_pixel 548 61; }  # inside the padlock's body

@@ -6,8 +6,7 @@ set -euo pipefail
 simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
-start_xvfb
-start_pulseaudio
+start_desktop
 
 speak() { xdotool mousemove --window "$WINDOW" 553 113 click 1; }
 transmit() { window_pixel 228 36; }

@@ -10,8 +10,7 @@ simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
 
-start_xvfb
-start_pulseaudio
+start_desktop
 
 ini=$'; Leitstelle Marrekstal\r\n[Einstellung]\r\nZielEditor=1\r\nWeckruf=0\r\n\r\n[KavTal]\r\n'
 ini+=$'Ziel5=24680\r\nKlartext5=Wache\r\nDoppel5=1\r\n; Ende der Ziele\r\n'

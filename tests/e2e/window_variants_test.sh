@@ -7,8 +7,7 @@ set -euo pipefail
 simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
-start_xvfb
-start_pulseaudio
+start_desktop
 
 # A key's face: inside its two rings, off the caption.
 face() { window_pixel $(($(key_left "$1") + 5)) $(($(key_top "$2") + 5)); }
