@@ -27,13 +27,7 @@ class IniFileTest : public ::testing::Test {
         std::ofstream(where, std::ios::binary) << bytes;
     }
     std::string content() const { return read_file(path).value_or("<missing>"); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::vector<std::string> entries() const { return folder.names(); }
 
     testing::TempFolder folder{"ini"};
     const fs::path directory = folder.path();

@@ -28,13 +28,7 @@ class SettingsFileSharingTest : public ::testing::Test {
   protected:
     void put(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
     std::string content() const { return read_file(path).value_or("<missing>"); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
+    std::vector<std::string> entries() const { return folder.names(); }
 
     // A second program: a child process that runs `body` and ends.
     template <typename Body>
