@@ -103,10 +103,17 @@ void SdlSoundDevice::reset() {
         // moment's frame is counted from the stream's own start: after the server has fallen
         // behind, the card's clock settles later a few seconds on, and a sound that spans that
         // would otherwise end early by as much as the server fell behind.
+        // A buffer already told as sounded is kept whole: the steady clock and the card's
+        // clock may part by a frame, and the console has counted on what it was told.
         const auto since = std::chrono::duration<double>(Clock::now() - started_at_).count();
-        const std::int64_t cut =
+        std::int64_t cut =
             std::max(started_frame_ + static_cast<std::int64_t>(since * SdlOutput::kFrameRate),
                      output_->framesHandedOut());
+        for (const Entry& entry : entries_) {
+            if (entry.told) {
+                cut = std::max(cut, entry.end());
+            }
+        }
         while (!entries_.empty() && entries_.back().start >= cut) {
             dropped.push_front(std::move(entries_.back()));
             entries_.pop_back();
