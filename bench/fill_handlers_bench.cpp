@@ -44,14 +44,14 @@ void report(benchmark::State& state, long allocations) {
 void FiveToneFill(benchmark::State& state) {
     const ToneSet set = state.range(0) == 0 ? ToneSet::Zvei : ToneSet::Ccir;
     std::array<std::int32_t, kToneSlots> plan{};
-    build_tone_plan(tone_indices("12345"), set, plan);
+    buildTonePlan(toneIndices("12345"), set, plan);
     SineTables::instance();
     std::vector<std::int16_t> buffer(4096);
     const int buffers = set == ToneSet::Zvei ? 7 : 10;
     int b = 0;
     const long before = g_allocations.load();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fill_five_tone(buffer.data(), 4096, b, plan, set, 22050));
+        benchmark::DoNotOptimize(fillFiveTone(buffer.data(), 4096, b, plan, set, 22050));
         benchmark::ClobberMemory();
         b = (b + 1) % buffers;
     }
@@ -64,7 +64,7 @@ void FiveToneFormula(benchmark::State& state) {
     std::vector<std::int16_t> buffer(4096);
     std::int64_t first = 0;
     for (auto _ : state) {
-        for (int j = 0; j < 4096; ++j) buffer[j] = five_tone_sample(first + j, 1060, 22050);
+        for (int j = 0; j < 4096; ++j) buffer[j] = fiveToneSample(first + j, 1060, 22050);
         benchmark::ClobberMemory();
         first = (first + 4096) % 28672;
     }
@@ -78,7 +78,7 @@ void DoubleToneFill(benchmark::State& state) {
     int b = 0;
     const long before = g_allocations.load();
     for (auto _ : state) {
-        fill_double_tone(buffer.data(), 4096, b, 675, 1240, 22050);
+        fillDoubleTone(buffer.data(), 4096, b, 675, 1240, 22050);
         benchmark::ClobberMemory();
         b = (b + 1) % 31;  // a 5 s double tone and the four buffers ahead
     }

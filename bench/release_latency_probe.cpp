@@ -54,5 +54,5 @@ int main(int argc, char** argv) {
                     seconds(at));
             });
     };
-    return run_simulator(argc, argv, hooks);
+    return runSimulator(argc, argv, hooks);
 }

@@ -32,7 +32,7 @@ void broken(const char* promise) {
 
 // A folder of its own for the run, removed at the end. Kept on the heap for good, so that the
 // exit handler still finds it when the statics are gone.
-const std::string& settings_path() {
+const std::string& settingsPath() {
     static const std::string* path = [] {
         const std::filesystem::path base = std::filesystem::exists("/dev/shm")
                                                ? std::filesystem::path("/dev/shm")
@@ -50,17 +50,17 @@ const std::string& settings_path() {
 }
 
 // What a reader gets back from a written value.
-std::string as_read_back(const std::string& value) {
-    std::string bytes = utf8_to_windows1252_lossy(value);
+std::string asReadBack(const std::string& value) {
+    std::string bytes = utf8ToWindows1252Lossy(value);
     for (char& c : bytes) {
         if (c == '\r' || c == '\n')
             c = ' ';
     }
-    return windows1252_to_utf8(bytes.substr(0, IniFile::kMaxValueLength));
+    return windows1252ToUtf8(bytes.substr(0, IniFile::kMaxValueLength));
 }
 
 // Keys of the console's own sections, to see that a write leaves them alone.
-const std::vector<std::pair<std::string, std::string>>& probe_keys() {
+const std::vector<std::pair<std::string, std::string>>& probeKeys() {
     static const std::vector<std::pair<std::string, std::string>> keys = [] {
         std::vector<std::pair<std::string, std::string>> k;
         for (const char* key :
@@ -77,21 +77,21 @@ const std::vector<std::pair<std::string, std::string>>& probe_keys() {
     return keys;
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-    const auto x = utf8_to_windows1252(a);
-    const auto y = utf8_to_windows1252(b);
-    return x && y && windows1252_equal_ignoring_case(*x, *y);
+bool sameName(const std::string& a, const std::string& b) {
+    const auto x = utf8ToWindows1252(a);
+    const auto y = utf8ToWindows1252(b);
+    return x && y && windows1252EqualIgnoringCase(*x, *y);
 }
 
 // Whatever the file holds, the load ends with an idle console that takes five or three digits;
 // an error's text is whole, a NUL byte in the value included.
-void load_into_console(bool create) {
+void loadIntoConsole(bool create) {
     VirtualScheduler loop;
     VirtualSoundDeviceFactory sound(loop);
     RecordingErrorSink errors;
     RecordingErrorSink messages;
     loop.setErrorSink(&errors);
-    Tmain main(ConsolePorts{loop, sound, messages, settings_path()});
+    Tmain main(ConsolePorts{loop, sound, messages, settingsPath()});
     if (create) {
         loop.dispatch([&] { main.FormCreate(); });
     }
@@ -124,16 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string value = input.ConsumeRandomLengthString(3000);
     const std::string file = input.ConsumeRemainingBytesAsString();
 
-    const std::string& path = settings_path();
+    const std::string& path = settingsPath();
     std::filesystem::remove(path);
     std::ofstream(path, std::ios::binary) << file;
 
-    load_into_console(true);
+    loadIntoConsole(true);
 
     const IniFile before(path);
     before.ReadString(section, key, "");
     std::vector<std::string> kept;
-    for (const auto& [s, k] : probe_keys()) {
+    for (const auto& [s, k] : probeKeys()) {
         kept.push_back(before.ReadString(s, k, "<missing>"));
     }
 
@@ -147,20 +147,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const IniFile after(path);
-    const std::string expected = as_read_back(value);
+    const std::string expected = asReadBack(value);
     if (after.ReadString(section, key, "<missing>") != expected ||
         ini.ReadString(section, key, "<missing>") != expected) {
         broken("a written value reads back the same");
     }
-    for (std::size_t i = 0; i < probe_keys().size(); ++i) {
-        const auto& [s, k] = probe_keys()[i];
-        if (same_name(s, section) && same_name(k, key))
+    for (std::size_t i = 0; i < probeKeys().size(); ++i) {
+        const auto& [s, k] = probeKeys()[i];
+        if (sameName(s, section) && sameName(k, key))
             continue;
         if (after.ReadString(s, k, "<missing>") != kept[i]) {
             broken("a write changes no other key");
         }
     }
 
-    load_into_console(false);
+    loadIntoConsole(false);
     return 0;
 }

@@ -19,19 +19,19 @@ namespace {
 constexpr int kAnswered = 0;
 constexpr int kWrongUse = 2;
 
-const QCommandLineOption& help_option() {
+const QCommandLineOption& helpOption() {
     static const QCommandLineOption option({"h", "help"}, "diese Hilfe");
     return option;
 }
-const QCommandLineOption& version_option() {
+const QCommandLineOption& versionOption() {
     static const QCommandLineOption option({"v", "version"}, "die Version");
     return option;
 }
-const QCommandLineOption& press_option() {
+const QCommandLineOption& pressOption() {
     static const QCommandLineOption option("press", "die Tasten im laufenden Simulator", "TASTEN");
     return option;
 }
-const QCommandLineOption& wait_option() {
+const QCommandLineOption& waitOption() {
     static const QCommandLineOption option("wait", "bis das Pult wieder ruht");
     return option;
 }
@@ -42,7 +42,7 @@ void print(std::FILE* stream, const std::string& text) {
 }
 
 // The parser's own texts are English: its three refusals in German, the option named.
-std::string wrong_option(const QCommandLineParser& parser) {
+std::string wrongOption(const QCommandLineParser& parser) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         const std::string dashes = unknown.first().size() == 1 ? "-" : "--";
@@ -60,7 +60,7 @@ std::string wrong_option(const QCommandLineParser& parser) {
 }
 
 // The key script's words, indented under --press.
-std::string key_words() {
+std::string keyWords() {
     std::string words = kKeyScriptWords;
     const std::string from = "\n               ";
     for (std::size_t at = 0; (at = words.find(from, at)) != std::string::npos; at += from.size()) {
@@ -71,41 +71,41 @@ std::string key_words() {
 
 }  // namespace
 
-QList<QCommandLineOption> command_line_options() {
-    return {help_option(), version_option(), press_option(), wait_option()};
+QList<QCommandLineOption> commandLineOptions() {
+    return {helpOption(), versionOption(), pressOption(), waitOption()};
 }
 
-CommandLine parse_command_line(const QStringList& arguments) {
+CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-    parser.addOptions(command_line_options());
+    parser.addOptions(commandLineOptions());
     CommandLine line;
     // The parser wants the program's name first.
     if (!parser.parse(QStringList{"marrekstal"} + arguments)) {
         line.action = CommandLine::Action::WrongUse;
-        line.problem = wrong_option(parser);
+        line.problem = wrongOption(parser);
         return line;
     }
     if (!parser.positionalArguments().isEmpty()) {
         line.action = CommandLine::Action::WrongUse;
         line.problem =
             "unerwartetes Argument " + echoed(parser.positionalArguments().first().toStdString());
-    } else if (parser.isSet(help_option())) {
+    } else if (parser.isSet(helpOption())) {
         line.action = CommandLine::Action::Help;
-    } else if (parser.isSet(version_option())) {
+    } else if (parser.isSet(versionOption())) {
         line.action = CommandLine::Action::Version;
-    } else if (parser.isSet(press_option())) {
+    } else if (parser.isSet(pressOption())) {
         line.action = CommandLine::Action::Press;
-        line.keys = parser.value(press_option()).toStdString();
-        line.wait = parser.isSet(wait_option());
-    } else if (parser.isSet(wait_option())) {
+        line.keys = parser.value(pressOption()).toStdString();
+        line.wait = parser.isSet(waitOption());
+    } else if (parser.isSet(waitOption())) {
         line.action = CommandLine::Action::WrongUse;
         line.problem = "--wait nur mit --press";
     }
     return line;
 }
 
-std::string help_text(const std::string& settings_path, bool user_place) {
+std::string helpText(const std::string& settings_path, bool user_place) {
     std::string text =
         "Aufruf: marrekstal [--help | --version]\n"
         "        marrekstal --press TASTEN [--wait]\n"
@@ -122,7 +122,7 @@ std::string help_text(const std::string& settings_path, bool user_place) {
         "  --press TASTEN   drückt die Tasten im laufenden Simulator über den Sitzungsbus, im\n"
         "                   Abstand von 150 ms, z. B. \"12345 F alarm\" oder \"z12 z3 alarm\":\n"
         "                   " +
-        key_words() +
+        keyWords() +
         "\n"
         "  --wait           mit --press: bis das Pult wieder ruht; meldet jeden Alarm und Ruf\n"
         "Rückgabe von --press: 0 gedrückt, 1 kein Simulator erreicht, 2 falsche Tasten.\n\n"
@@ -139,7 +139,7 @@ std::string help_text(const std::string& settings_path, bool user_place) {
     }
     // The path comes from the environment: said back with its control characters escaped.
     text += settings_path.empty() ? "  Dieser Ort ist jetzt nicht zu finden.\n"
-                                  : "  Jetzt: " + escaped_for_terminal(settings_path) + "\n";
+                                  : "  Jetzt: " + escapedForTerminal(settings_path) + "\n";
     text +=
         "  Ohne die Datei ist das Pult das Grundmodell R 7400/300 mit ZVEI-Tönen.\n\n"
         "Umgebung:\n"
@@ -149,25 +149,25 @@ std::string help_text(const std::string& settings_path, bool user_place) {
     return text;
 }
 
-std::optional<int> answer_command_line(int argc, char** argv) {
+std::optional<int> answerCommandLine(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    const CommandLine line = parse_command_line(arguments);
+    const CommandLine line = parseCommandLine(arguments);
     switch (line.action) {
         case CommandLine::Action::Run:
             return std::nullopt;
         case CommandLine::Action::Help: {
-            const SettingsPlace place = settings_place_named(kSettingsPlace);
-            print(stdout, help_text(settings_path(place), place == SettingsPlace::User));
+            const SettingsPlace place = settingsPlaceNamed(kSettingsPlace);
+            print(stdout, helpText(settingsPath(place), place == SettingsPlace::User));
             return kAnswered;
         }
         case CommandLine::Action::Version:
             print(stdout, std::string("marrekstal ") + Tmain::kVersion + "\n");
             return kAnswered;
         case CommandLine::Action::Press:
-            return press_keys(argc, argv, line.keys, line.wait);
+            return pressKeys(argc, argv, line.keys, line.wait);
         case CommandLine::Action::WrongUse:
             print(stderr, "marrekstal: " + line.problem + "\nHilfe: marrekstal --help\n");
             return kWrongUse;

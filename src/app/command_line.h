@@ -20,16 +20,16 @@ struct CommandLine {
 };
 
 // Every option the program knows; a new one is one more entry here and one field above.
-QList<QCommandLineOption> command_line_options();
+QList<QCommandLineOption> commandLineOptions();
 
 // The arguments without the program's name.
-CommandLine parse_command_line(const QStringList& arguments);
+CommandLine parseCommandLine(const QStringList& arguments);
 
 // The help, naming this run's settings file (empty: its place unknown).
-std::string help_text(const std::string& settings_path, bool user_place);
+std::string helpText(const std::string& settings_path, bool user_place);
 
 // Answers --help, --version and wrong use on stdout or stderr; the exit code when the program
 // ends here, nothing when the window is to run.
-std::optional<int> answer_command_line(int argc, char** argv);
+std::optional<int> answerCommandLine(int argc, char** argv);
 
 }  // namespace marrekstal

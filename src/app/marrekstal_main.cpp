@@ -4,8 +4,8 @@
 #include "app/simulator.h"
 
 int main(int argc, char** argv) {
-    if (const auto answered = marrekstal::answer_command_line(argc, argv)) {
+    if (const auto answered = marrekstal::answerCommandLine(argc, argv)) {
         return *answered;
     }
-    return marrekstal::run_simulator(argc, argv);
+    return marrekstal::runSimulator(argc, argv);
 }

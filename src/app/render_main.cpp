@@ -72,7 +72,7 @@ void say(const std::string& text) {
             !(text[i] == '\n' && i + 1 < text.size() && text[i + 1] == '\r')) {
             continue;
         }
-        line += escaped_for_terminal(std::string_view(text).substr(start, i - start));
+        line += escapedForTerminal(std::string_view(text).substr(start, i - start));
         if (end) {
             break;
         }
@@ -105,7 +105,7 @@ struct Options {
 };
 
 // The command line into options; an exit code when there is nothing to render.
-std::optional<int> parse_options(int argc, char** argv, Options& options) {
+std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     static const option long_options[] = {
         {"ccir", no_argument, nullptr, 'c'},       {"settings", required_argument, nullptr, 's'},
         {"keys", required_argument, nullptr, 'k'}, {"timeline", required_argument, nullptr, 't'},
@@ -160,7 +160,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
             return usage("mit --keys nur AUSGABE.wav erwartet (Tonfolge über --settings)");
         }
         std::string reason;
-        auto parsed = parse_key_script(*options.keys, reason);
+        auto parsed = parseKeyScript(*options.keys, reason);
         if (!parsed) {
             return usage(reason);
         }
@@ -170,10 +170,10 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
             return usage("CODE und AUSGABE.wav erwartet");
         }
         options.code = options.positional[0];
-        if (!utf8_well_formed(options.code)) {
+        if (!utf8WellFormed(options.code)) {
             return usage("CODE ist kein gültiger UTF-8-Text: '" + echoed(options.code) + "'");
         }
-        if (utf8_length(options.code) != 5) {
+        if (utf8Length(options.code) != 5) {
             return usage("CODE muss genau fünf Zeichen haben: '" + echoed(options.code) + "'");
         }
         if (options.code.find_first_not_of("0123456789") != std::string::npos) {
@@ -199,7 +199,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& options) {
 }
 
 // The same file, after every link is followed.
-bool same_file(const std::string& a, const std::string& b) {
+bool sameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
@@ -210,21 +210,21 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // The settings file must be there and readable, and never the output: writing the WAVE over
 // it would destroy the settings.
-std::optional<int> check_files(const Options& options) {
+std::optional<int> checkFiles(const Options& options) {
     if (!options.settings) {
         return std::nullopt;
     }
     const std::string& settings = *options.settings;
-    const FileContent content = read_regular_file(settings);
+    const FileContent content = readRegularFile(settings);
     if (!content.read()) {
         say("die Einstellungsdatei " + settings +
             " kann nicht gelesen werden: " + content.reason());
         return kWrongUse;
     }
-    if (options.output != "-" && same_file(settings, options.output)) {
+    if (options.output != "-" && sameFile(settings, options.output)) {
         return usage("AUSGABE.wav ist die Einstellungsdatei " + settings);
     }
-    if (options.timeline && *options.timeline != "-" && same_file(settings, *options.timeline)) {
+    if (options.timeline && *options.timeline != "-" && sameFile(settings, *options.timeline)) {
         return usage("BILD.svg ist die Einstellungsdatei " + settings);
     }
     return std::nullopt;
@@ -233,7 +233,7 @@ std::optional<int> check_files(const Options& options) {
 // The settings of --ccir: the given file (or none) held in memory with the CCIR tone set
 // written by the settings file's own writer, so the console reads it as from any kavtal.ini
 // and no file is copied or changed.
-SettingsSource ccir_settings(const std::string& from) {
+SettingsSource ccirSettings(const std::string& from) {
     IniFile held = IniFile::heldInMemory(from);
     writeOption(held, Setting::CCIR, true);
     return SettingsSource(std::move(held));
@@ -271,24 +271,24 @@ Rendering render(const Options& options, const SettingsSource& settings) {
 
     std::optional<Ticks> released;
     if (options.keys) {
-        released = play_key_script(console, loop, options.script);
+        released = playKeyScript(console, loop, options.script);
     } else {
         // The plain form: the operator types the code and releases with both Alarm keys; only
         // the call is written. A character other than a digit sounds as 0, as the key 0 does.
         std::string digits;
-        for (const std::string_view c : utf8_characters(options.code)) {
+        for (const std::string_view c : utf8Characters(options.code)) {
             digits += c.size() == 1 && c[0] >= '0' && c[0] <= '9' ? c[0] : '0';
         }
         std::string reason;
-        play_key_script(console, loop,
-                        parse_key_script(digits, reason).value_or(std::vector<std::string>{}));
+        playKeyScript(console, loop,
+                      parseKeyScript(digits, reason).value_or(std::vector<std::string>{}));
         // A keypad that takes fewer digits (behind a prefix) would send another code: no release.
         if (console.panel().at("alarmnummer").caption == digits) {
-            released = play_key_script(console, loop, {"eGo", "eGo2"});
+            released = playKeyScript(console, loop, {"eGo", "eGo2"});
         }
     }
     if (released) {
-        run_to_rest(console, loop, loop.now() + ms_to_ticks(600'000));
+        runToRest(console, loop, loop.now() + msToTicks(600'000));
     }
 
     // From the release to idle; the plain form ends with the call's last heard buffer.
@@ -297,7 +297,7 @@ Rendering render(const Options& options, const SettingsSource& settings) {
     if (options.keys && !clips.started().empty()) {
         // The speak key's lamps go out long before its radio sound ends: the clip is heard whole.
         const auto& last = clips.started().back();
-        until = std::max(until, last.at + wav_duration(last.image));
+        until = std::max(until, last.at + wavDuration(last.image));
     }
     if (!options.keys) {
         until = from;
@@ -309,7 +309,7 @@ Rendering render(const Options& options, const SettingsSource& settings) {
     const auto& double_tone = sound.device("Doppelton_Out")->played();
     Rendering result;
     result.sounded = !call.empty() || !double_tone.empty() || !clips.started().empty();
-    result.track = mix_down({&call, &double_tone}, clips.started(), from, until);
+    result.track = mixDown({&call, &double_tone}, clips.started(), from, until);
     result.errors = errors.texts;
     result.messages = messages.texts;
     result.timeline = recorder.timeline(sound, clips, from, until);
@@ -323,7 +323,7 @@ Rendering render(const Options& options, const SettingsSource& settings) {
 }
 
 // The image to the output file, or to standard output for "-".
-int write_output(const std::string& output, std::span<const std::uint8_t> image) {
+int writeOutput(const std::string& output, std::span<const std::uint8_t> image) {
     if (output == "-") {
         errno = 0;
         const bool written = std::fwrite(image.data(), 1, image.size(), stdout) == image.size();
@@ -335,7 +335,7 @@ int write_output(const std::string& output, std::span<const std::uint8_t> image)
         return kDone;
     }
     std::string reason;
-    if (!write_file_whole(output, image, reason)) {
+    if (!writeFileWhole(output, image, reason)) {
         say(output + " kann nicht geschrieben werden: " + reason);
         return kFailed;
     }
@@ -346,14 +346,14 @@ int write_output(const std::string& output, std::span<const std::uint8_t> image)
 
 int main(int argc, char** argv) {
     Options options;
-    if (const auto done = parse_options(argc, argv, options)) {
+    if (const auto done = parseOptions(argc, argv, options)) {
         return *done;
     }
-    if (const auto refused = check_files(options)) {
+    if (const auto refused = checkFiles(options)) {
         return *refused;
     }
     const std::string path = options.settings.value_or("");
-    const SettingsSource settings = options.ccir ? ccir_settings(path) : SettingsSource(path);
+    const SettingsSource settings = options.ccir ? ccirSettings(path) : SettingsSource(path);
     const Rendering rendering = render(options, settings);
     for (const auto* list : {&rendering.errors, &rendering.messages}) {
         for (const std::string& text : *list) {
@@ -369,15 +369,15 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     if (!options.output.empty() &&
-        write_output(options.output, wav_image(rendering.track, SoundDevice::kFrameRate, 1)) !=
+        writeOutput(options.output, wavImage(rendering.track, SoundDevice::kFrameRate, 1)) !=
             kDone) {
         return kFailed;
     }
     if (options.timeline) {
-        const std::string svg = timeline_svg(rendering.timeline);
+        const std::string svg = timelineSvg(rendering.timeline);
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(svg.data()),
                                                   svg.size());
-        if (write_output(*options.timeline, bytes) != kDone) {
+        if (writeOutput(*options.timeline, bytes) != kDone) {
             return kFailed;
         }
     }

@@ -22,12 +22,12 @@
 
 namespace marrekstal {
 
-int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
+int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     QApplication app(argc, argv);
     // The application's name alone: a display name would be appended to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(Tmain::kApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(false);
-    appear_as_desktop_program();
+    appearAsDesktopProgram();
 
     QMessageBoxErrorSink unhandled_errors(QMessageBox::Critical);
     QMessageBoxErrorSink notices(QMessageBox::NoIcon);
@@ -38,8 +38,8 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     SdlClipPlayer clips(sound.output());
     WindowSystemKeyState keys;
     // Without its folder there is no settings file: the defaults, and no write.
-    const SettingsPlace place = settings_place_named(kSettingsPlace);
-    const std::string settings_path = marrekstal::settings_path(place);
+    const SettingsPlace place = settingsPlaceNamed(kSettingsPlace);
+    const std::string settings_path = marrekstal::settingsPath(place);
 
     // The main window first: its creation handler runs before any dialog exists. An error of
     // the settings shows once, and the program goes on.
@@ -70,7 +70,7 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
     // The dialogs, created hidden, in the order of the device.
     windows.createDialogs(settings_path, notices);
     std::vector<RigChoice> rigs;
-    for (const RigModel& rig : hamlib_rig_models()) {
+    for (const RigModel& rig : hamlibRigModels()) {
         rigs.push_back(RigChoice{rig.number, rig.name});
     }
     windows.createRadioDialog(RadioDialog::Ports{
@@ -80,7 +80,7 @@ int run_simulator(int argc, char** argv, const SimulatorHooks& hooks) {
         }});
 
     // Scripts reach the console once it stands whole, dialogs included.
-    const std::unique_ptr<ConsoleService> service = offer_console_service(console, loop);
+    const std::unique_ptr<ConsoleService> service = offerConsoleService(console, loop);
     windows.setService(service.get());
 
     // The console's window is the program: its close ends it, whatever dialog is still open.

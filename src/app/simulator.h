@@ -19,6 +19,6 @@ struct SimulatorHooks {
     PanelInput* mouse = nullptr;
 };
 
-int run_simulator(int argc, char** argv, const SimulatorHooks& hooks = {});
+int runSimulator(int argc, char** argv, const SimulatorHooks& hooks = {});
 
 }  // namespace marrekstal

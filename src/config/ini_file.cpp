@@ -13,61 +13,61 @@ namespace marrekstal {
 
 namespace {
 
-bool is_blank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
-bool is_quote(char c) {
+bool isQuote(char c) {
     return c == '"' || c == '\'';
 }
-bool is_line_break(char c) {
+bool isLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
+    while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && is_blank(text.back())) {
+    while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
 }
 
 // What a reader takes from the text after the "=".
-std::string_view value_as_read(std::string_view raw) {
+std::string_view valueAsRead(std::string_view raw) {
     std::string_view value = trimmed(raw);
-    if (value.size() >= 2 && is_quote(value.front()) && value.back() == value.front()) {
+    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     return value.substr(0, IniFile::kMaxValueLength);
 }
 
 // The text to put after the "=" so that the reader gets `value` back.
-std::string value_as_written(std::string_view value) {
-    std::string bytes = utf8_to_windows1252_lossy(value);
+std::string valueAsWritten(std::string_view value) {
+    std::string bytes = utf8ToWindows1252Lossy(value);
     for (char& c : bytes) {
-        if (is_line_break(c)) {
+        if (isLineBreak(c)) {
             c = ' ';
         }
     }
     const bool needs_quotes =
         !bytes.empty() &&
-        (is_blank(bytes.front()) || is_blank(bytes.back()) ||
-         (bytes.size() >= 2 && is_quote(bytes.front()) && bytes.back() == bytes.front()));
+        (isBlank(bytes.front()) || isBlank(bytes.back()) ||
+         (bytes.size() >= 2 && isQuote(bytes.front()) && bytes.back() == bytes.front()));
     return needs_quotes ? '"' + bytes + '"' : bytes;
 }
 
-bool has_any(std::string_view text, std::string_view characters) {
+bool hasAny(std::string_view text, std::string_view characters) {
     return text.find_first_of(characters) != std::string_view::npos;
 }
 
-std::string name_bytes(std::string_view name, bool is_section) {
-    const auto bytes = utf8_to_windows1252(name);
+std::string nameBytes(std::string_view name, bool is_section) {
+    const auto bytes = utf8ToWindows1252(name);
     const bool fits =
         bytes && !bytes->empty() && trimmed(*bytes).size() == bytes->size() &&
-        !has_any(*bytes, "\r\n") &&
-        (is_section ? !has_any(*bytes, "]")
-                    : !has_any(*bytes, "=") && bytes->front() != ';' && bytes->front() != '[');
+        !hasAny(*bytes, "\r\n") &&
+        (is_section ? !hasAny(*bytes, "]")
+                    : !hasAny(*bytes, "=") && bytes->front() != ';' && bytes->front() != '[');
     if (!fits) {
         throw std::invalid_argument("kein gültiger Name für die Einstellungsdatei: " +
                                     std::string(name));
@@ -79,7 +79,7 @@ std::string name_bytes(std::string_view name, bool is_section) {
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) {
-        FileContent content = read_regular_file(path_);
+        FileContent content = readRegularFile(path_);
         too_large_ = content.status == FileContent::Status::TooLarge;
         bytes_ = std::move(content.bytes);
     }
@@ -112,7 +112,7 @@ void IniFile::parse() {
         Line line;
         line.start = start;
         std::size_t end = start;
-        while (end < bytes_.size() && !is_line_break(bytes_[end])) {
+        while (end < bytes_.size() && !isLineBreak(bytes_[end])) {
             ++end;
         }
         line.end = end;
@@ -158,7 +158,7 @@ std::string_view IniFile::name(const Line& line) const {
 std::ptrdiff_t IniFile::findSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind == LineKind::Section &&
-            windows1252_equal_ignoring_case(name(lines_[i]), section)) {
+            windows1252EqualIgnoringCase(name(lines_[i]), section)) {
             return static_cast<std::ptrdiff_t>(i);
         }
     }
@@ -169,9 +169,9 @@ std::ptrdiff_t IniFile::findKey(std::string_view section, std::string_view key) 
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         if (line.kind == LineKind::Key && line.section >= 0 &&
-            windows1252_equal_ignoring_case(name(line), key) &&
-            windows1252_equal_ignoring_case(name(lines_[static_cast<std::size_t>(line.section)]),
-                                            section)) {
+            windows1252EqualIgnoringCase(name(line), key) &&
+            windows1252EqualIgnoringCase(name(lines_[static_cast<std::size_t>(line.section)]),
+                                         section)) {
             return static_cast<std::ptrdiff_t>(i);
         }
     }
@@ -190,8 +190,8 @@ std::string IniFile::lineEnd() const {
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
-    const auto section_bytes = utf8_to_windows1252(section);
-    const auto key_bytes = utf8_to_windows1252(key);
+    const auto section_bytes = utf8ToWindows1252(section);
+    const auto key_bytes = utf8ToWindows1252(key);
     if (!section_bytes || !key_bytes) {
         return std::string(fallback);
     }
@@ -202,12 +202,12 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     const Line& line = lines_[static_cast<std::size_t>(found)];
     const std::string_view raw =
         std::string_view(bytes_).substr(line.value_start, line.end - line.value_start);
-    return windows1252_to_utf8(value_as_read(raw));
+    return windows1252ToUtf8(valueAsRead(raw));
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string section_bytes = name_bytes(section, true);
-    const std::string key_bytes = name_bytes(key, false);
+    const std::string section_bytes = nameBytes(section, true);
+    const std::string key_bytes = nameBytes(key, false);
     // Without the program's folder there is no place for the file, and never the working
     // directory.
     const std::string refused = "nach " + (path_.empty() ? std::string("kavtal.ini") : path_) +
@@ -226,7 +226,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     // Start from the file as it is on disk now. One that exists but cannot be read is not
     // overwritten with what little this object knows.
     FileContent current =
-        held_ ? FileContent{FileContent::Status::Read, bytes_, 0} : read_regular_file(path_);
+        held_ ? FileContent{FileContent::Status::Read, bytes_, 0} : readRegularFile(path_);
     if (current.status == FileContent::Status::Read) {
         bytes_ = std::move(current.bytes);
     } else if (current.status == FileContent::Status::Missing) {
@@ -237,7 +237,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     parse();
 
     const std::string eol = lineEnd();
-    const std::string written = value_as_written(value);
+    const std::string written = valueAsWritten(value);
     std::string next;
     if (const std::ptrdiff_t found = findKey(section_bytes, key_bytes); found >= 0) {
         const Line& line = lines_[static_cast<std::size_t>(found)];
@@ -274,10 +274,10 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const auto* data = reinterpret_cast<const std::uint8_t*>(next.data());
     if (!held_) {
         // The first save of a user's settings makes their folder.
-        if (current.status == FileContent::Status::Missing && !make_folders_for(path_).empty()) {
+        if (current.status == FileContent::Status::Missing && !makeFoldersFor(path_).empty()) {
             throw ConsoleError(refused);
         }
-        if (!write_file_whole(path_, std::span<const std::uint8_t>(data, next.size()), reason)) {
+        if (!writeFileWhole(path_, std::span<const std::uint8_t>(data, next.size()), reason)) {
             throw ConsoleError(refused);
         }
     }
@@ -285,7 +285,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     parse();
 }
 
-std::string settings_path_beside(const std::string& executable_directory) {
+std::string settingsPathBeside(const std::string& executable_directory) {
     if (executable_directory.empty()) {
         return "";
     }

@@ -84,7 +84,7 @@ class IniFile {
 
 // The full path of the settings file beside the running program; empty when the program's
 // folder is unknown, for the working directory plays no part.
-std::string settings_path_beside(const std::string& executable_directory);
+std::string settingsPathBeside(const std::string& executable_directory);
 
 // What the operator is told once when the program cannot find its own folder.
 constexpr const char* kProgramFolderUnknown =
@@ -93,6 +93,6 @@ constexpr const char* kProgramFolderUnknown =
 
 // The directory of the running program's executable, links resolved, with its trailing "/";
 // empty when the system cannot tell.
-std::string executable_directory();
+std::string executableDirectory();
 
 }  // namespace marrekstal

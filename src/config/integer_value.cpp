@@ -8,7 +8,7 @@
 
 namespace marrekstal {
 
-std::int32_t to_integer(const std::string& text) {
+std::int32_t toInteger(const std::string& text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;

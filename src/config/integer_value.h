@@ -8,6 +8,6 @@
 namespace marrekstal {
 
 // The value, or ConsoleError "'<text>' ist kein gültiger Integerwert".
-std::int32_t to_integer(const std::string& text);
+std::int32_t toInteger(const std::string& text);
 
 }  // namespace marrekstal

@@ -11,7 +11,7 @@ RadioDialog::~RadioDialog() = default;
 void RadioDialog::show() {
     if (!visible_) {
         std::string problem;
-        fields = read_radio_settings(IniFile(ports_.settings_path), problem);
+        fields = readRadioSettings(IniFile(ports_.settings_path), problem);
         // What the file holds is shown as it is, a bad value included, so that it can be mended.
         if (!problem.empty()) {
             fields.ptt = false;
@@ -29,7 +29,7 @@ void RadioDialog::testClick() {
     if (testing_) {
         return;
     }
-    if (const std::string problem = radio_settings_problem(fields); !problem.empty()) {
+    if (const std::string problem = radioSettingsProblem(fields); !problem.empty()) {
         test_result_ = problem;
         changed();
         return;
@@ -55,14 +55,14 @@ void RadioDialog::testClick() {
 
 void RadioDialog::schliessenClick() {
     if (fields.ptt) {
-        if (const std::string problem = radio_settings_problem(fields); !problem.empty()) {
+        if (const std::string problem = radioSettingsProblem(fields); !problem.empty()) {
             ports_.messages.report(problem + "\rDas Funkger\xC3\xA4t wurde ausgeschaltet.");
             fields.ptt = false;
             changed();
         }
     }
     IniFile file(ports_.settings_path);
-    write_radio_settings(file, fields);
+    writeRadioSettings(file, fields);
     if (ports_.grundstellung) {
         ports_.grundstellung();
     }

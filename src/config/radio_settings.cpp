@@ -33,18 +33,18 @@ void add(std::string& problem, const std::string& line) {
     problem += line;
 }
 
-std::string out_of_range(const std::string& value, const NumberKey& k) {
+std::string outOfRange(const std::string& value, const NumberKey& k) {
     return "'" + value + "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr " +
            settingKey(k.setting).name + " (" + std::to_string(k.min) + " bis " +
            std::to_string(k.max) + ")";
 }
 
-bool known_kind(const std::string& art) {
+bool knownKind(const std::string& art) {
     return std::find(std::begin(kRadioKinds), std::end(kRadioKinds), art) != std::end(kRadioKinds);
 }
 
 // host:port, with a port of 1 to 65535.
-bool host_and_port(const std::string& text) {
+bool hostAndPort(const std::string& text) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
         return false;
@@ -58,28 +58,28 @@ bool host_and_port(const std::string& text) {
 
 }  // namespace
 
-std::string radio_settings_problem(const RadioSettings& s) {
+std::string radioSettingsProblem(const RadioSettings& s) {
     std::string problem;
-    if (!known_kind(s.art)) {
+    if (!knownKind(s.art)) {
         add(problem,
             "'" + s.art + "' ist keine g\xC3\xBCltige Art (RIG, RTS, DTR, CM108 oder RIGCTLD)");
     }
     for (const NumberKey& k : kNumberKeys) {
         const int value = s.*k.field;
         if (value < k.min || value > k.max) {
-            add(problem, out_of_range(std::to_string(value), k));
+            add(problem, outOfRange(std::to_string(value), k));
         }
     }
     if (s.anschluss.empty()) {
         add(problem, "Kein Anschluss des Funkger\xC3\xA4ts angegeben");
-    } else if (s.art == "RIGCTLD" && !host_and_port(s.anschluss)) {
+    } else if (s.art == "RIGCTLD" && !hostAndPort(s.anschluss)) {
         add(problem, "'" + s.anschluss +
                          "' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld");
     }
     return problem;
 }
 
-RadioSettings read_radio_settings(const IniFile& ini, std::string& problem) {
+RadioSettings readRadioSettings(const IniFile& ini, std::string& problem) {
     problem.clear();
     const OptionSettings file = readOptions(ini);
     RadioSettings s;
@@ -88,9 +88,9 @@ RadioSettings read_radio_settings(const IniFile& ini, std::string& problem) {
     std::string numbers;
     for (const NumberKey& k : kNumberKeys) {
         try {
-            s.*k.field = to_integer(file.text(k.setting));
+            s.*k.field = toInteger(file.text(k.setting));
         } catch (const ConsoleError& e) {
-            s.*k.field = to_integer(settingKey(k.setting).missing);
+            s.*k.field = toInteger(settingKey(k.setting).missing);
             add(numbers, e.text());
         }
     }
@@ -102,7 +102,7 @@ RadioSettings read_radio_settings(const IniFile& ini, std::string& problem) {
     // What is wrong with a radio left off matters to no one until it is switched on.
     if (file.option(Setting::PTT) == OnOff::On) {
         problem = numbers;
-        if (const std::string rest = radio_settings_problem(s); !rest.empty()) {
+        if (const std::string rest = radioSettingsProblem(s); !rest.empty()) {
             add(problem, rest);
         }
         s.ptt = problem.empty();
@@ -110,7 +110,7 @@ RadioSettings read_radio_settings(const IniFile& ini, std::string& problem) {
     return s;
 }
 
-void write_radio_settings(IniFile& ini, const RadioSettings& s) {
+void writeRadioSettings(IniFile& ini, const RadioSettings& s) {
     writeOption(ini, Setting::PTT, s.ptt);
     writeText(ini, Setting::Art, s.art);
     writeText(ini, Setting::Anschluss, s.anschluss);

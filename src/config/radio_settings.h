@@ -25,12 +25,12 @@ constexpr const char* kRadioKinds[] = {"RIG", "RTS", "DTR", "CM108", "RIGCTLD"};
 
 // The section's settings. A bad value is described in `problem` (German, one line per value)
 // and leaves `ptt` off; a missing key gives its default.
-RadioSettings read_radio_settings(const IniFile& ini, std::string& problem);
+RadioSettings readRadioSettings(const IniFile& ini, std::string& problem);
 
 // What is wrong with the settings (as read_radio_settings words it), empty when nothing.
-std::string radio_settings_problem(const RadioSettings& settings);
+std::string radioSettingsProblem(const RadioSettings& settings);
 
 // Writes every key of the section; a refused write throws as IniFile does.
-void write_radio_settings(IniFile& ini, const RadioSettings& settings);
+void writeRadioSettings(IniFile& ini, const RadioSettings& settings);
 
 }  // namespace marrekstal

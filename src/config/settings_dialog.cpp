@@ -192,9 +192,9 @@ void Teinstellung::setFieldEnabled(bool enabled) {
 }
 
 bool Teinstellung::fieldAccepts(const std::string& text) const {
-    const std::size_t length = utf8_length(text);
+    const std::size_t length = utf8Length(text);
     return length <= static_cast<std::size_t>(vorkennung_feld.max_typed) ||
-           length < utf8_length(vorkennung_feld.text);
+           length < utf8Length(vorkennung_feld.text);
 }
 
 void Teinstellung::typeInField(const std::string& text) {
@@ -264,7 +264,7 @@ void Teinstellung::schliessen_buttonClick() {
 
     if (!vorkennung_checkbox.checked()) {
         put(Setting::Vorkennung, false);
-    } else if (utf8_length(vorkennung_feld.text) == 2) {
+    } else if (utf8Length(vorkennung_feld.text) == 2) {
         put(Setting::Vorkennung, true);
         writeText(ini, Setting::Kennung, vorkennung_feld.text);
     } else {

@@ -22,7 +22,7 @@ bool absolute(const char* folder) {
     return folder != nullptr && folder[0] == '/';
 }
 
-std::string with_separator(std::string folder) {
+std::string withSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
     }
@@ -31,35 +31,35 @@ std::string with_separator(std::string folder) {
 
 }  // namespace
 
-std::string executable_directory() {
+std::string executableDirectory() {
     std::error_code error;
     // The kernel's link names the program file itself, links to it already resolved.
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || !program.is_absolute()) {
         return "";
     }
-    return with_separator(program.parent_path().string());
+    return withSeparator(program.parent_path().string());
 }
 
-SettingsPlace settings_place_named(const std::string& name) {
+SettingsPlace settingsPlaceNamed(const std::string& name) {
     return name == "user" ? SettingsPlace::User : SettingsPlace::Program;
 }
 
-std::string user_settings_path(const char* xdg_config_home, const char* home) {
+std::string userSettingsPath(const char* xdg_config_home, const char* home) {
     std::string folder;
     if (absolute(xdg_config_home)) {
-        folder = with_separator(xdg_config_home);
+        folder = withSeparator(xdg_config_home);
     } else if (absolute(home)) {
-        folder = with_separator(home) + ".config/";
+        folder = withSeparator(home) + ".config/";
     } else {
         return "";
     }
     return folder + "marrekstal/kavtal.ini";
 }
 
-std::string settings_path(SettingsPlace place) {
+std::string settingsPath(SettingsPlace place) {
     if (place == SettingsPlace::Program) {
-        return settings_path_beside(executable_directory());
+        return settingsPathBeside(executableDirectory());
     }
     const char* home = std::getenv("HOME");
     if (!absolute(home)) {
@@ -67,10 +67,10 @@ std::string settings_path(SettingsPlace place) {
         const passwd* account = ::getpwuid(::getuid());
         home = account != nullptr ? account->pw_dir : nullptr;
     }
-    return user_settings_path(std::getenv("XDG_CONFIG_HOME"), home);
+    return userSettingsPath(std::getenv("XDG_CONFIG_HOME"), home);
 }
 
-std::string make_folders_for(const std::string& path) {
+std::string makeFoldersFor(const std::string& path) {
     const std::size_t last = path.rfind('/');
     if (last == std::string::npos || last == 0) {
         return "";

@@ -9,16 +9,16 @@ namespace marrekstal {
 enum class SettingsPlace { Program, User };
 
 // "program" or "user", the names the build and the help use; anything else is Program.
-SettingsPlace settings_place_named(const std::string& name);
+SettingsPlace settingsPlaceNamed(const std::string& name);
 
 // The user's copy: $XDG_CONFIG_HOME/marrekstal/kavtal.ini, or HOME/.config/marrekstal/kavtal.ini
 // when the variable is unset, empty or not absolute. Empty when neither gives an absolute folder.
 // Null stands for an unset variable.
-std::string user_settings_path(const char* xdg_config_home, const char* home);
+std::string userSettingsPath(const char* xdg_config_home, const char* home);
 
 // The settings file of this run for the place: beside the running program, or the user's copy
 // from the environment (HOME, else the account's home folder). Empty when the place is unknown.
-std::string settings_path(SettingsPlace place);
+std::string settingsPath(SettingsPlace place);
 
 // What the operator is told once when the user's folder cannot be found.
 constexpr const char* kUserFolderUnknown =
@@ -28,6 +28,6 @@ constexpr const char* kUserFolderUnknown =
 // Makes the folders missing on the way to the file at `path`, each readable by its owner
 // alone, as the XDG rules ask for a configuration folder. Empty when they are there, else the
 // system's reason.
-std::string make_folders_for(const std::string& path);
+std::string makeFoldersFor(const std::string& path);
 
 }  // namespace marrekstal

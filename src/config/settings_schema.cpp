@@ -69,7 +69,7 @@ constexpr std::array<SettingKey, kSettingCount> kSettingKeys = {{
      kRadio, "the longest time in s the radio stays keyed, 5 to 600"},
 }};
 
-constexpr bool rows_in_order() {
+constexpr bool rowsInOrder() {
     for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
         if (static_cast<std::size_t>(kSettingKeys[i].setting) != i) {
             return false;
@@ -77,7 +77,7 @@ constexpr bool rows_in_order() {
     }
     return true;
 }
-static_assert(rows_in_order(), "one row per setting, in the order of Setting");
+static_assert(rowsInOrder(), "one row per setting, in the order of Setting");
 
 constexpr SettingsWriter kEditor = SettingsWriter::TargetKeyEditor;
 
@@ -154,7 +154,7 @@ TargetSettings readTarget(const IniFile& file, int n, TargetReader reader) {
     target.code = readTargetKey(file, TargetField::Ziel, n, reader);
     target.caption = readTargetKey(file, TargetField::Klartext, n, reader);
     try {
-        target.kind = to_integer(readTargetKey(file, TargetField::Doppel, n, reader));
+        target.kind = toInteger(readTargetKey(file, TargetField::Doppel, n, reader));
     } catch (const ConsoleError& error) {
         target.kind_error = error.text();
     }

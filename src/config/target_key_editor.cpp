@@ -10,7 +10,7 @@ namespace marrekstal {
 
 namespace {
 
-char ascii_lower(char c) {
+char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -25,7 +25,7 @@ int Tzielwahl_edit_form::entryIndex(std::string_view text) {
         const std::string_view entry = kEntries[k];
         if (entry.size() == text.size() &&
             std::equal(entry.begin(), entry.end(), text.begin(),
-                       [](char a, char b) { return ascii_lower(a) == ascii_lower(b); })) {
+                       [](char a, char b) { return asciiLower(a) == asciiLower(b); })) {
             return static_cast<int>(k);
         }
     }

@@ -20,9 +20,9 @@ std::string join(const std::vector<std::string_view>& chars, std::size_t from, s
 // The text as kavtal.ini can hold it: composed, and without the characters it lacks.
 std::string holdable(std::string_view text) {
     std::string kept;
-    const std::string composed = composed_for_windows1252(text);
-    for (const std::string_view c : utf8_characters(composed)) {
-        if (utf8_to_windows1252(c)) {
+    const std::string composed = composedForWindows1252(text);
+    for (const std::string_view c : utf8Characters(composed)) {
+        if (utf8ToWindows1252(c)) {
             kept += c;
         }
     }
@@ -31,9 +31,9 @@ std::string holdable(std::string_view text) {
 
 }  // namespace
 
-TypedText limit_typing(std::string_view before, std::string_view after, std::size_t cursor,
-                       std::size_t limit) {
-    const std::vector<std::string_view> typed = utf8_characters(after);
+TypedText limitTyping(std::string_view before, std::string_view after, std::size_t cursor,
+                      std::size_t limit) {
+    const std::vector<std::string_view> typed = utf8Characters(after);
     cursor = std::min(cursor, typed.size());
     // What stands after the cursor was there before the edit, unless the edit was of another
     // kind (an undo, say): then all of it counts as new.
@@ -44,10 +44,10 @@ TypedText limit_typing(std::string_view before, std::string_view after, std::siz
         tail.clear();
     }
     const std::vector<std::string_view> old_head =
-        utf8_characters(before.substr(0, before.size() - tail.size()));
+        utf8Characters(before.substr(0, before.size() - tail.size()));
     const std::string new_head = holdable(head_typed);
-    const std::vector<std::string_view> head = utf8_characters(new_head);
-    const std::size_t tail_length = utf8_length(tail);
+    const std::vector<std::string_view> head = utf8Characters(new_head);
+    const std::size_t tail_length = utf8Length(tail);
 
     // The part of the old text before the edit, as far as the new text still starts with it.
     std::size_t kept_before = 0;

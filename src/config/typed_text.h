@@ -20,7 +20,7 @@ struct TypedText {
 // the first characters that fit are kept, wherever the edit was and whatever it replaced.
 // Deleting always works, and a longer text put there by the program stays whole until it is
 // edited, and takes no more characters then. The cursor goes after the kept insertion.
-TypedText limit_typing(std::string_view before, std::string_view after, std::size_t cursor,
-                       std::size_t limit);
+TypedText limitTyping(std::string_view before, std::string_view after, std::size_t cursor,
+                      std::size_t limit);
 
 }  // namespace marrekstal

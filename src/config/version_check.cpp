@@ -25,7 +25,7 @@ std::string update_adresse(const char* override_url) {
     return configuredUpdateAddress();
 }
 
-HttpRequest version_request(const std::string& update_adresse) {
+HttpRequest versionRequest(const std::string& update_adresse) {
     HttpRequest request;
     request.url = update_adresse;
     // The headers the device's web client sends; the maker's server may rely on them.
@@ -34,7 +34,7 @@ HttpRequest version_request(const std::string& update_adresse) {
     return request;
 }
 
-std::optional<std::string> version_line(const std::string& body) {
+std::optional<std::string> versionLine(const std::string& body) {
     std::string_view line = body;
     if (line.ends_with("\r\n")) {
         line.remove_suffix(2);
@@ -42,11 +42,11 @@ std::optional<std::string> version_line(const std::string& body) {
         line.remove_suffix(1);
     }
     constexpr std::size_t kMaxCharacters = 32;
-    if (!utf8_well_formed(line) || utf8_length(line) > kMaxCharacters) {
+    if (!utf8WellFormed(line) || utf8Length(line) > kMaxCharacters) {
         return std::nullopt;
     }
     for (std::size_t at = 0; at < line.size();) {
-        const Utf8Decoded c = utf8_decode(line, at);
+        const Utf8Decoded c = utf8Decode(line, at);
         at += c.length;
         const char32_t code = *c.code_point;
         const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
@@ -62,17 +62,17 @@ std::optional<std::string> version_line(const std::string& body) {
     return std::string(line);
 }
 
-std::optional<std::string> update_notice(HttpClient& http, const std::function<Ticks()>& now,
-                                         const std::string& version,
-                                         const std::string& update_adresse,
-                                         const std::string& web_adresse) {
+std::optional<std::string> updateNotice(HttpClient& http, const std::function<Ticks()>& now,
+                                        const std::string& version,
+                                        const std::string& update_adresse,
+                                        const std::string& web_adresse) {
     try {
-        HttpRequest request = version_request(update_adresse);
-        const Ticks end = now() + ms_to_ticks(kCheckDeadlineMs);
+        HttpRequest request = versionRequest(update_adresse);
+        const Ticks end = now() + msToTicks(kCheckDeadlineMs);
         request.deadline_ms = kCheckDeadlineMs;
         // The body is the version text as it stands: no trimming, no parsing.
         const std::string r1 = http.get(request);
-        if (!version_line(r1)) {
+        if (!versionLine(r1)) {
             return std::nullopt;
         }
         if (r1 == version) {
@@ -85,7 +85,7 @@ std::optional<std::string> update_notice(HttpClient& http, const std::function<T
         }
         request.deadline_ms = static_cast<int>(left / kTicksPerMs);
         const std::string r2 = http.get(request);
-        const std::optional<std::string> shown = version_line(r2);
+        const std::optional<std::string> shown = versionLine(r2);
         if (!shown) {
             return std::nullopt;
         }

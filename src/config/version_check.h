@@ -47,7 +47,7 @@ const std::string& web_adresse();
 std::string update_adresse(const char* override_url);
 
 // The request of each of the check's GETs.
-HttpRequest version_request(const std::string& update_adresse);
+HttpRequest versionRequest(const std::string& update_adresse);
 
 // The whole check, both GETs together, ends this long after the first request is sent.
 constexpr int kCheckDeadlineMs = 5000;
@@ -56,15 +56,15 @@ constexpr int kCheckDeadlineMs = 5000;
 // one short line of printable text (at most 32 characters, well-formed UTF-8, no markup, no
 // control or bidirectional control characters). A captive portal's page, an error page served
 // as success or a line that would reverse the message names no version.
-std::optional<std::string> version_line(const std::string& body);
+std::optional<std::string> versionLine(const std::string& body);
 
 // Runs the check: at most two GETs, the second only when the first body is not exactly
 // `version`, both within kCheckDeadlineMs on the clock `now`. The notice when the second body
 // is a newer version, nullopt when there is none or anything failed, a body that names no
 // version included.
-std::optional<std::string> update_notice(HttpClient& http, const std::function<Ticks()>& now,
-                                         const std::string& version,
-                                         const std::string& update_adresse,
-                                         const std::string& web_adresse);
+std::optional<std::string> updateNotice(HttpClient& http, const std::function<Ticks()>& now,
+                                        const std::string& version,
+                                        const std::string& update_adresse,
+                                        const std::string& web_adresse);
 
 }  // namespace marrekstal

@@ -20,14 +20,14 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
 };
 
-char32_t character_of(unsigned char byte) {
+char32_t characterOf(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F) {
         return kHighControls[byte - 0x80];
     }
     return byte;
 }
 
-std::optional<unsigned char> byte_of(char32_t c) {
+std::optional<unsigned char> byteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
         return static_cast<unsigned char>(c);
     }
@@ -39,7 +39,7 @@ std::optional<unsigned char> byte_of(char32_t c) {
     return std::nullopt;
 }
 
-void append_utf8(std::string& out, char32_t c) {
+void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -57,9 +57,9 @@ bool encode(std::string_view text, std::string& out, OnMissing on_missing) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const Utf8Decoded c = utf8_decode(text, i);
+        const Utf8Decoded c = utf8Decode(text, i);
         i += c.length;
-        const auto byte = c.code_point ? byte_of(*c.code_point) : std::nullopt;
+        const auto byte = c.code_point ? byteOf(*c.code_point) : std::nullopt;
         if (byte) {
             out += static_cast<char>(*byte);
         } else if (!on_missing(out)) {
@@ -106,7 +106,7 @@ constexpr std::pair<char32_t, char32_t> kSingletons[] = {
     {0x387, 0xB7},  {0x1FEF, '`'}, {0x1FFD, 0xB4}, {0x37E, ';'},
 };
 
-bool is_combining_mark(char32_t c) {
+bool isCombiningMark(char32_t c) {
     return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
            (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
            (c >= 0xFE20 && c <= 0xFE2F);
@@ -123,14 +123,14 @@ char32_t singleton(char32_t c) {
 
 }  // namespace
 
-std::string composed_for_windows1252(std::string_view text) {
+std::string composedForWindows1252(std::string_view text) {
     struct Character {
         std::optional<char32_t> code;
         std::string_view bytes;
     };
     std::vector<Character> chars;
     for (std::size_t i = 0; i < text.size();) {
-        const Utf8Decoded c = utf8_decode(text, i);
+        const Utf8Decoded c = utf8Decode(text, i);
         chars.push_back({c.code_point ? std::optional(singleton(*c.code_point)) : std::nullopt,
                          text.substr(i, c.length)});
         i += c.length;
@@ -138,8 +138,8 @@ std::string composed_for_windows1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     const auto put = [&](const Character& c) {
-        if (c.code && utf8_decode(c.bytes, 0).code_point != c.code) {
-            append_utf8(out, *c.code);
+        if (c.code && utf8Decode(c.bytes, 0).code_point != c.code) {
+            appendUtf8(out, *c.code);
         } else {
             out += c.bytes;
         }
@@ -149,15 +149,15 @@ std::string composed_for_windows1252(std::string_view text) {
         // would need the marks' classes, and the letter is left as it is.
         const bool one_mark =
             i + 1 < chars.size() && chars[i].code && chars[i + 1].code &&
-            is_combining_mark(*chars[i + 1].code) &&
-            !(i + 2 < chars.size() && chars[i + 2].code && is_combining_mark(*chars[i + 2].code));
+            isCombiningMark(*chars[i + 1].code) &&
+            !(i + 2 < chars.size() && chars[i + 2].code && isCombiningMark(*chars[i + 2].code));
         if (one_mark) {
             const auto found = std::find_if(
                 std::begin(kCompositions), std::end(kCompositions), [&](const Composition& k) {
                     return k.base == *chars[i].code && k.mark == *chars[i + 1].code;
                 });
             if (found != std::end(kCompositions)) {
-                append_utf8(out, found->composed);
+                appendUtf8(out, found->composed);
                 ++i;
                 continue;
             }
@@ -167,26 +167,26 @@ std::string composed_for_windows1252(std::string_view text) {
     return out;
 }
 
-std::string windows1252_to_utf8(std::string_view bytes) {
+std::string windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (const char b : bytes) {
-        append_utf8(out, character_of(static_cast<unsigned char>(b)));
+        appendUtf8(out, characterOf(static_cast<unsigned char>(b)));
     }
     return out;
 }
 
-std::optional<std::string> utf8_to_windows1252(std::string_view text) {
+std::optional<std::string> utf8ToWindows1252(std::string_view text) {
     std::string out;
-    if (!encode(composed_for_windows1252(text), out, [](std::string&) { return false; })) {
+    if (!encode(composedForWindows1252(text), out, [](std::string&) { return false; })) {
         return std::nullopt;
     }
     return out;
 }
 
-std::string utf8_to_windows1252_lossy(std::string_view text) {
+std::string utf8ToWindows1252Lossy(std::string_view text) {
     std::string out;
-    encode(composed_for_windows1252(text), out, [](std::string& o) {
+    encode(composedForWindows1252(text), out, [](std::string& o) {
         o += '?';
         return true;
     });

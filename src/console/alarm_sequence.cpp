@@ -86,7 +86,7 @@ void Tmain::warte_timerTimer() {
         if (double_tone_first_failure_ < 0) {
             double_tone_first_failure_ = ports_.loop.now();
         }
-        if (ports_.loop.now() - double_tone_first_failure_ >= ms_to_ticks(kDoubleToneRetryMs)) {
+        if (ports_.loop.now() - double_tone_first_failure_ >= msToTicks(kDoubleToneRetryMs)) {
             double_tone_first_failure_ = -1;
             stopOutputs();
             keying_.stopNow();
@@ -144,9 +144,9 @@ void Tmain::weckruf_timerTimer() {
 bool Tmain::Doppelton_OutFillBuffer(std::int16_t* buffer, int& size) {
     const auto p = static_cast<std::size_t>(state_.doppelton_programm);
     const bool known = p < state_.doppelton_f1.size();
-    fill_double_tone(buffer, size / 2, Doppelton_Out_->BuffersFilled(),
-                     known ? state_.doppelton_f1[p] : 0, known ? state_.doppelton_f2[p] : 0,
-                     Doppelton_Out_->FrameRate());
+    fillDoubleTone(buffer, size / 2, Doppelton_Out_->BuffersFilled(),
+                   known ? state_.doppelton_f1[p] : 0, known ? state_.doppelton_f2[p] : 0,
+                   Doppelton_Out_->FrameRate());
     return true;
 }
 
@@ -154,7 +154,7 @@ void Tmain::weckruf_abspielen() {
     if (state_.ohne_weckruf == 1) {
         return;
     }
-    const auto clip = find_clip(settings_.warteschleife == "1" ? "stille" : "weck");
+    const auto clip = findClip(settings_.warteschleife == "1" ? "stille" : "weck");
     if (!clip || ports_.clips == nullptr) {
         return;
     }

@@ -12,7 +12,7 @@ void Tmain::bindPanel() {
     for (int d = 0; d <= 9; ++d) {
         panel_.onClick(keypad_key(d), [this, d] { ziffer_eingeben(d); });
     }
-    panel_.onClick(clear_key(), handled([this] { Button11Click(); }));
+    panel_.onClick(clearKey(), handled([this] { Button11Click(); }));
 
     // Each function key selects its program; the Bavarian variant's K key selects its own.
     for (const FunctionKey& key : kFunctionKeys) {
@@ -30,7 +30,7 @@ void Tmain::ziffer_eingeben(int z) {
         return;
     }
     const std::string& display = panel_.at("alarmnummer").caption;
-    if (static_cast<std::int64_t>(utf8_length(display)) < settings_.eingabe_laenge) {
+    if (static_cast<std::int64_t>(utf8Length(display)) < settings_.eingabe_laenge) {
         panel_.setCaption("alarmnummer", display + std::to_string(z));
         freigabe_pruefen("hand");
     }
@@ -42,23 +42,23 @@ void Tmain::Button11Click() {
 }
 
 void Tmain::funktion_waehlen(int programm, const std::string& taste) {
-    if (static_cast<std::int64_t>(utf8_length(panel_.at("alarmnummer").caption)) !=
+    if (static_cast<std::int64_t>(utf8Length(panel_.at("alarmnummer").caption)) !=
         settings_.eingabe_laenge) {
         state_.doppelton_programm = 0;
         panel_.setCaption("doppelton_label", "");
         return;
     }
     state_.doppelton_programm = programm;
-    const FunctionKey* key = find_function_key(taste);
+    const FunctionKey* key = findFunctionKey(taste);
     panel_.setCaption("doppelton_label", key != nullptr ? key->captionIn(state_.bayern == 1) : "");
-    if (!panel_.at(function_key_name(taste)).down) {
+    if (!panel_.at(functionKeyName(taste)).down) {
         state_.doppelton_programm = 0;
         panel_.setCaption("doppelton_label", "");
     }
 }
 
 void Tmain::freigabe_pruefen(const std::string& quelle) {
-    const bool ready = utf8_length(effectiveCode()) == 5;
+    const bool ready = utf8Length(effectiveCode()) == 5;
     panel_.setLamp("alarmfreigabean", "alarmfreigabeaus", ready);
     panel_.setLamp("alarmfreigabean_400", "alarmfreigabeaus_400", ready);
     panel_.setEnabled("eGo", ready);

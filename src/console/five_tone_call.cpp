@@ -12,7 +12,7 @@ void Tmain::fuenfton_senden() {
         return;
     }
     const std::string code = effectiveCode();
-    if (utf8_length(code) != 5) {
+    if (utf8Length(code) != 5) {
         return;
     }
     setWindowEnabled(false);
@@ -20,8 +20,8 @@ void Tmain::fuenfton_senden() {
     if (manual_release_ && window_ != nullptr) {
         window_->alarmStarted({code}, panel_.at("doppelton_label").caption);
     }
-    state_.ziffern = tone_indices(code);
-    build_tone_plan(state_.ziffern, tone_set_of(settings_.tonsystem), state_.tonfolge);
+    state_.ziffern = toneIndices(code);
+    buildTonePlan(state_.ziffern, toneSetOf(settings_.tonsystem), state_.tonfolge);
     keying_.begin(TransmitKeying::Reason::Alarm, [this] { startCallStream(); });
 }
 
@@ -39,8 +39,8 @@ void Tmain::startCallStream() {
 }
 
 bool Tmain::AudioOut1FillBuffer(std::int16_t* buffer, int& size) {
-    return fill_five_tone(buffer, size / 2, AudioOut1_->BuffersFilled(), state_.tonfolge,
-                          tone_set_of(settings_.tonsystem), AudioOut1_->FrameRate());
+    return fillFiveTone(buffer, size / 2, AudioOut1_->BuffersFilled(), state_.tonfolge,
+                        toneSetOf(settings_.tonsystem), AudioOut1_->FrameRate());
 }
 
 void Tmain::AudioOut1Start() {

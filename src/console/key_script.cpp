@@ -16,7 +16,7 @@ using Keys = std::vector<std::string>;
 // One kind of word: the keys it clicks, or nullopt when the word is not of this kind.
 using WordRule = std::optional<Keys> (*)(const std::string& word);
 
-std::optional<Keys> keypad_digits(const std::string& word) {
+std::optional<Keys> keypadDigits(const std::string& word) {
     if (word.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
@@ -29,7 +29,7 @@ std::optional<Keys> keypad_digits(const std::string& word) {
 
 // A function key by the letter on its face, in either variant: K is the yellow key of the
 // Bavarian variant, in the place of W.
-std::optional<Keys> function_key(const std::string& word) {
+std::optional<Keys> functionKeyWord(const std::string& word) {
     for (const FunctionKey& key : kFunctionKeys) {
         for (const char* caption : {key.caption, key.bavarian_caption}) {
             if (word.size() == 1 && word[0] == std::tolower(static_cast<unsigned char>(*caption))) {
@@ -40,24 +40,24 @@ std::optional<Keys> function_key(const std::string& word) {
     return std::nullopt;
 }
 
-std::optional<Keys> clear_key_word(const std::string& word) {
-    return word == "l" ? std::optional<Keys>(Keys{clear_key()}) : std::nullopt;
+std::optional<Keys> clearKeyWord(const std::string& word) {
+    return word == "l" ? std::optional<Keys>(Keys{clearKey()}) : std::nullopt;
 }
 
-std::optional<Keys> two_hand_release(const std::string& word) {
+std::optional<Keys> twoHandReleaseWord(const std::string& word) {
     return word == "alarm" ? std::optional<Keys>(Keys{"eGo", "eGo2"}) : std::nullopt;
 }
 
-std::optional<Keys> speak_key(const std::string& word) {
+std::optional<Keys> speakKey(const std::string& word) {
     return word == "s" ? std::optional<Keys>(Keys{"sprechtaste_button"}) : std::nullopt;
 }
 
-std::optional<Keys> key_switch(const std::string& word) {
+std::optional<Keys> keySwitch(const std::string& word) {
     return word == "schluessel" ? std::optional<Keys>(Keys{"schluessel_button"}) : std::nullopt;
 }
 
 // "z1" to "z50": a target key.
-std::optional<Keys> target_key_word(const std::string& word) {
+std::optional<Keys> targetKeyWord(const std::string& word) {
     if (word.size() < 2 || word.size() > 3 || word[0] != 'z' || word[1] == '0' ||
         word.find_first_not_of("0123456789", 1) != std::string::npos) {
         return std::nullopt;
@@ -68,8 +68,8 @@ std::optional<Keys> target_key_word(const std::string& word) {
 
 // A new word: a rule above, a line here and one in kKeyScriptWords.
 constexpr WordRule kRules[] = {
-    keypad_digits, function_key, clear_key_word,  two_hand_release,
-    speak_key,     key_switch,   target_key_word,
+    keypadDigits, functionKeyWord, clearKeyWord,  twoHandReleaseWord,
+    speakKey,     keySwitch,       targetKeyWord,
 };
 
 // The keys whose click makes the console sound: the second Alarm key and the speak key.
@@ -84,8 +84,7 @@ const char* const kKeyScriptWords =
     "               schluessel (Schlüsselschalter), z1 bis z50 (Zielwahltasten),\n"
     "               alarm (beide Alarmtasten), z. B. \"z12 z3 alarm\"";
 
-std::optional<std::vector<std::string>> parse_key_script(std::string_view text,
-                                                         std::string& reason) {
+std::optional<std::vector<std::string>> parseKeyScript(std::string_view text, std::string& reason) {
     Keys keys;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -114,8 +113,8 @@ std::optional<std::vector<std::string>> parse_key_script(std::string_view text,
     return keys;
 }
 
-std::optional<Ticks> play_key_script(Tmain& console, VirtualScheduler& loop,
-                                     const std::vector<std::string>& keys) {
+std::optional<Ticks> playKeyScript(Tmain& console, VirtualScheduler& loop,
+                                   const std::vector<std::string>& keys) {
     std::optional<Ticks> first_sound;
     for (const std::string& key : keys) {
         if (!first_sound && sounds(key)) {
@@ -127,7 +126,7 @@ std::optional<Ticks> play_key_script(Tmain& console, VirtualScheduler& loop,
     return first_sound;
 }
 
-bool run_to_rest(Tmain& console, VirtualScheduler& loop, Ticks limit) {
+bool runToRest(Tmain& console, VirtualScheduler& loop, Ticks limit) {
     for (;;) {
         const bool rested = loop.runWhile([&] { return !console.atRest(); }, limit);
         loop.runUntil(loop.now());

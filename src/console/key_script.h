@@ -19,18 +19,17 @@ extern const char* const kKeyScriptWords;
 
 // The panel keys to click, in order, or nullopt with a German reason. Words are separated by
 // white space; letters count in either case.
-std::optional<std::vector<std::string>> parse_key_script(std::string_view text,
-                                                         std::string& reason);
+std::optional<std::vector<std::string>> parseKeyScript(std::string_view text, std::string& reason);
 
 // Clicks the keys one at a time, each as the window's dispatch point would, and lets the loop
 // run what fell due at that instant. Returns when the first key that sounds was clicked (the
 // second Alarm key of the two-hand release, or the speak key), if one was.
-std::optional<Ticks> play_key_script(Tmain& console, VirtualScheduler& loop,
-                                     const std::vector<std::string>& keys);
+std::optional<Ticks> playKeyScript(Tmain& console, VirtualScheduler& loop,
+                                   const std::vector<std::string>& keys);
 
 // Runs the loop until the console is at rest with nothing left due at that instant: a stream
 // is closed a moment before its stop notice arrives, and that notice may start the wait of the
 // after-call phase. False when `limit` came first.
-bool run_to_rest(Tmain& console, VirtualScheduler& loop, Ticks limit);
+bool runToRest(Tmain& console, VirtualScheduler& loop, Ticks limit);
 
 }  // namespace marrekstal

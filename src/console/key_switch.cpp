@@ -10,11 +10,11 @@ namespace marrekstal {
 namespace {
 
 // The digits and the clear key.
-void enable_keypad(Panel& panel, bool enabled) {
+void enableKeypad(Panel& panel, bool enabled) {
     for (int d = 0; d <= 9; ++d) {
         panel.setEnabled(keypad_key(d), enabled);
     }
-    panel.setEnabled(clear_key(), enabled);
+    panel.setEnabled(clearKey(), enabled);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void Tmain::schluessel_buttonClick() {
                 selected = true;
             }
         }
-        enable_keypad(panel_, true);
+        enableKeypad(panel_, true);
         freigabe_pruefen(selected ? "zielwahl" : "hand");
         // Both Alarm keys take a press again, whether the code is complete or not.
         panel_.setEnabled("eGo", true);
@@ -49,7 +49,7 @@ void Tmain::schluessel_buttonClick() {
     for (int n = 1; n <= kTargetKeys; ++n) {
         panel_.setEnabled(target_key(n), false);
     }
-    enable_keypad(panel_, false);
+    enableKeypad(panel_, false);
     // The chosen siren program stays chosen: the function keys keep their down state.
     for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
         panel_.setEnabled(functionKey(i), false);

@@ -11,7 +11,7 @@ namespace {
 
 // The function key a letter presses, by the letter on its face, or null. The Bavarian variant
 // has its yellow K key where the others have W.
-const FunctionKey* pressed_function_key(int key, std::int32_t bayern) {
+const FunctionKey* pressedFunctionKey(int key, std::int32_t bayern) {
     if (bayern != 0 && bayern != 1) {
         return nullptr;
     }
@@ -34,7 +34,7 @@ void Tmain::FormKeyDown(int key) {
         eGoClick();
         eGo2Click();
     }
-    if (const FunctionKey* pressed = pressed_function_key(key, state_.bayern)) {
+    if (const FunctionKey* pressed = pressedFunctionKey(key, state_.bayern)) {
         taste_betaetigen(pressed->letter);
     }
     freigabe_pruefen("hand");
@@ -65,11 +65,11 @@ bool Tmain::taste_unten(int vk) const {
 }
 
 void Tmain::taste_betaetigen(const std::string& taste) {
-    if (panel_.at(cover_name(taste)).visible) {
+    if (panel_.at(coverName(taste)).visible) {
         return;
     }
     // The press at the key's corner, held for a moment in which nothing else is handled.
-    const std::string key = function_key_name(taste);
+    const std::string key = functionKeyName(taste);
     panel_.programPress(key);
     ports_.loop.sleep(kPressMs);
     panel_.mouseRelease(key, true);

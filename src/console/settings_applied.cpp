@@ -29,23 +29,23 @@ void fit(Panel& panel, const std::string& key, const std::string& cover, bool fi
     panel.setVisible(cover, !fitted);
 }
 
-void show_targets(Panel& panel, std::initializer_list<int> numbers, bool visible) {
+void showTargets(Panel& panel, std::initializer_list<int> numbers, bool visible) {
     for (int n : numbers) {
         panel.setVisible(target_key(n), visible);
     }
 }
 
-void show_middle_targets(Panel& panel, bool visible) {
-    show_targets(panel, {5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 19, 20}, visible);
+void showMiddleTargets(Panel& panel, bool visible) {
+    showTargets(panel, {5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 19, 20}, visible);
 }
 
-void set_model(Panel& panel, const char* caption) {
+void setModel(Panel& panel, const char* caption) {
     panel.setCaption("Panel8", caption);
 }
 
 // For each target key: code, kind and caption. A kind that is no whole number stops the load
 // there, the code of that entry already taken.
-void load_targets(const std::vector<TargetSettings>& targets, ConsoleState& state, Panel& panel) {
+void loadTargets(const std::vector<TargetSettings>& targets, ConsoleState& state, Panel& panel) {
     int n = 0;
     for (const TargetSettings& target : targets) {
         ++n;
@@ -60,7 +60,7 @@ void load_targets(const std::vector<TargetSettings>& targets, ConsoleState& stat
 
 // The console's own options: editing mode, update check, tone system, hold clip, wake call,
 // announcement and the prefix.
-void apply_options(const OptionSettings& file, ConsoleState& state, ProgramSettings& settings) {
+void applyOptions(const OptionSettings& file, ConsoleState& state, ProgramSettings& settings) {
     choose(file.option(Setting::ZielEditor), state.zieleditor, 0, 1);
     choose(file.option(Setting::Update), settings.update_aktiv, std::string("0"), std::string("1"));
     switch (file.toneSetting()) {
@@ -91,7 +91,7 @@ void apply_options(const OptionSettings& file, ConsoleState& state, ProgramSetti
 }
 
 // The function keys that an option fits, and the key switch, fitted or covered.
-void fit_keys(const OptionSettings& file, Panel& panel) {
+void fitKeys(const OptionSettings& file, Panel& panel) {
     const auto fit_by = [&](Setting setting, const std::string& key, const std::string& cover) {
         if (const OnOff value = file.option(setting); value != OnOff::Other) {
             fit(panel, key, cover, value == OnOff::On);
@@ -105,7 +105,7 @@ void fit_keys(const OptionSettings& file, Panel& panel) {
     fit_by(Setting::Schluessel, "schluessel_button", "deckel_schluessel");
 }
 
-void show_bracket(Panel& panel, bool visible) {
+void showBracket(Panel& panel, bool visible) {
     for (const char* plate : {"Panel11", "Panel9", "Panel12", "Panel10"}) {
         panel.setVisible(plate, visible);
     }
@@ -113,15 +113,15 @@ void show_bracket(Panel& panel, bool visible) {
 
 // The W key, the middle targets and the "Sirenenauslösung" bracket of the standard or
 // the Bavarian look, then the /200 model when not Bavarian.
-void apply_bavaria(const OptionSettings& file, ConsoleState& state, Panel& panel) {
+void applyBavaria(const OptionSettings& file, ConsoleState& state, Panel& panel) {
     switch (file.option(Setting::Bayern)) {
         case OnOff::Off:
             panel.setCaption(kWarningKey.name(), kWarningKey.caption);
             panel.setFace(kWarningKey.name(), colours::blue);
             panel.setTextColour(kWarningKey.name(), colours::white);
             state.bayern = 0;
-            show_middle_targets(panel, true);
-            show_bracket(panel, false);
+            showMiddleTargets(panel, true);
+            showBracket(panel, false);
             break;
         case OnOff::On:
             panel.setCaption(kWarningKey.name(), kWarningKey.bavarian_caption);
@@ -129,22 +129,22 @@ void apply_bavaria(const OptionSettings& file, ConsoleState& state, Panel& panel
             panel.setTextColour(kWarningKey.name(), colours::grey);
             state.bayern = 1;
             fit(panel, kWarningKey.name(), kWarningKey.cover(), true);
-            show_middle_targets(panel, false);
-            set_model(panel, "Alarmgeber R 7400/200/B4/H");
+            showMiddleTargets(panel, false);
+            setModel(panel, "Alarmgeber R 7400/200/B4/H");
             panel.setWidth("Panel8", 225);
             panel.setLeft("Panel8", 336);
-            show_bracket(panel, true);
+            showBracket(panel, true);
             return;  // the /200 model is not read at all
         case OnOff::Other:
             return;
     }
     switch (file.option(Setting::R7400_200)) {
         case OnOff::Off:
-            show_middle_targets(panel, true);
+            showMiddleTargets(panel, true);
             break;
         case OnOff::On:
-            set_model(panel, "Alarmgeber R 7400/200");
-            show_middle_targets(panel, false);
+            setModel(panel, "Alarmgeber R 7400/200");
+            showMiddleTargets(panel, false);
             break;
         case OnOff::Other:
             break;
@@ -152,7 +152,7 @@ void apply_bavaria(const OptionSettings& file, ConsoleState& state, Panel& panel
 }
 
 // The /400 extension widens the window; /100 trades the keypad for target keys.
-void apply_extensions(const OptionSettings& file, ConsoleState& state, Panel& panel) {
+void applyExtensions(const OptionSettings& file, ConsoleState& state, Panel& panel) {
     switch (file.option(Setting::R7400_400)) {
         case OnOff::Off:
             panel.setWidth("main", 601);
@@ -168,13 +168,13 @@ void apply_extensions(const OptionSettings& file, ConsoleState& state, Panel& pa
         return;
     }
     const bool on = variant_100 == OnOff::On;
-    show_targets(panel, {1, 2, 3, 4, 11, 12, 13, 14}, on);
+    showTargets(panel, {1, 2, 3, 4, 11, 12, 13, 14}, on);
     for (int d = 0; d <= 9; ++d) {
         panel.setVisible(keypad_key(d), !on);
     }
     state.variante_100 = on ? 1 : 0;
     if (on) {
-        set_model(panel, "Alarmgeber R 7400/100");
+        setModel(panel, "Alarmgeber R 7400/100");
     }
     panel.setVisible("blinddeckel1", on);
     panel.setVisible("blinddeckel2", on);
@@ -183,7 +183,7 @@ void apply_extensions(const OptionSettings& file, ConsoleState& state, Panel& pa
 }  // namespace
 
 void Tmain::einstellungen_laden() {
-    set_model(panel_, kModel300Plate.caption);
+    setModel(panel_, kModel300Plate.caption);
     panel_.setWidth("Panel8", kModel300Plate.width);
     panel_.setLeft("Panel8", kModel300Plate.left);
 
@@ -194,11 +194,11 @@ void Tmain::einstellungen_laden() {
         ports_.loop.post([&messages, refusal = std::move(refusal)] { messages.report(refusal); });
     }
     const ConsoleSettings file = readConsoleSettings(ini, kTargetKeys);
-    load_targets(file.targets, state_, panel_);
-    apply_options(file.options, state_, settings_);
-    fit_keys(file.options, panel_);
-    apply_bavaria(file.options, state_, panel_);
-    apply_extensions(file.options, state_, panel_);
+    loadTargets(file.targets, state_, panel_);
+    applyOptions(file.options, state_, settings_);
+    fitKeys(file.options, panel_);
+    applyBavaria(file.options, state_, panel_);
+    applyExtensions(file.options, state_, panel_);
 }
 
 }  // namespace marrekstal

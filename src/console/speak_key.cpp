@@ -24,7 +24,7 @@ void Tmain::startSpeakKeyClip() {
 
     const bool announcement = state_.durchsage == 1;
     const char* name = announcement ? "eins" : "funk";
-    const auto clip = find_clip(name);
+    const auto clip = findClip(name);
     if (!clip) {
         keying_.end(TransmitKeying::Reason::Speech);
         return;
@@ -36,7 +36,7 @@ void Tmain::startSpeakKeyClip() {
     durchsagetimer_->setEnabled(true);
     if (playing) {
         // To the whole millisecond after the clip's last sample.
-        const Ticks length = wav_duration(*clip);
+        const Ticks length = wavDuration(*clip);
         keying_.endAfter(TransmitKeying::Reason::Speech,
                          static_cast<int>((length + kTicksPerMs - 1) / kTicksPerMs));
     } else {

@@ -95,7 +95,7 @@ void Tmain::grundstellung() {
 
 void Tmain::loadRadioSettings() {
     std::string problem;
-    const RadioSettings radio = read_radio_settings(ports_.settings.open(), problem);
+    const RadioSettings radio = readRadioSettings(ports_.settings.open(), problem);
     const bool keyed = radio.ptt && ports_.transmitter != nullptr;
     if (ports_.transmitter != nullptr) {
         // A radio switched off is let go, so that its port is free for other programs.

@@ -18,7 +18,7 @@ void Tmain::bindTargets() {
 void Tmain::zieltaste(int n) {
     if (state_.zieleditor == 0) {
         // Unprogrammed keys and keys already sent in this serial alarm ignore the click.
-        if (utf8_length(state_.ziel_code[static_cast<std::size_t>(n)]) == 5) {
+        if (utf8Length(state_.ziel_code[static_cast<std::size_t>(n)]) == 5) {
             ziel_umschalten(n);
         }
     } else if (state_.zieleditor == 1) {
@@ -35,7 +35,7 @@ void Tmain::ziel_umschalten(int n) {
         panel_.setBold(key, true);
         const auto slot = static_cast<std::size_t>(n);
         panel_.setCaption("alarmnummer", state_.ziel_code[slot]);
-        const TargetKind* kind = target_kind(state_.ziel_art[slot]);
+        const TargetKind* kind = targetKind(state_.ziel_art[slot]);
         panel_.setCaption("doppelton_label", kind != nullptr ? kind->letter() : "");
         ++state_.ziele_gewaehlt;
         freigabe_pruefen("zielwahl");
@@ -85,7 +85,7 @@ void Tmain::zielalarm_timerTimer() {
     state_.ziel_code[slot] = std::string("0");  // not the bare literal: GCC 12 warns on it falsely
     panel_.setTextColour(target_key(n), colours::black);
     panel_.setBold(target_key(n), false);
-    if (const TargetKind* kind = target_kind(state_.ziel_art[slot])) {
+    if (const TargetKind* kind = targetKind(state_.ziel_art[slot])) {
         if (kind->key != nullptr) {
             panel_.setDown(kind->key->name(), true);
             panel_.setCaption("doppelton_label", kind->letter());

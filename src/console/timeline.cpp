@@ -20,7 +20,7 @@ struct Sounded {
     Ticks start;
     Ticks end;
 };
-std::optional<Sounded> sounded_between(const VirtualSoundDevice* device, Ticks opened, Ticks next) {
+std::optional<Sounded> soundedBetween(const VirtualSoundDevice* device, Ticks opened, Ticks next) {
     if (device == nullptr) {
         return std::nullopt;
     }
@@ -48,7 +48,7 @@ struct ClipName {
     const char* label;
 };
 
-std::string clip_label(std::span<const std::uint8_t> image) {
+std::string clipLabel(std::span<const std::uint8_t> image) {
     const ClipName clip_names[] = {
         {"weck", settingKey(Setting::Weckruf).name},
         {"stille", settingKey(Setting::Warteschleife).name},
@@ -56,7 +56,7 @@ std::string clip_label(std::span<const std::uint8_t> image) {
         {"funk", "Funk"},
     };
     for (const ClipName& clip : clip_names) {
-        const auto stored = find_clip(clip.name);
+        const auto stored = findClip(clip.name);
         if (stored && stored->data() == image.data()) {
             return std::string(clip.label) + " \xE2\x80\x9E" + clip.name + "\xE2\x80\x9C";
         }
@@ -72,7 +72,7 @@ void TimelineRecorder::attach(Tmain& console) {
 }
 
 void TimelineRecorder::controlChanged(const Control& control) {
-    const int n = target_key_number(control.name);
+    const int n = targetKeyNumber(control.name);
     if (n == 0 || console_ == nullptr) {
         return;
     }
@@ -92,7 +92,7 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
     const ConsoleState& state = console_->state();
     if (stream_name == "AudioOut1") {
         Call call{loop_.now(),
-                  tone_set_of(console_->settings().tonsystem),
+                  toneSetOf(console_->settings().tonsystem),
                   state.tonfolge,
                   state.ziffern,
                   console_->effectiveCode(),
@@ -131,14 +131,14 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
     std::vector<ClipPlayed> clips_played;
     const auto& started = clips.started();
     for (std::size_t i = 0; i < started.size(); ++i) {
-        const auto samples = clip_at_track_rate(started[i].image);
+        const auto samples = clipAtTrackRate(started[i].image);
         Ticks until =
-            started[i].at + samples_to_ticks(samples ? static_cast<Ticks>(samples->size()) : 0,
-                                             SoundDevice::kFrameRate);
+            started[i].at + samplesToTicks(samples ? static_cast<Ticks>(samples->size()) : 0,
+                                           SoundDevice::kFrameRate);
         if (i + 1 < started.size()) {
             until = std::min(until, started[i + 1].at);
         }
-        clips_played.push_back({started[i].at, std::min(until, end), clip_label(started[i].image)});
+        clips_played.push_back({started[i].at, std::min(until, end), clipLabel(started[i].image)});
     }
     for (const ClipPlayed& clip : clips_played) {
         if (clip.end > clip.start) {
@@ -152,7 +152,7 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
     for (std::size_t i = 0; i < double_tones_.size(); ++i) {
         const Ticks next = i + 1 < double_tones_.size() ? double_tones_[i + 1].opened : never;
         const auto played =
-            sounded_between(sound.device("Doppelton_Out"), double_tones_[i].opened, next);
+            soundedBetween(sound.device("Doppelton_Out"), double_tones_[i].opened, next);
         if (!played) {
             continue;
         }
@@ -171,14 +171,14 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const Call& call = calls_[i];
         const Ticks next = i + 1 < calls_.size() ? calls_[i + 1].opened : never;
-        const auto played = sounded_between(sound.device("AudioOut1"), call.opened, next);
+        const auto played = soundedBetween(sound.device("AudioOut1"), call.opened, next);
         if (!played) {
             continue;
         }
-        const Ticks slot = samples_to_ticks(slot_length(call.set, SoundDevice::kFrameRate),
-                                            SoundDevice::kFrameRate);
+        const Ticks slot =
+            samplesToTicks(slotLength(call.set, SoundDevice::kFrameRate), SoundDevice::kFrameRate);
         for (int s = 0; s < kToneSlots; ++s) {
-            if (!slot_sounds(s)) {
+            if (!slotSounds(s)) {
                 continue;
             }
             const std::int32_t index = call.ziffern[static_cast<std::size_t>(s % kSecondCallSlot)];
@@ -211,7 +211,7 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
             }
         }
         if (after == never) {
-            after = std::min(played->end + ms_to_ticks(600), end);
+            after = std::min(played->end + msToTicks(600), end);
         }
         sequence_end = std::max(sequence_end, after);
         const Ticks wait = after - played->end;

@@ -101,6 +101,6 @@ class TimelineRecorder : public StreamOpenWatcher, public ConsoleWindow {
 
 // The picture as an SVG document: a time axis in seconds, a frequency axis in Hz, and each
 // bar with its start and length in seconds and its frequency as attributes.
-std::string timeline_svg(const Timeline& timeline);
+std::string timelineSvg(const Timeline& timeline);
 
 }  // namespace marrekstal

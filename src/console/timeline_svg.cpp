@@ -34,10 +34,10 @@ std::string number(double value, int decimals = 1) {
 
 // Text for XML: the five special characters as entities; characters XML cannot hold and bytes
 // that are not UTF-8 as the replacement character.
-std::string xml_text(std::string_view text) {
+std::string xmlText(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
-        const Utf8Decoded c = utf8_decode(text, at);
+        const Utf8Decoded c = utf8Decode(text, at);
         const std::string_view bytes = text.substr(at, c.length);
         at += c.length;
         if (!c.code_point || (*c.code_point < 0x20 && *c.code_point != '\t') ||
@@ -88,7 +88,7 @@ class Drawing {
     void text(double at_x, double at_y, const std::string& words, const char* cls,
               const char* anchor = "middle") {
         svg_ += "<text class=\"" + std::string(cls) + "\" x=\"" + number(at_x) + "\" y=\"" +
-                number(at_y) + "\" text-anchor=\"" + anchor + "\">" + xml_text(words) + "</text>\n";
+                number(at_y) + "\" text-anchor=\"" + anchor + "\">" + xmlText(words) + "</text>\n";
     }
     void line(double x1, double y1, double x2, double y2, const char* cls) {
         svg_ += "<line class=\"" + std::string(cls) + "\" x1=\"" + number(x1) + "\" y1=\"" +
@@ -230,7 +230,7 @@ class Drawing {
 
 }  // namespace
 
-std::string timeline_svg(const Timeline& timeline) {
+std::string timelineSvg(const Timeline& timeline) {
     return Drawing(timeline).document();
 }
 

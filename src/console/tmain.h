@@ -195,7 +195,7 @@ class Tmain : public PanelInput {
     void tellRest();
     void setWindowEnabled(bool enabled);
     std::string functionKey(std::size_t i) const {
-        return function_key_name(state_.funktionstaste[i]);
+        return functionKeyName(state_.funktionstaste[i]);
     }
     // "Audio Out failed because: " with the sound system's text, once per alarm.
     void reportSoundFailure(const std::string& text);

@@ -7,7 +7,7 @@ void Tmain::nach_update_suchen() {
     if (ports_.http == nullptr) {
         return;
     }
-    const auto notice = update_notice(
+    const auto notice = updateNotice(
         *ports_.http, [this] { return ports_.loop.now(); }, state_.version, ports_.update_adresse,
         web_adresse());
     if (notice) {

@@ -14,26 +14,26 @@
 
 namespace marrekstal {
 
-QString console_service_name() {
+QString consoleServiceName() {
     return QString::fromUtf8(kApplicationId);
 }
-QString console_object_path() {
+QString consoleObjectPath() {
     return QStringLiteral("/Console");
 }
-QString console_interface_name() {
-    return console_service_name() + ".Console";
+QString consoleInterfaceName() {
+    return consoleServiceName() + ".Console";
 }
-QString invalid_keys_error_name() {
-    return console_service_name() + ".Error.InvalidKeys";
+QString invalidKeysErrorName() {
+    return consoleServiceName() + ".Error.InvalidKeys";
 }
 
 namespace {
 
-QString busy_error_name() {
-    return console_service_name() + ".Error.Busy";
+QString busyErrorName() {
+    return consoleServiceName() + ".Error.Busy";
 }
 
-bool lamp_on(const Tmain& console, const char* lit) {
+bool lampOn(const Tmain& console, const char* lit) {
     return console.panel().at(lit).visible;
 }
 
@@ -85,19 +85,19 @@ void ConsoleService::Press(const QString& keys) {
         return;
     }
     if (keys.size() > kLongestScript) {
-        sendErrorReply(invalid_keys_error_name(),
+        sendErrorReply(invalidKeysErrorName(),
                        QString::fromUtf8("die Tastenfolge ist zu lang: höchstens %1 Zeichen")
                            .arg(kLongestScript));
         return;
     }
     std::string reason;
-    const auto parsed = parse_key_script(keys.toStdString(), reason);
+    const auto parsed = parseKeyScript(keys.toStdString(), reason);
     if (!parsed) {
-        sendErrorReply(invalid_keys_error_name(), QString::fromStdString(reason));
+        sendErrorReply(invalidKeysErrorName(), QString::fromStdString(reason));
         return;
     }
     if (parsed->size() > static_cast<std::size_t>(kMostKeys)) {
-        sendErrorReply(invalid_keys_error_name(),
+        sendErrorReply(invalidKeysErrorName(),
                        QString::fromUtf8("zu viele Tasten (%1): höchstens %2 in einem Aufruf")
                            .arg(parsed->size())
                            .arg(kMostKeys));
@@ -109,7 +109,7 @@ void ConsoleService::Press(const QString& keys) {
     QDBusConnection bus = connection();
     if (!keys_.press(*parsed, [call, bus]() mutable { bus.send(call.createReply()); })) {
         bus.send(call.createErrorReply(
-            busy_error_name(),
+            busyErrorName(),
             QString::fromUtf8("das Pult hat noch %1 Tasten zu drücken; später noch einmal")
                 .arg(keys_.waiting())));
     }
@@ -128,9 +128,9 @@ QVariantMap ConsoleService::State() {
     return {
         {"code", QString::fromStdString(console_.panel().at("alarmnummer").caption)},
         {"letter", QString::fromStdString(console_.panel().at("doppelton_label").caption)},
-        {"readiness_lamp", lamp_on(console_, "alarmfreigabean")},
-        {"transmit_lamp", lamp_on(console_, "sendenan")},
-        {"receive_lamp", lamp_on(console_, "empfang_an")},
+        {"readiness_lamp", lampOn(console_, "alarmfreigabean")},
+        {"transmit_lamp", lampOn(console_, "sendenan")},
+        {"receive_lamp", lampOn(console_, "empfang_an")},
         {"alarm_running", console_.alarmRuns()},
         {"at_rest", console_.atRest()},
         {"locked", console_.state().schluessel_gesperrt >= 1},
@@ -138,19 +138,19 @@ QVariantMap ConsoleService::State() {
     };
 }
 
-std::unique_ptr<ConsoleService> offer_console_service(Tmain& console, Scheduler& loop) {
+std::unique_ptr<ConsoleService> offerConsoleService(Tmain& console, Scheduler& loop) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return nullptr;
     }
     auto service = std::make_unique<ConsoleService>(console, loop);
     // The object first, so that whoever sees the name finds the console behind it.
-    if (!bus.registerObject(console_object_path(), service.get(),
+    if (!bus.registerObject(consoleObjectPath(), service.get(),
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
         return nullptr;
     }
-    if (!bus.registerService(console_service_name())) {
-        bus.unregisterObject(console_object_path());
+    if (!bus.registerService(consoleServiceName())) {
+        bus.unregisterObject(consoleObjectPath());
         return nullptr;
     }
     return service;

@@ -19,10 +19,10 @@ class Tmain;
 class Scheduler;
 
 // The bus names, all from the application id.
-QString console_service_name();
-QString console_object_path();
-QString console_interface_name();
-QString invalid_keys_error_name();
+QString consoleServiceName();
+QString consoleObjectPath();
+QString consoleInterfaceName();
+QString invalidKeysErrorName();
 
 // Console thread, from Qt's event loop. The interface's name comes from the build's
 // application id.
@@ -63,6 +63,6 @@ class ConsoleService : public QObject, protected QDBusContext {
 
 // Offers the service on the session bus. Null, without a word, when there is no session bus or
 // another instance holds the name: the program runs on without it.
-std::unique_ptr<ConsoleService> offer_console_service(Tmain& console, Scheduler& loop);
+std::unique_ptr<ConsoleService> offerConsoleService(Tmain& console, Scheduler& loop);
 
 }  // namespace marrekstal

@@ -36,7 +36,7 @@ void say(std::FILE* stream, const std::string& text) {
 
 // The bus's text, whatever it holds, safe for a terminal.
 std::string shown(const QString& text) {
-    return escaped_for_terminal(text.toStdString());
+    return escapedForTerminal(text.toStdString());
 }
 
 // Follows the console's signals from the call of Press until the console rests.
@@ -54,11 +54,11 @@ class PressClient : public QObject {
                                         (name[0] == 'A'   ? "(QStringList,QString)"
                                          : name[0] == 'C' ? "(QString)"
                                                           : "()");
-                bus_.connect(console_service_name(), console_object_path(),
-                             console_interface_name(), name, this, slot.constData());
+                bus_.connect(consoleServiceName(), consoleObjectPath(), consoleInterfaceName(),
+                             name, this, slot.constData());
             }
             auto* watcher = new QDBusServiceWatcher(
-                console_service_name(), bus_, QDBusServiceWatcher::WatchForUnregistration, this);
+                consoleServiceName(), bus_, QDBusServiceWatcher::WatchForUnregistration, this);
             connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
                 say(stderr,
                     "marrekstal: Der Marrekstal Simulator wurde beendet, bevor das Pult "
@@ -67,7 +67,7 @@ class PressClient : public QObject {
             });
         }
         QDBusMessage call = QDBusMessage::createMethodCall(
-            console_service_name(), console_object_path(), console_interface_name(), "Press");
+            consoleServiceName(), consoleObjectPath(), consoleInterfaceName(), "Press");
         call << keys;
         // The answer comes after the last key, at an operator's pace, behind what still waits.
         const int limit =
@@ -112,7 +112,7 @@ class PressClient : public QObject {
                 // The bus's own texts are English; the operator gets German.
                 say(stderr, "marrekstal: Der Marrekstal Simulator antwortet nicht.");
                 finish(kNotReached);
-            } else if (error.name() == invalid_keys_error_name()) {
+            } else if (error.name() == invalidKeysErrorName()) {
                 say(stderr, "marrekstal: " + shown(error.message()));
                 finish(kBadKeys);
             } else {
@@ -128,7 +128,7 @@ class PressClient : public QObject {
         keys_in_ = true;
         // Keys that started nothing leave the console at rest, and no Idle will come.
         QDBusMessage state = QDBusMessage::createMethodCall(
-            console_service_name(), console_object_path(), console_interface_name(), "State");
+            consoleServiceName(), consoleObjectPath(), consoleInterfaceName(), "State");
         auto* asked = new QDBusPendingCallWatcher(bus_.asyncCall(state), this);
         connect(asked, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher* w) {
@@ -157,9 +157,9 @@ class PressClient : public QObject {
 
 }  // namespace
 
-int press_keys(int argc, char** argv, const std::string& keys, bool wait) {
+int pressKeys(int argc, char** argv, const std::string& keys, bool wait) {
     std::string reason;
-    const auto parsed = parse_key_script(keys, reason);
+    const auto parsed = parseKeyScript(keys, reason);
     if (!parsed) {
         say(stderr, "marrekstal: " + reason);
         return kBadKeys;

@@ -9,6 +9,6 @@ namespace marrekstal {
 // Exit codes: 0 pressed (and, with `wait`, back at rest), 1 no simulator reached or it ended
 // on the way, 2 keys it does not take. Messages on stderr; with `wait` each alarm and each call
 // sent on stdout.
-int press_keys(int argc, char** argv, const std::string& keys, bool wait);
+int pressKeys(int argc, char** argv, const std::string& keys, bool wait);
 
 }  // namespace marrekstal

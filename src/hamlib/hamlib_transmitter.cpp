@@ -22,21 +22,21 @@ int silent(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) {
 
 // Hamlib keeps state of its own for the whole process (its backends, the text of the last
 // message), so it is entered by one thread at a time.
-std::mutex& hamlib_lock() {
+std::mutex& hamlibLock() {
     static std::mutex lock;
     return lock;
 }
 
-void silence_hamlib() {
+void silenceHamlib() {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::lock_guard hamlib(hamlib_lock());
+        std::lock_guard hamlib(hamlibLock());
         rig_set_debug(RIG_DEBUG_NONE);
         rig_set_debug_callback(silent, nullptr);
     });
 }
 
-std::string hamlib_text(int code) {
+std::string hamlibText(int code) {
     const char* text = rigerror2(code);
     std::string s = text != nullptr ? text : "";
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) {
@@ -46,7 +46,7 @@ std::string hamlib_text(int code) {
 }
 
 // The kinds that key a line beside Hamlib's dummy rig, by Hamlib's own name of the line.
-const char* ptt_line_of(const std::string& art) {
+const char* pttLineOf(const std::string& art) {
     if (art == "RTS" || art == "DTR" || art == "CM108") {
         return art.c_str();
     }
@@ -61,7 +61,7 @@ struct HamlibTransmitter::Rig {
     bool opened_before = false;  // kept open since an earlier keying
     ~Rig() {
         if (handle != nullptr) {
-            std::lock_guard hamlib(hamlib_lock());
+            std::lock_guard hamlib(hamlibLock());
             rig_close(handle);
             rig_cleanup(handle);
         }
@@ -70,10 +70,10 @@ struct HamlibTransmitter::Rig {
 
 namespace {
 
-bool set_conf(RIG* rig, const char* name, const std::string& value, std::string& error) {
+bool setConf(RIG* rig, const char* name, const std::string& value, std::string& error) {
     const int code = rig_set_conf(rig, rig_token_lookup(rig, name), value.c_str());
     if (code != RIG_OK) {
-        error = hamlib_text(code);
+        error = hamlibText(code);
         return false;
     }
     return true;
@@ -87,7 +87,7 @@ HamlibTransmitter::HamlibTransmitter(Scheduler& loop) : loop_(loop) {
     // locale is not): so the number format is "C" from now on, as Qt advises for a program
     // that calls such libraries. Qt's own number texts follow QLocale, not this.
     std::setlocale(LC_NUMERIC, "C");
-    silence_hamlib();
+    silenceHamlib();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -142,9 +142,9 @@ void HamlibTransmitter::tell(std::function<void()> on_console_thread) {
 namespace {
 
 // Opens the rig or the PTT line; null and Hamlib's text when it cannot.
-RIG* open_rig(const RadioLine& line, std::string& error) {
-    std::lock_guard hamlib(hamlib_lock());
-    const char* ptt_line = ptt_line_of(line.art);
+RIG* openRig(const RadioLine& line, std::string& error) {
+    std::lock_guard hamlib(hamlibLock());
+    const char* ptt_line = pttLineOf(line.art);
     const rig_model_t model = line.art == "RIG"       ? line.modell
                               : line.art == "RIGCTLD" ? RIG_MODEL_NETRIGCTL
                                                       : RIG_MODEL_DUMMY;
@@ -154,16 +154,16 @@ RIG* open_rig(const RadioLine& line, std::string& error) {
         return nullptr;
     }
     const bool configured = ptt_line != nullptr
-                                ? set_conf(rig, "ptt_type", ptt_line, error) &&
-                                      set_conf(rig, "ptt_pathname", line.anschluss, error)
-                                : set_conf(rig, "rig_pathname", line.anschluss, error);
+                                ? setConf(rig, "ptt_type", ptt_line, error) &&
+                                      setConf(rig, "ptt_pathname", line.anschluss, error)
+                                : setConf(rig, "rig_pathname", line.anschluss, error);
     if (!configured) {
         rig_cleanup(rig);
         return nullptr;
     }
     const int code = rig_open(rig);
     if (code != RIG_OK) {
-        error = hamlib_text(code);
+        error = hamlibText(code);
         rig_cleanup(rig);
         return nullptr;
     }
@@ -173,10 +173,10 @@ RIG* open_rig(const RadioLine& line, std::string& error) {
 }  // namespace
 
 bool HamlibTransmitter::apply(Rig& rig, bool on, std::string& error) {
-    std::lock_guard hamlib(hamlib_lock());
+    std::lock_guard hamlib(hamlibLock());
     const int code = rig_set_ptt(rig.handle, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
     if (code != RIG_OK) {
-        error = hamlib_text(code);
+        error = hamlibText(code);
         return false;
     }
     rig.keyed = on;
@@ -186,7 +186,7 @@ bool HamlibTransmitter::apply(Rig& rig, bool on, std::string& error) {
 std::string HamlibTransmitter::runTest(const Test& test) {
     std::string error;
     Rig rig;
-    rig.handle = open_rig(test.line, error);
+    rig.handle = openRig(test.line, error);
     if (rig.handle == nullptr) {
         return error;
     }
@@ -241,7 +241,7 @@ void HamlibTransmitter::run() {
             // not there yet is told at the first keying, which tries again.
             if (!line.art.empty() && !wanted) {
                 rig = std::make_unique<Rig>();
-                rig->handle = open_rig(line, error);
+                rig->handle = openRig(line, error);
                 if (rig->handle == nullptr) {
                     rig.reset();
                 }
@@ -267,7 +267,7 @@ void HamlibTransmitter::run() {
                 continue;
             }
             rig = std::make_unique<Rig>();
-            rig->handle = open_rig(line, error);
+            rig->handle = openRig(line, error);
             if (rig->handle == nullptr) {
                 rig.reset();
                 tell([this, error] {
@@ -286,7 +286,7 @@ void HamlibTransmitter::run() {
             // A link kept open since an earlier keying may have gone stale (rigctld restarted,
             // the adapter plugged again): the radio is opened once more before it counts.
             rig = std::make_unique<Rig>();
-            rig->handle = open_rig(line, error);
+            rig->handle = openRig(line, error);
             done = rig->handle != nullptr && apply(*rig, wanted, error);
             if (rig->handle == nullptr) {
                 rig.reset();
@@ -311,9 +311,9 @@ void HamlibTransmitter::run() {
     }
 }
 
-std::vector<RigModel> hamlib_rig_models() {
-    silence_hamlib();
-    std::lock_guard hamlib(hamlib_lock());
+std::vector<RigModel> hamlibRigModels() {
+    silenceHamlib();
+    std::lock_guard hamlib(hamlibLock());
     rig_load_all_backends();
     std::vector<RigModel> models;
     rig_list_foreach(

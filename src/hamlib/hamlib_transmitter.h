@@ -71,6 +71,6 @@ struct RigModel {
     std::string name;  // maker and model
 };
 // Every model Hamlib knows, by number.
-std::vector<RigModel> hamlib_rig_models();
+std::vector<RigModel> hamlibRigModels();
 
 }  // namespace marrekstal

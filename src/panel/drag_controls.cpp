@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 19> kDragControls = {
 };
 }  // namespace
 
-bool drags_window(const std::string& control_name) {
+bool dragsWindow(const std::string& control_name) {
     for (const std::string_view name : kDragControls) {
         if (name == control_name) {
             return true;

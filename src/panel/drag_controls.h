@@ -6,6 +6,6 @@
 
 namespace marrekstal {
 
-bool drags_window(const std::string& control_name);
+bool dragsWindow(const std::string& control_name);
 
 }  // namespace marrekstal

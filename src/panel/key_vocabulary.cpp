@@ -14,7 +14,7 @@ std::string target_key(int n) {
     return std::string(kTargetPrefix) + std::to_string(n);
 }
 
-int target_key_number(std::string_view name) {
+int targetKeyNumber(std::string_view name) {
     if (!name.starts_with(kTargetPrefix)) {
         return 0;
     }
@@ -29,27 +29,27 @@ std::string keypad_key(int d) {
     return std::string(kKeypadPrefix) + std::to_string(d == 0 ? 10 : d);
 }
 
-std::string clear_key() {
+std::string clearKey() {
     return std::string(kKeypadPrefix) + std::to_string(kClearKeyNumber);
 }
 
-std::string function_key_name(std::string_view letter) {
+std::string functionKeyName(std::string_view letter) {
     return "button_" + std::string(letter);
 }
 
-std::string cover_name(std::string_view letter) {
+std::string coverName(std::string_view letter) {
     return "deckel_" + std::string(letter);
 }
 
 std::string FunctionKey::name() const {
-    return function_key_name(letter);
+    return functionKeyName(letter);
 }
 
 std::string FunctionKey::cover() const {
-    return cover_name(letter);
+    return coverName(letter);
 }
 
-const FunctionKey* find_function_key(std::string_view letter) {
+const FunctionKey* findFunctionKey(std::string_view letter) {
     for (const FunctionKey& key : kFunctionKeys) {
         if (letter == key.letter) {
             return &key;
@@ -58,7 +58,7 @@ const FunctionKey* find_function_key(std::string_view letter) {
     return nullptr;
 }
 
-const TargetKind* target_kind(std::int32_t art) {
+const TargetKind* targetKind(std::int32_t art) {
     return art >= 0 && static_cast<std::size_t>(art) < kTargetKinds.size()
                ? &kTargetKinds[static_cast<std::size_t>(art)]
                : nullptr;

@@ -18,13 +18,13 @@ constexpr int kConsoleTargetKeys = 20;
 // "zielbutton_" and n, for n = 1 to kTargetKeys.
 std::string target_key(int n);
 // The number of a target key's name, or 0 for any other name.
-int target_key_number(std::string_view name);
+int targetKeyNumber(std::string_view name);
 
 // The keypad key of digit d (0 to 9): the digits 1 to 9 are "Button1" to "Button9", 0 is
 // "Button10".
 std::string keypad_key(int d);
 // The clear key "L", the last of the keypad.
-std::string clear_key();
+std::string clearKey();
 
 // A function key: its letter names the key ("button_" and the letter) and its cover plate
 // ("deckel_" and the letter); in the Bavarian variant the W key is the yellow K key of program 6.
@@ -55,10 +55,10 @@ inline constexpr std::array<FunctionKey, 5> kFunctionKeys = {{
 inline constexpr const FunctionKey& kWarningKey = kFunctionKeys[2];
 
 // The key and the cover plate of a function key's letter.
-std::string function_key_name(std::string_view letter);
-std::string cover_name(std::string_view letter);
+std::string functionKeyName(std::string_view letter);
+std::string coverName(std::string_view letter);
 // The function key of a letter, or null.
-const FunctionKey* find_function_key(std::string_view letter);
+const FunctionKey* findFunctionKey(std::string_view letter);
 
 // What a target's kind of signal puts down for its alarm: a function key, as the standard or
 // the Bavarian variant shows it, and the double-tone program, which for Entwarnung is 5, not
@@ -81,6 +81,6 @@ inline constexpr std::array<TargetKind, 7> kTargetKinds = {{
 }};
 
 // The kind a stored number stands for, or null outside 0 to 6.
-const TargetKind* target_kind(std::int32_t art);
+const TargetKind* targetKind(std::int32_t art);
 
 }  // namespace marrekstal

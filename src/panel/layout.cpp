@@ -11,10 +11,10 @@ namespace {
 
 constexpr int kKey = 50;
 constexpr int kTargetKeysPerRow = 10;
-constexpr int column_left(int c) {
+constexpr int columnLeft(int c) {
     return kKeyGridLeft + kKeyGridStep * c;
 }
-constexpr int row_top(int r) {
+constexpr int rowTop(int r) {
     return kKeyGridTop + kKeyGridStep * r;
 }
 
@@ -92,8 +92,8 @@ struct LayoutBuilder {
     }
 
     void push_key(const std::string& name, int column, int row, const std::string& text) const {
-        Control c = base(name, ControlKind::PushKey, "Panel1", column_left(column), row_top(row),
-                         kKey, kKey);
+        Control c =
+            base(name, ControlKind::PushKey, "Panel1", columnLeft(column), rowTop(row), kKey, kKey);
         c.caption = text;
         c.font = kKeyLetter;
         c.text = colours::window_text;
@@ -104,7 +104,7 @@ struct LayoutBuilder {
     void target_key(int number, const std::string& parent, int column, int row, bool visible,
                     Colour text, bool tab_stop) const {
         Control c = base(marrekstal::target_key(number), ControlKind::ColourKey, parent,
-                         column_left(column), row_top(row), kKey, kKey);
+                         columnLeft(column), rowTop(row), kKey, kKey);
         c.caption = "EEEEE";
         c.text = text;
         c.face = colours::button_face;
@@ -115,7 +115,7 @@ struct LayoutBuilder {
 
     void latching_key(const std::string& name, int column, const std::string& text, Colour face,
                       Colour caption_colour, const Font& font, bool grouped) const {
-        Control c = base(name, ControlKind::LatchingKey, "Panel1", column_left(column), row_top(3),
+        Control c = base(name, ControlKind::LatchingKey, "Panel1", columnLeft(column), rowTop(3),
                          kKey, kKey);
         c.caption = text;
         c.face = face;
@@ -132,7 +132,7 @@ struct LayoutBuilder {
 namespace {
 
 // The code display and the letter of the siren program, in their sunken frame.
-void add_displays(const LayoutBuilder& b, const std::string& parent) {
+void addDisplays(const LayoutBuilder& b, const std::string& parent) {
     Control frame = b.base("Panel6", ControlKind::Plate, parent, 312, 56, 177, 41);
     frame.face = colours::grey;
     frame.bevel = Bevel::Sunken;
@@ -153,7 +153,7 @@ void add_displays(const LayoutBuilder& b, const std::string& parent) {
 
 // The key switch, the keypad, the speak key, the first twenty target keys, the function keys
 // with their covers and the two Alarm keys.
-void add_keys(const LayoutBuilder& b, const std::string& parent) {
+void addKeys(const LayoutBuilder& b, const std::string& parent) {
     Control key_switch =
         b.base("schluessel_button", ControlKind::GlyphKey, parent, 528, 32, kKey, kKey);
     key_switch.picture = "sch2";
@@ -165,7 +165,7 @@ void add_keys(const LayoutBuilder& b, const std::string& parent) {
         b.push_key(keypad_key(d), (d - 1) % 3, (d - 1) / 3, std::to_string(d));
     }
     b.push_key(keypad_key(0), 1, 3, "0");
-    b.push_key(clear_key(), 2, 3, "L");
+    b.push_key(clearKey(), 2, 3, "L");
 
     Control speak =
         b.base("sprechtaste_button", ControlKind::ColourKey, parent, 528, 88, kKey, kKey);
@@ -190,14 +190,14 @@ void add_keys(const LayoutBuilder& b, const std::string& parent) {
     b.latching_key("eGo", 0, "Alarm", colours::red, colours::window_text, kCaption, false);
     b.latching_key("eGo2", 9, "Alarm", colours::red, colours::window_text, kCaption, false);
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
-        b.cover(kFunctionKeys[i].cover(), parent, column_left(4 + static_cast<int>(i)), row_top(3));
+        b.cover(kFunctionKeys[i].cover(), parent, columnLeft(4 + static_cast<int>(i)), rowTop(3));
     }
     b.cover("blinddeckel1", parent, 192, 256);
     b.cover("blinddeckel2", parent, 80, 256);
 }
 
 // The first panel: the console proper, with its lamps, displays, keypad and function keys.
-void add_console_panel(const LayoutBuilder& b, const std::string& parent) {
+void addConsolePanel(const LayoutBuilder& b, const std::string& parent) {
     // Lines first: the caption plates lie above them and interrupt them.
     b.line("Panel3", parent, 26, 24, 551, 1);
     b.line("Panel5", parent, 26, 343, 551, 1);
@@ -222,12 +222,12 @@ void add_console_panel(const LayoutBuilder& b, const std::string& parent) {
     b.lamp("sendenaus", parent, 224, "senden_aus", true);
     b.label("Label1", parent, 345, 32, "Alarmprogramm");
 
-    add_displays(b, parent);
-    add_keys(b, parent);
+    addDisplays(b, parent);
+    addKeys(b, parent);
 }
 
 // The second panel of the /400 extension: its own lamps and thirty more target keys.
-void add_extension_panel(const LayoutBuilder& b, const std::string& parent) {
+void addExtensionPanel(const LayoutBuilder& b, const std::string& parent) {
     b.line("Panel14", parent, 23, 24, 554, 1);
     b.line("Panel15", parent, 23, 343, 554, 1);
     b.line("Panel16", parent, 23, 348, 554, 1);
@@ -248,7 +248,7 @@ void add_extension_panel(const LayoutBuilder& b, const std::string& parent) {
 }
 
 // A raised panel of 601 x 369 inside the window.
-void add_panel(const LayoutBuilder& b, const std::string& name, int left) {
+void addPanel(const LayoutBuilder& b, const std::string& name, int left) {
     Control p = b.base(name, ControlKind::Panel, "main", left, 0, 601, 369);
     p.bevel = Bevel::RaisedOuterLoweredInner;
     p.face = colours::silver;
@@ -257,15 +257,15 @@ void add_panel(const LayoutBuilder& b, const std::string& name, int left) {
 
 }  // namespace
 
-void build_layout(Panel& panel) {
+void buildLayout(Panel& panel) {
     const LayoutBuilder b{panel};
     Control window = b.base("main", ControlKind::Window, "", 0, 0, 1200, 369);
     window.face = colours::silver;
     b.add(window);
-    add_panel(b, "Panel1", 0);
-    add_console_panel(b, "Panel1");
-    add_panel(b, "Panel13", 599);
-    add_extension_panel(b, "Panel13");
+    addPanel(b, "Panel1", 0);
+    addConsolePanel(b, "Panel1");
+    addPanel(b, "Panel13", 599);
+    addExtensionPanel(b, "Panel13");
 }
 
 }  // namespace marrekstal

@@ -5,7 +5,7 @@
 namespace marrekstal {
 
 Panel::Panel() {
-    build_layout(*this);
+    buildLayout(*this);
 }
 
 void Panel::add(Control control) {

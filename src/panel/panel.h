@@ -110,6 +110,6 @@ struct ModelPlate {
 constexpr ModelPlate kModel300Plate{"Alarmgeber R 7400/300", 385, 177};
 
 // Fills the panel with the controls of the device's front, in their state at creation.
-void build_layout(Panel& panel);
+void buildLayout(Panel& panel);
 
 }  // namespace marrekstal

@@ -4,7 +4,7 @@
 
 namespace marrekstal {
 
-void draw_ring(QPainter& p, const QRect& r, const QColor& top_left, const QColor& bottom_right) {
+void drawRing(QPainter& p, const QRect& r, const QColor& top_left, const QColor& bottom_right) {
     if (r.width() <= 0 || r.height() <= 0) {
         return;
     }
@@ -14,20 +14,20 @@ void draw_ring(QPainter& p, const QRect& r, const QColor& top_left, const QColor
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottom_right);
 }
 
-void draw_push_button(QPainter& p, const QRect& r, const QColor& face, bool sunken) {
+void drawPushButton(QPainter& p, const QRect& r, const QColor& face, bool sunken) {
     using namespace system_colours;
     p.fillRect(r, face);
     const QRect inner = r.adjusted(1, 1, -1, -1);
     if (sunken) {
-        draw_ring(p, r, dark_shadow, highlight);
-        draw_ring(p, inner, shadow, light);
+        drawRing(p, r, dark_shadow, highlight);
+        drawRing(p, inner, shadow, light);
     } else {
-        draw_ring(p, r, highlight, dark_shadow);
-        draw_ring(p, inner, light, shadow);
+        drawRing(p, r, highlight, dark_shadow);
+        drawRing(p, inner, light, shadow);
     }
 }
 
-void draw_focus_frame(QPainter& p, const QRect& key, const QColor& colour) {
+void drawFocusFrame(QPainter& p, const QRect& key, const QColor& colour) {
     const QRect r =
         key.adjusted(kFocusFrameInset, kFocusFrameInset, -kFocusFrameInset, -kFocusFrameInset);
     if (r.width() <= 0 || r.height() <= 0) {
@@ -45,8 +45,8 @@ void draw_focus_frame(QPainter& p, const QRect& key, const QColor& colour) {
     }
 }
 
-void draw_key_caption(QPainter& p, const QRect& r, const QString& caption, const QColor& colour,
-                      bool enabled, bool sunken) {
+void drawKeyCaption(QPainter& p, const QRect& r, const QString& caption, const QColor& colour,
+                    bool enabled, bool sunken) {
     const QRect text = sunken ? r.translated(1, 1) : r;
     if (enabled) {
         p.setPen(colour);

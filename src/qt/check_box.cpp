@@ -38,8 +38,8 @@ void CheckBoxView::paintEvent(QPaintEvent*) {
     // The standard sunken square: white inside, or the button face when disabled.
     p.fillRect(square.adjusted(2, 2, -2, -2),
                enabled ? QColor(255, 255, 255) : system_colours::button_face);
-    draw_ring(p, square, system_colours::shadow, system_colours::highlight);
-    draw_ring(p, square.adjusted(1, 1, -1, -1), system_colours::dark_shadow, system_colours::light);
+    drawRing(p, square, system_colours::shadow, system_colours::highlight);
+    drawRing(p, square.adjusted(1, 1, -1, -1), system_colours::dark_shadow, system_colours::light);
 
     if (box_.checked()) {
         // The tick: a 7 px wide hook three pixels thick, grey on a disabled box.

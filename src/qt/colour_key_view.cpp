@@ -12,12 +12,12 @@ void ColourKeyView::paintEvent(QPaintEvent*) {
     const Control& c = control();
     QPainter p(this);
     const bool sunken = heldInside();
-    draw_push_button(p, rect(), to_qcolor(c.face), sunken);
-    p.setFont(panel_font(c.font));
-    draw_key_caption(p, rect(), QString::fromStdString(c.caption), to_qcolor(c.text), c.enabled,
-                     sunken);
+    drawPushButton(p, rect(), toQcolor(c.face), sunken);
+    p.setFont(panelFont(c.font));
+    drawKeyCaption(p, rect(), QString::fromStdString(c.caption), toQcolor(c.text), c.enabled,
+                   sunken);
     if (hasFocus()) {
-        draw_focus_frame(p, rect(), system_colours::window_text);
+        drawFocusFrame(p, rect(), system_colours::window_text);
     }
 }
 

@@ -18,7 +18,7 @@ void ControlView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     const bool drag_button =
         event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton;
-    if (drag_button && context_.drag != nullptr && drags_window(control_.name)) {
+    if (drag_button && context_.drag != nullptr && dragsWindow(control_.name)) {
         context_.drag->begin(*event);
     }
 }

@@ -13,7 +13,7 @@
 
 namespace marrekstal {
 
-QIcon program_icon() {
+QIcon programIcon() {
     QIcon icon;
     for (std::size_t i = 0; i < embedded_icons_count; ++i) {
         const EmbeddedFile& file = embedded_icons[i];
@@ -25,9 +25,9 @@ QIcon program_icon() {
     return icon;
 }
 
-void appear_as_desktop_program() {
+void appearAsDesktopProgram() {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(kApplicationId));
-    QApplication::setWindowIcon(program_icon());
+    QApplication::setWindowIcon(programIcon());
     // Every text of the console is German, whatever the session's language: so are Qt's own,
     // the line edits' context menu and the message boxes' buttons. Without the translation
     // (qt6-translations-l10n) they stay English.

@@ -7,10 +7,10 @@
 namespace marrekstal {
 
 // The program's icon at every size it comes with; empty when none is there.
-QIcon program_icon();
+QIcon programIcon();
 
 // Sets the desktop file name, the window icon and Qt's German translation for the whole
 // application; call once the application exists, before the first window.
-void appear_as_desktop_program();
+void appearAsDesktopProgram();
 
 }  // namespace marrekstal

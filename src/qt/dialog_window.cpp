@@ -12,7 +12,7 @@
 
 namespace marrekstal {
 
-const QImage& dialog_picture() {
+const QImage& dialogPicture() {
     static const QImage picture = [] {
         for (std::size_t i = 0; i < embedded_pictures_count; ++i) {
             const EmbeddedFile& file = embedded_pictures[i];
@@ -31,7 +31,7 @@ DialogWindow::DialogWindow(QWidget* main, QSize size, const QString& title, cons
     setObjectName(name);
     setWindowTitle(title);
     setFixedSize(size);
-    setFont(panel_font(Font{"MS Sans Serif", 11, false}));
+    setFont(panelFont(Font{"MS Sans Serif", 11, false}));
     // The picture covers every pixel; nothing behind it needs clearing.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -73,7 +73,7 @@ QLabel* DialogWindow::addLabel(const QString& name, const QRect& place, const QS
 
 void DialogWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage& picture = dialog_picture();
+    const QImage& picture = dialogPicture();
     if (picture.isNull()) {
         p.fillRect(rect(), QColor(192, 192, 192));
         return;

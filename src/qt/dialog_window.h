@@ -12,7 +12,7 @@ class QLabel;
 namespace marrekstal {
 
 // The dialogs' background picture (400 x 266, greyscale), decoded once from the program.
-const QImage& dialog_picture();
+const QImage& dialogPicture();
 
 class DialogWindow : public QWidget {
     Q_OBJECT

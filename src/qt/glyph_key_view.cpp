@@ -29,9 +29,9 @@ void GlyphKeyView::paintEvent(QPaintEvent*) {
     const Control& c = control();
     QPainter p(this);
     const bool sunken = heldInside();
-    draw_push_button(p, rect(), to_qcolor(c.face), sunken);
+    drawPushButton(p, rect(), toQcolor(c.face), sunken);
 
-    QImage glyph = transparentGlyph(panel_picture(c.picture));
+    QImage glyph = transparentGlyph(panelPicture(c.picture));
     if (glyph.isNull()) {
         return;
     }

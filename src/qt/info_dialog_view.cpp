@@ -11,7 +11,7 @@ namespace marrekstal {
 
 namespace {
 
-void set_text_colour(QLabel* label, const QColor& colour) {
+void colourText(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -33,14 +33,14 @@ InfoDialogView::InfoDialogView(QWidget* main, const std::string& version,
         label->installEventFilter(this);
     }
     QLabel* name = labels_.at("Label1");
-    name->setFont(panel_font(Font{"MS Sans Serif", 24, true}));  // 18 points
-    set_text_colour(name, QColor(0, 128, 0));
+    name->setFont(panelFont(Font{"MS Sans Serif", 24, true}));  // 18 points
+    colourText(name, QColor(0, 128, 0));
 
     QLabel* url = labels_.at("url");
     QFont underlined = url->font();
     underlined.setUnderline(true);
     url->setFont(underlined);
-    set_text_colour(url, QColor(0, 0, 128));
+    colourText(url, QColor(0, 0, 128));
     url->setCursor(Qt::PointingHandCursor);
 
     // A label grows with its text, as the dialog's labels size themselves: no text is cut

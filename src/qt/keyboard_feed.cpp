@@ -105,7 +105,7 @@ constexpr KeyCode kSignKeys[] = {
 };
 
 template <std::size_t N>
-int code_in(const KeyCode (&table)[N], int qt_key) {
+int codeIn(const KeyCode (&table)[N], int qt_key) {
     for (const KeyCode& entry : table) {
         if (entry.qt_key == qt_key) {
             return entry.code;
@@ -115,7 +115,7 @@ int code_in(const KeyCode (&table)[N], int qt_key) {
 }
 }  // namespace
 
-int virtual_key(const QKeyEvent& event) {
+int virtualKey(const QKeyEvent& event) {
     const int key = event.key();
     switch (key) {
         case Qt::Key_Control:
@@ -146,16 +146,16 @@ int virtual_key(const QKeyEvent& event) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
         return vk::f1 + (key - Qt::Key_F1);
     }
-    if (const int code = keypad ? code_in(kKeypadKeys, key) : 0; code != 0) {
+    if (const int code = keypad ? codeIn(kKeypadKeys, key) : 0; code != 0) {
         return code;
     }
-    if (const int code = code_in(kNamedKeys, key); code != 0) {
+    if (const int code = codeIn(kNamedKeys, key); code != 0) {
         return code;
     }
-    return code_in(kSignKeys, key);
+    return codeIn(kSignKeys, key);
 }
 
-int virtual_button(Qt::MouseButton button) {
+int virtualButton(Qt::MouseButton button) {
     switch (button) {
         case Qt::LeftButton:
             return vk::left_button;
@@ -183,7 +183,7 @@ KeyboardFeed::~KeyboardFeed() {
 }
 
 void KeyboardFeed::buttonTaken(Qt::MouseButton button) {
-    keys_.release(virtual_button(button));
+    keys_.release(virtualButton(button));
 }
 
 void KeyboardFeed::pressKey(quint32 scan, int code) {
@@ -223,7 +223,7 @@ bool KeyboardFeed::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const int code = virtual_key(*key);
+            const int code = virtualKey(*key);
             pressKey(key->nativeScanCode(), code);
             if (reachesConsole(watched) && key_down_) {
                 loop_.dispatch([this, code] { key_down_(code); });
@@ -234,16 +234,16 @@ bool KeyboardFeed::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             // Auto-repeat lets the key up only in name: it is still held.
             if (!key->isAutoRepeat()) {
-                releaseKey(key->nativeScanCode(), virtual_key(*key));
+                releaseKey(key->nativeScanCode(), virtualKey(*key));
             }
             break;
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            keys_.press(virtual_button(static_cast<QMouseEvent*>(event)->button()));
+            keys_.press(virtualButton(static_cast<QMouseEvent*>(event)->button()));
             break;
         case QEvent::MouseButtonRelease:
-            keys_.release(virtual_button(static_cast<QMouseEvent*>(event)->button()));
+            keys_.release(virtualButton(static_cast<QMouseEvent*>(event)->button()));
             break;
         case QEvent::FocusOut:
             // A key let go in another program is never reported: forget them all.

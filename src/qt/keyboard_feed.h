@@ -19,9 +19,9 @@ class MainWindow;
 
 // The virtual-key code of a key event, or 0 for a key that has none. The two Ctrl keys are told
 // apart by their X11 keysyms, or else by their scan codes.
-int virtual_key(const QKeyEvent& event);
+int virtualKey(const QKeyEvent& event);
 // The virtual-key code of a mouse button, or 0.
-int virtual_button(Qt::MouseButton button);
+int virtualButton(Qt::MouseButton button);
 
 // Watches the events of every window of the program, the dialogs' included, so that the key
 // state follows each key wherever it is let go; only the main window's keys reach the console.

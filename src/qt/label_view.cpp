@@ -14,7 +14,7 @@ QSize LabelView::modelSize() const {
     if (c.width > 0 && c.height > 0) {
         return QSize(c.width, c.height);
     }
-    const QFontMetrics metrics(panel_font(c.font));
+    const QFontMetrics metrics(panelFont(c.font));
     const QRect text = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop | kCaptionFlags,
                                             QString::fromStdString(c.caption));
     return QSize(c.width > 0 ? c.width : text.width(), c.height > 0 ? c.height : metrics.height());
@@ -23,9 +23,9 @@ QSize LabelView::modelSize() const {
 void LabelView::paintEvent(QPaintEvent*) {
     const Control& c = control();
     QPainter p(this);
-    p.fillRect(rect(), to_qcolor(c.face));
-    p.setFont(panel_font(c.font));
-    p.setPen(to_qcolor(c.text));
+    p.fillRect(rect(), toQcolor(c.face));
+    p.setFont(panelFont(c.font));
+    p.setPen(toQcolor(c.text));
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | kCaptionFlags,
                QString::fromStdString(c.caption));
 }

@@ -8,7 +8,7 @@ namespace marrekstal {
 
 void LampView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, panel_picture(control().picture));
+    p.drawImage(0, 0, panelPicture(control().picture));
 }
 
 }  // namespace marrekstal

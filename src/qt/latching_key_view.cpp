@@ -19,7 +19,7 @@ QColor LatchingKeyView::darker(const QColor& face) {
 
 void LatchingKeyView::paintEvent(QPaintEvent*) {
     const Control& c = control();
-    const QColor face = to_qcolor(c.face);
+    const QColor face = toQcolor(c.face);
     const QColor light = lighter(face);
     const QColor dark = darker(face);
     const QColor black(0, 0, 0);
@@ -29,15 +29,15 @@ void LatchingKeyView::paintEvent(QPaintEvent*) {
     p.fillRect(r, face);
     const QRect inner = r.adjusted(1, 1, -1, -1);
     if (c.down) {
-        draw_ring(p, r, black, light);
-        draw_ring(p, inner, dark, light);
+        drawRing(p, r, black, light);
+        drawRing(p, inner, dark, light);
     } else {
-        draw_ring(p, r, light, black);
-        draw_ring(p, inner, light, dark);
+        drawRing(p, r, light, black);
+        drawRing(p, inner, light, dark);
     }
 
-    p.setFont(panel_font(c.font));
-    p.setPen(c.enabled ? to_qcolor(c.text) : system_colours::gray_text);
+    p.setFont(panelFont(c.font));
+    p.setPen(c.enabled ? toQcolor(c.text) : system_colours::gray_text);
     p.drawText(c.down ? r.translated(0, 1) : r, Qt::AlignCenter | kCaptionFlags,
                QString::fromStdString(c.caption));
 }

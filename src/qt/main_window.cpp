@@ -42,7 +42,7 @@ MainWindow::MainWindow(const Panel& panel, PanelInput& input, Scheduler& loop)
     setFocusPolicy(Qt::StrongFocus);
 
     popup_->setObjectName("einstellungsmenue");
-    popup_->setFont(panel_font(Font{}));
+    popup_->setFont(panelFont(Font{}));
     for (const MenuItem& item : kMenuItems) {
         if (item.closes) {
             popup_->addSeparator()->setObjectName("N1");
@@ -198,7 +198,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), to_qcolor(panel_.at("main").face));
+    p.fillRect(rect(), toQcolor(panel_.at("main").face));
 }
 
 }  // namespace marrekstal

@@ -4,7 +4,7 @@
 
 namespace marrekstal {
 
-QString message_box_text(const std::string& text) {
+QString messageBoxText(const std::string& text) {
     std::string lines;
     lines.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -27,7 +27,7 @@ QString message_box_text(const std::string& text) {
 
 void QMessageBoxErrorSink::report(const std::string& text) {
     // Over the console's window and belonging to it, like its dialogs.
-    QMessageBox box(icon_, QApplication::applicationName(), message_box_text(text), QMessageBox::Ok,
+    QMessageBox box(icon_, QApplication::applicationName(), messageBoxText(text), QMessageBox::Ok,
                     window_.data());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

@@ -15,7 +15,7 @@ namespace marrekstal {
 // The console's texts break lines with a carriage return (or a line feed followed by one);
 // Qt breaks them with a line feed. A NUL byte, which a value from the settings file may hold,
 // shows as "\0", so that the label does not end there.
-QString message_box_text(const std::string& text);
+QString messageBoxText(const std::string& text);
 
 class QMessageBoxErrorSink : public ErrorSink {
   public:

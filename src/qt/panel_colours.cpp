@@ -2,7 +2,7 @@
 
 namespace marrekstal {
 
-QColor to_qcolor(const Colour& colour) {
+QColor toQcolor(const Colour& colour) {
     switch (colour.source) {
         case Colour::Source::ButtonFace:
             return system_colours::button_face;

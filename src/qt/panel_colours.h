@@ -21,6 +21,6 @@ inline const QColor shadow{128, 128, 128};     // the inner dark edge
 inline const QColor dark_shadow{0, 0, 0};      // the outer dark edge
 }  // namespace system_colours
 
-QColor to_qcolor(const Colour& colour);
+QColor toQcolor(const Colour& colour);
 
 }  // namespace marrekstal

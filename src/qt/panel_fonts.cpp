@@ -53,7 +53,7 @@ const Families& families() {
 
 }  // namespace
 
-QString panel_font_family(const std::string& family) {
+QString panelFontFamily(const std::string& family) {
     const QString name = QString::fromStdString(family);
     if (name.compare("MS Sans Serif", Qt::CaseInsensitive) == 0) {
         return families().sans;
@@ -64,9 +64,9 @@ QString panel_font_family(const std::string& family) {
     return name;
 }
 
-QFont panel_font(const Font& font) {
-    QFont qfont(panel_font_family(font.family));
-    const bool mono = panel_font_family(font.family) == families().mono;
+QFont panelFont(const Font& font) {
+    QFont qfont(panelFontFamily(font.family));
+    const bool mono = panelFontFamily(font.family) == families().mono;
     qfont.setStyleHint(mono ? QFont::TypeWriter : QFont::SansSerif);
     qfont.setPixelSize(font.pixels);
     qfont.setBold(font.bold);

@@ -11,7 +11,7 @@ namespace marrekstal {
 
 // The face that stands in for one of the panel's font families (the family itself when it is
 // installed under its own name). Loads Wine's Tahoma by path when fontconfig does not list it.
-QString panel_font_family(const std::string& family);
-QFont panel_font(const Font& font);
+QString panelFontFamily(const std::string& family);
+QFont panelFont(const Font& font);
 
 }  // namespace marrekstal

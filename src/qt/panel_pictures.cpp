@@ -24,7 +24,7 @@ enum class Symbol { Lettering, ArrowDown, ArrowUp, Bolt };
 
 // The vertical arrow of the receive and transmit lamps: a shaft three pixels wide and a filled
 // triangular head.
-void draw_arrow(QPainter& p, bool down) {
+void drawArrow(QPainter& p, bool down) {
     const auto y = [down](int v) { return down ? v : kLamp - 1 - v; };
     p.fillRect(QRect(18, std::min(y(7), y(21)), 3, 15), Qt::black);
     QPolygon head;
@@ -34,7 +34,7 @@ void draw_arrow(QPainter& p, bool down) {
 
 // The power lamp: a lightning bolt from the top right, ending in an arrow head that points
 // down to the left.
-void draw_bolt(QPainter& p) {
+void drawBolt(QPainter& p) {
     const QPointF tip(7.5, 33.5);
     const QPointF last(13.0, 29.0);
     QPointF d = tip - last;
@@ -54,8 +54,8 @@ void draw_bolt(QPainter& p) {
 }
 
 // "Alarm" over "freig." in small capitals nine pixels high.
-void draw_lettering(QPainter& p) {
-    QFont font = panel_font(Font{"MS Sans Serif", 12, false});
+void drawLettering(QPainter& p) {
+    QFont font = panelFont(Font{"MS Sans Serif", 12, false});
     for (int px = 10; px <= 14; ++px) {
         font.setPixelSize(px);
         if (QFontMetrics(font).capHeight() >= 9) {
@@ -80,17 +80,17 @@ QImage lamp(const QColor& fill, Symbol symbol) {
     p.setBrush(Qt::black);
     switch (symbol) {
         case Symbol::Lettering:
-            draw_lettering(p);
+            drawLettering(p);
             break;
         case Symbol::ArrowDown:
-            draw_arrow(p, true);
+            drawArrow(p, true);
             break;
         case Symbol::ArrowUp:
-            draw_arrow(p, false);
+            drawArrow(p, false);
             break;
         case Symbol::Bolt:
             p.setRenderHint(QPainter::Antialiasing);
-            draw_bolt(p);
+            drawBolt(p);
             break;
     }
     return image;
@@ -113,7 +113,7 @@ QImage padlock(const QColor& ink) {
     return image;
 }
 
-std::map<std::string, QImage> make_pictures() {
+std::map<std::string, QImage> makePictures() {
     std::map<std::string, QImage> pictures;
     pictures["freigabe_an"] = lamp(kRed, Symbol::Lettering);
     pictures["freigabe_aus"] = lamp(kSilver, Symbol::Lettering);
@@ -129,8 +129,8 @@ std::map<std::string, QImage> make_pictures() {
 
 }  // namespace
 
-const QImage& panel_picture(const std::string& name) {
-    static const std::map<std::string, QImage> pictures = make_pictures();
+const QImage& panelPicture(const std::string& name) {
+    static const std::map<std::string, QImage> pictures = makePictures();
     static const QImage none;
     const auto it = pictures.find(name);
     return it == pictures.end() ? none : it->second;

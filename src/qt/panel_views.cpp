@@ -11,7 +11,7 @@
 
 namespace marrekstal {
 
-ControlView* make_view(const Control& control, const ViewContext& context, QWidget* parent) {
+ControlView* makeView(const Control& control, const ViewContext& context, QWidget* parent) {
     switch (control.kind) {
         case ControlKind::Panel:
             return new RaisedPanelView(control, context, parent);
@@ -46,7 +46,7 @@ PanelViews::PanelViews(const ViewContext& context, QWidget& window) {
         if (const auto it = views_.find(control->parent); it != views_.end()) {
             parent = it->second->childHost();
         }
-        ControlView* view = make_view(*control, context, parent);
+        ControlView* view = makeView(*control, context, parent);
         if (view == nullptr) {
             continue;
         }

@@ -32,6 +32,6 @@ class PanelViews : public PanelObserver {
 };
 
 // The view for a control of that kind.
-ControlView* make_view(const Control& control, const ViewContext& context, QWidget* parent);
+ControlView* makeView(const Control& control, const ViewContext& context, QWidget* parent);
 
 }  // namespace marrekstal

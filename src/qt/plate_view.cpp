@@ -36,28 +36,28 @@ void PlateView::paintEvent(QPaintEvent*) {
     const Control& c = control();
     QPainter p(this);
     QRect r = rect();
-    p.fillRect(r, to_qcolor(c.face));
+    p.fillRect(r, toQcolor(c.face));
     switch (c.bevel) {
         case Bevel::None:
             break;
         case Bevel::Raised:
-            draw_ring(p, r, highlight, shadow);
+            drawRing(p, r, highlight, shadow);
             r.adjust(1, 1, -1, -1);
             break;
         case Bevel::Sunken:
-            draw_ring(p, r, shadow, highlight);
-            draw_ring(p, r.adjusted(1, 1, -1, -1), dark_shadow, light);
+            drawRing(p, r, shadow, highlight);
+            drawRing(p, r.adjusted(1, 1, -1, -1), dark_shadow, light);
             r.adjust(kSunkenEdge, kSunkenEdge, -kSunkenEdge, -kSunkenEdge);
             break;
         case Bevel::RaisedOuterLoweredInner:
-            draw_ring(p, r, highlight, shadow);
-            draw_ring(p, r.adjusted(1, 1, -1, -1), shadow, highlight);
+            drawRing(p, r, highlight, shadow);
+            drawRing(p, r.adjusted(1, 1, -1, -1), shadow, highlight);
             r.adjust(2, 2, -2, -2);
             break;
     }
     if (!c.caption.empty()) {
-        p.setFont(panel_font(c.font));
-        p.setPen(to_qcolor(c.text));
+        p.setFont(panelFont(c.font));
+        p.setPen(toQcolor(c.text));
         p.drawText(r, Qt::AlignCenter | kCaptionFlags, QString::fromStdString(c.caption));
     }
 }

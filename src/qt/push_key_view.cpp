@@ -12,10 +12,10 @@ void PushKeyView::paintEvent(QPaintEvent*) {
     const Control& c = control();
     QPainter p(this);
     const bool sunken = heldInside();
-    draw_push_button(p, rect(), system_colours::button_face, sunken);
-    p.setFont(panel_font(c.font));
-    draw_key_caption(p, rect(), QString::fromStdString(c.caption), system_colours::window_text,
-                     c.enabled, sunken);
+    drawPushButton(p, rect(), system_colours::button_face, sunken);
+    p.setFont(panelFont(c.font));
+    drawKeyCaption(p, rect(), QString::fromStdString(c.caption), system_colours::window_text,
+                   c.enabled, sunken);
 }
 
 }  // namespace marrekstal

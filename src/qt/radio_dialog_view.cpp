@@ -19,10 +19,10 @@ constexpr int kFieldLeft = 160;
 constexpr int kFirstRow = 54;
 constexpr int kRowStep = 26;
 
-QRect label_place(int row) {
+QRect labelPlace(int row) {
     return QRect(kLabelLeft, kFirstRow + row * kRowStep + 4, kFieldLeft - kLabelLeft - 4, 13);
 }
-QRect field_place(int row, int width) {
+QRect fieldPlace(int row, int width) {
     return QRect(kFieldLeft, kFirstRow + row * kRowStep, width, 21);
 }
 
@@ -44,33 +44,33 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
     ptt_view_ = new CheckBoxView(ptt_box_, loop_, this);
     ptt_box_.onChange([this] { edited(); });
 
-    addLabel("art_label", label_place(0), "Art der Tastung:");
+    addLabel("art_label", labelPlace(0), "Art der Tastung:");
     kind_ = new QComboBox(this);
     kind_->setObjectName("art_liste");
-    kind_->setGeometry(field_place(0, 120));
+    kind_->setGeometry(fieldPlace(0, 120));
     for (const char* kind : kRadioKinds) {
         kind_->addItem(QString::fromUtf8(kind));
     }
-    addLabel("modell_label", label_place(1), "Modell (bei RIG):");
+    addLabel("modell_label", labelPlace(1), "Modell (bei RIG):");
     model_list_ = new QComboBox(this);
     model_list_->setObjectName("modell_liste");
-    model_list_->setGeometry(field_place(1, 224));
+    model_list_->setGeometry(fieldPlace(1, 224));
     for (const RigChoice& rig : model_.models()) {
         model_list_->addItem(QString::number(rig.number) + " " + QString::fromStdString(rig.name),
                              rig.number);
     }
-    addLabel("anschluss_label", label_place(2), "Anschluss:");
+    addLabel("anschluss_label", labelPlace(2), "Anschluss:");
     port_ = new QLineEdit(this);
     port_->setObjectName("anschluss_feld");
-    port_->setGeometry(field_place(2, 224));
+    port_->setGeometry(fieldPlace(2, 224));
     port_->setPlaceholderText("/dev/ttyUSB0 oder localhost:4532");
 
     const auto spin = [this](const char* name, const char* caption, int row, int low, int high,
                              const char* unit) {
-        addLabel(QString(name) + "_label", label_place(row), QString::fromUtf8(caption));
+        addLabel(QString(name) + "_label", labelPlace(row), QString::fromUtf8(caption));
         auto* box = new QSpinBox(this);
         box->setObjectName(QString(name) + "_feld");
-        box->setGeometry(field_place(row, 90));
+        box->setGeometry(fieldPlace(row, 90));
         box->setRange(low, high);
         box->setSuffix(QString::fromUtf8(unit));
         connect(box, &QSpinBox::valueChanged, this, [this] { edited(); });

@@ -12,9 +12,9 @@ namespace marrekstal {
 void RaisedPanelView::paintEvent(QPaintEvent*) {
     using namespace system_colours;
     QPainter p(this);
-    p.fillRect(rect(), to_qcolor(control().face));
-    draw_ring(p, rect(), highlight, shadow);
-    draw_ring(p, rect().adjusted(1, 1, -1, -1), shadow, highlight);
+    p.fillRect(rect(), toQcolor(control().face));
+    drawRing(p, rect(), highlight, shadow);
+    drawRing(p, rect().adjusted(1, 1, -1, -1), shadow, highlight);
 }
 
 void RaisedPanelView::contextMenuEvent(QContextMenuEvent* event) {

@@ -14,7 +14,7 @@ namespace marrekstal {
 
 namespace {
 
-QRect rect_of(const DialogPlace& at) {
+QRect rectOf(const DialogPlace& at) {
     return QRect(at.left, at.top, at.width, at.height);
 }
 
@@ -39,7 +39,7 @@ SettingsDialogView::SettingsDialogView(Teinstellung& model, Scheduler& loop, QWi
       model_(model),
       loop_(loop) {
     for (const DialogLabel& heading : model_.labels()) {
-        QLabel* label = addLabel(QString::fromStdString(heading.name), rect_of(heading.place),
+        QLabel* label = addLabel(QString::fromStdString(heading.name), rectOf(heading.place),
                                  QString::fromStdString(heading.caption));
         QFont underlined = label->font();
         underlined.setUnderline(true);
@@ -49,14 +49,14 @@ SettingsDialogView::SettingsDialogView(Teinstellung& model, Scheduler& loop, QWi
 
     close_button_ = new QPushButton(QString::fromUtf8(Teinstellung::kSchliessenCaption), this);
     close_button_->setObjectName("schliessen_button");
-    close_button_->setGeometry(rect_of(Teinstellung::kSchliessenPlace));
+    close_button_->setGeometry(rectOf(Teinstellung::kSchliessenPlace));
     close_button_->setAutoDefault(false);
     connect(close_button_, &QPushButton::clicked, this,
             [this] { loop_.dispatch([this] { model_.schliessen_buttonClick(); }); });
 
     field_ = new QLineEdit(this);
     field_->setObjectName(QString::fromStdString(model_.vorkennung_feld.name));
-    field_->setGeometry(rect_of(model_.vorkennung_feld.place));
+    field_->setGeometry(rectOf(model_.vorkennung_feld.place));
     field_->setValidator(new FieldValidator(model_, field_));
     field_->setTextMargins(0, 0, 0, 0);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -20,7 +20,7 @@ QString qt(const std::string& text) {
 }
 
 // "MS Sans Serif" at 8 points: 11 pixels at 96 dpi.
-Font dialog_font(int pixels = 11, bool bold = false) {
+Font dialogFont(int pixels = 11, bool bold = false) {
     Font f;
     f.family = "MS Sans Serif";
     f.pixels = pixels;
@@ -37,15 +37,15 @@ TargetKeyEditorView::TargetKeyEditorView(Tzielwahl_edit_form& editor, Scheduler&
       loop_(loop) {
     // 18 points bold: 24 pixels.
     QLabel* heading = addSizedLabel("Label4", QString::fromUtf8("Zielwahltaste einstellen:"),
-                                    QRect(32, 16, 283, 29), dialog_font(24, true));
+                                    QRect(32, 16, 283, 29), dialogFont(24, true));
     QPalette maroon = heading->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     heading->setPalette(maroon);
-    addSizedLabel("Label1", "5-Ton", QRect(32, 64, 28, 13), dialog_font());
+    addSizedLabel("Label1", "5-Ton", QRect(32, 64, 28, 13), dialogFont());
     // The caption's column is headed with its key's name.
     addSizedLabel("Label2", targetSettingKey(TargetField::Klartext).prefix, QRect(96, 64, 35, 13),
-                  dialog_font());
-    addSizedLabel("Label3", "Weckton / Doppelton", QRect(160, 64, 104, 13), dialog_font());
+                  dialogFont());
+    addSizedLabel("Label3", "Weckton / Doppelton", QRect(160, 64, 104, 13), dialogFont());
 
     ton1_ = addField("ton1", 32, &Tzielwahl_edit_form::ton1);
     text1_ = addField("text1", 96, &Tzielwahl_edit_form::text1);
@@ -88,7 +88,7 @@ TargetKeyEditorView::~TargetKeyEditorView() {
 QLabel* TargetKeyEditorView::addSizedLabel(const char* name, const QString& caption, QRect place,
                                            const Font& font) {
     QLabel* label = addLabel(name, place, caption);
-    label->setFont(panel_font(font));
+    label->setFont(panelFont(font));
     const int needed = label->fontMetrics().horizontalAdvance(caption) + 1;
     if (needed > place.width()) {
         label->resize(needed, place.height());
@@ -106,15 +106,15 @@ QLineEdit* TargetKeyEditorView::addField(const char* name, int left,
     // the cursor stands after it, which a paste or a drop leaves at the end of what it put in.
     connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& typed) {
         const std::string after = typed.toStdString();
-        const std::size_t cursor = utf8_length(typed.left(edit->cursorPosition()).toStdString());
+        const std::size_t cursor = utf8Length(typed.left(edit->cursorPosition()).toStdString());
         const TypedText kept =
-            limit_typing(editor_.*field, after, cursor, Tzielwahl_edit_form::kTypedLimit);
+            limitTyping(editor_.*field, after, cursor, Tzielwahl_edit_form::kTypedLimit);
         editor_.*field = kept.text;
         if (kept.text != after) {
             following_ = true;
             edit->setText(qt(kept.text));
             following_ = false;
-            const auto chars = utf8_characters(kept.text);
+            const auto chars = utf8Characters(kept.text);
             std::string before;
             for (std::size_t i = 0; i < kept.cursor && i < chars.size(); ++i) {
                 before += chars[i];

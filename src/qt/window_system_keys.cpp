@@ -13,7 +13,7 @@ namespace marrekstal {
 namespace {
 
 // The keys that make up a virtual-key code: one or two keysyms, NoSymbol where none.
-std::array<KeySym, 2> keysyms_of(int code) {
+std::array<KeySym, 2> keysymsOf(int code) {
     if (code >= vk::letter_a && code < vk::letter_a + 26) {
         return {static_cast<KeySym>(XK_a + (code - vk::letter_a)), NoSymbol};
     }
@@ -57,7 +57,7 @@ bool WindowSystemKeyState::physicallyDown(int code) const {
     }
     std::array<char, 32> keymap{};
     bool asked = false;
-    for (const KeySym sym : keysyms_of(code)) {
+    for (const KeySym sym : keysymsOf(code)) {
         if (sym == NoSymbol) {
             continue;
         }

@@ -2,7 +2,7 @@
 
 namespace marrekstal {
 
-unsigned char windows1252_lower(unsigned char byte) {
+unsigned char windows1252Lower(unsigned char byte) {
     if (byte >= 'A' && byte <= 'Z') {
         return byte + 0x20;
     }
@@ -21,13 +21,13 @@ unsigned char windows1252_lower(unsigned char byte) {
     }
 }
 
-bool windows1252_equal_ignoring_case(std::string_view a, std::string_view b) {
+bool windows1252EqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (windows1252_lower(static_cast<unsigned char>(a[i])) !=
-            windows1252_lower(static_cast<unsigned char>(b[i]))) {
+        if (windows1252Lower(static_cast<unsigned char>(a[i])) !=
+            windows1252Lower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }

@@ -8,9 +8,9 @@ namespace marrekstal {
 
 // The small letter of a Windows-1252 byte (A-Z, À-Þ without ×, Š, Œ, Ž, Ÿ); other bytes as
 // they are.
-unsigned char windows1252_lower(unsigned char byte);
+unsigned char windows1252Lower(unsigned char byte);
 
 // Equal without regard to case, byte by byte in Windows-1252 (for ASCII names: ASCII case).
-bool windows1252_equal_ignoring_case(std::string_view a, std::string_view b);
+bool windows1252EqualIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace marrekstal

@@ -11,10 +11,10 @@ using Ticks = std::int64_t;
 constexpr Ticks kTicksPerSecond = 441000;
 constexpr Ticks kTicksPerMs = 441;
 
-constexpr Ticks ms_to_ticks(std::int64_t ms) {
+constexpr Ticks msToTicks(std::int64_t ms) {
     return ms * kTicksPerMs;
 }
-constexpr Ticks samples_to_ticks(std::int64_t samples, int rate) {
+constexpr Ticks samplesToTicks(std::int64_t samples, int rate) {
     return samples * (kTicksPerSecond / rate);
 }
 

@@ -2,7 +2,7 @@
 
 namespace marrekstal {
 
-Utf8Decoded utf8_decode(std::string_view text, std::size_t at) {
+Utf8Decoded utf8Decode(std::string_view text, std::size_t at) {
     const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(at);
     if (lead < 0x80) {
@@ -41,23 +41,23 @@ Utf8Decoded utf8_decode(std::string_view text, std::size_t at) {
     return {c, length};
 }
 
-std::vector<std::string_view> utf8_characters(std::string_view text) {
+std::vector<std::string_view> utf8Characters(std::string_view text) {
     std::vector<std::string_view> characters;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = utf8_decode(text, i).length;
+        const std::size_t length = utf8Decode(text, i).length;
         characters.push_back(text.substr(i, length));
         i += length;
     }
     return characters;
 }
 
-std::size_t utf8_length(std::string_view text) {
-    return utf8_characters(text).size();
+std::size_t utf8Length(std::string_view text) {
+    return utf8Characters(text).size();
 }
 
-bool utf8_well_formed(std::string_view text) {
+bool utf8WellFormed(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const Utf8Decoded d = utf8_decode(text, i);
+        const Utf8Decoded d = utf8Decode(text, i);
         if (!d.code_point) {
             return false;
         }
@@ -66,10 +66,10 @@ bool utf8_well_formed(std::string_view text) {
     return true;
 }
 
-std::string escaped_for_terminal(std::string_view text) {
+std::string escapedForTerminal(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    for (const std::string_view character : utf8_characters(text)) {
+    for (const std::string_view character : utf8Characters(text)) {
         const auto first = static_cast<unsigned char>(character.front());
         const bool malformed = character.size() == 1 && first >= 0x80;
         // C1 controls (U+0080 to U+009F) switch terminals as their 7-bit forms do.
@@ -98,12 +98,12 @@ std::string escaped_for_terminal(std::string_view text) {
 }
 
 std::string echoed(std::string_view text, std::size_t max) {
-    const std::vector<std::string_view> characters = utf8_characters(text);
+    const std::vector<std::string_view> characters = utf8Characters(text);
     if (characters.size() <= max) {
-        return escaped_for_terminal(text);
+        return escapedForTerminal(text);
     }
     const std::size_t bytes = static_cast<std::size_t>(characters[max].data() - text.data());
-    return escaped_for_terminal(text.substr(0, bytes)) + "...";
+    return escapedForTerminal(text.substr(0, bytes)) + "...";
 }
 
 }  // namespace marrekstal

@@ -16,19 +16,19 @@ struct Utf8Decoded {
     std::optional<char32_t> code_point;
     std::size_t length;
 };
-Utf8Decoded utf8_decode(std::string_view text, std::size_t at);
+Utf8Decoded utf8Decode(std::string_view text, std::size_t at);
 
 // The text split into its characters (a malformed byte counts as one character).
-std::vector<std::string_view> utf8_characters(std::string_view text);
-std::size_t utf8_length(std::string_view text);
+std::vector<std::string_view> utf8Characters(std::string_view text);
+std::size_t utf8Length(std::string_view text);
 
 // Well-formed UTF-8: no stray or cut-off sequence, no overlong form, no surrogate, nothing
 // beyond U+10FFFF.
-bool utf8_well_formed(std::string_view text);
+bool utf8WellFormed(std::string_view text);
 
 // For a terminal: control characters and malformed bytes as escapes (\n, \t, \r, \0, \xNN),
 // so that no byte of the text can move the cursor or switch the terminal's mode.
-std::string escaped_for_terminal(std::string_view text);
+std::string escapedForTerminal(std::string_view text);
 
 // Text from the command line said back to the operator: its first `max` characters, escaped,
 // with "..." where it was cut.

@@ -14,7 +14,7 @@ class VirtualScheduler::VirtualTimer : public Timer {
   private:
     void startCount() override {
         ++generation_;
-        scheduleAt(loop_.now() + ms_to_ticks(countedInterval()));
+        scheduleAt(loop_.now() + msToTicks(countedInterval()));
     }
     void stopCount() override { ++generation_; }
 
@@ -25,9 +25,9 @@ class VirtualScheduler::VirtualTimer : public Timer {
                 return;
             }
             // Ticks missed while the loop was blocked are not queued up.
-            Ticks next = due + ms_to_ticks(countedInterval());
+            Ticks next = due + msToTicks(countedInterval());
             while (next <= loop_.now()) {
-                next += ms_to_ticks(countedInterval());
+                next += msToTicks(countedInterval());
             }
             scheduleAt(next);
             tick(loop_);
@@ -53,7 +53,7 @@ void VirtualScheduler::post(std::function<void()> task) {
 }
 
 void VirtualScheduler::sleep(int ms) {
-    now_ += ms_to_ticks(ms);
+    now_ += msToTicks(ms);
 }
 
 void VirtualScheduler::callAt(Ticks due, std::string name, std::function<void()> task) {

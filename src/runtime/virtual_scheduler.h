@@ -30,7 +30,7 @@ class VirtualScheduler : public Scheduler {
     bool step();
     // Runs every event due up to `until`, then sets the time to `until`.
     void runUntil(Ticks until);
-    void runFor(int ms) { runUntil(now_ + ms_to_ticks(ms)); }
+    void runFor(int ms) { runUntil(now_ + msToTicks(ms)); }
     // Runs events while `keep_going` holds and the next one is due by `limit`.
     // True when it stopped because `keep_going` turned false.
     bool runWhile(const std::function<bool()>& keep_going, Ticks limit);

@@ -18,23 +18,23 @@ namespace {
 
 constexpr const char* kNotRegular = "keine gew\xC3\xB6hnliche Datei";
 
-std::string directory_of(const std::string& path) {
+std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string name_of(const std::string& path) {
+std::string nameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The temporary file of a save starts with this, followed by mkstemp's six characters: hidden,
 // and named so that no file of the operator's can be taken for one.
-std::string temporary_prefix(const std::string& target) {
-    return "." + name_of(target) + ".save-";
+std::string temporaryPrefix(const std::string& target) {
+    return "." + nameOf(target) + ".save-";
 }
 
-void remove_temporaries_of(const std::string& target, int folder) {
+void removeTemporariesOf(const std::string& target, int folder) {
     const int listing = ::dup(folder);
     DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (entries == nullptr) {
@@ -43,7 +43,7 @@ void remove_temporaries_of(const std::string& target, int folder) {
         }
         return;
     }
-    const std::string prefix = temporary_prefix(target);
+    const std::string prefix = temporaryPrefix(target);
     while (const dirent* entry = ::readdir(entries)) {
         const std::string name = entry->d_name;
         struct stat info {};
@@ -74,7 +74,7 @@ std::string FileContent::reason() const {
     return std::strerror(error != 0 ? error : ENOENT);
 }
 
-FileContent read_regular_file(const std::string& path, std::size_t limit) {
+FileContent readRegularFile(const std::string& path, std::size_t limit) {
     FileContent result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -131,15 +131,15 @@ FileContent read_regular_file(const std::string& path, std::size_t limit) {
     return result;
 }
 
-std::optional<std::string> read_file(const std::string& path) {
-    FileContent content = read_regular_file(path);
+std::optional<std::string> readFile(const std::string& path) {
+    FileContent content = readRegularFile(path);
     if (!content.read()) {
         return std::nullopt;
     }
     return std::move(content.bytes);
 }
 
-std::optional<std::string> link_target(const std::string& path, int& error) {
+std::optional<std::string> linkTarget(const std::string& path, int& error) {
     std::string at = path;
     for (int links = 0;; ++links) {
         struct stat info {};
@@ -159,14 +159,14 @@ std::optional<std::string> link_target(const std::string& path, int& error) {
             return std::nullopt;
         }
         std::string next(target.data(), static_cast<std::size_t>(n));
-        at = !next.empty() && next[0] == '/' ? next : directory_of(at) + next;
+        at = !next.empty() && next[0] == '/' ? next : directoryOf(at) + next;
     }
 }
 
 SaveLock::SaveLock(const std::string& path) {
     int link_error = 0;
-    const std::string target = link_target(path, link_error).value_or(path);
-    const std::string directory = directory_of(target).empty() ? "." : directory_of(target);
+    const std::string target = linkTarget(path, link_error).value_or(path);
+    const std::string directory = directoryOf(target).empty() ? "." : directoryOf(target);
     folder_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) {
         return;
@@ -180,7 +180,7 @@ SaveLock::SaveLock(const std::string& path) {
         folder_ = -1;
         return;
     }
-    remove_temporaries_of(target, folder_);
+    removeTemporariesOf(target, folder_);
 }
 
 SaveLock::~SaveLock() {
@@ -190,10 +190,10 @@ SaveLock::~SaveLock() {
     }
 }
 
-bool write_file_whole(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string& reason) {
+bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes,
+                    std::string& reason) {
     int link_error = 0;
-    const std::optional<std::string> end = link_target(path, link_error);
+    const std::optional<std::string> end = linkTarget(path, link_error);
     if (!end) {
         reason = std::strerror(link_error);
         return false;
@@ -213,7 +213,7 @@ bool write_file_whole(const std::string& path, std::span<const std::uint8_t> byt
             return false;
         }
     }
-    std::string temporary = directory_of(target) + temporary_prefix(target) + "XXXXXX";
+    std::string temporary = directoryOf(target) + temporaryPrefix(target) + "XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         reason = std::strerror(errno);
@@ -245,7 +245,7 @@ bool write_file_whole(const std::string& path, std::span<const std::uint8_t> byt
         return false;
     }
     // The rename itself reaches the disk with the directory.
-    const std::string directory = directory_of(target).empty() ? "." : directory_of(target);
+    const std::string directory = directoryOf(target).empty() ? "." : directoryOf(target);
     const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

@@ -37,14 +37,14 @@ struct FileContent {
 
 // Opens without blocking (a FIFO with no writer must not hang the console) and reads only a
 // regular file of at most `limit` bytes.
-FileContent read_regular_file(const std::string& path, std::size_t limit = kMaxReadBytes);
+FileContent readRegularFile(const std::string& path, std::size_t limit = kMaxReadBytes);
 
 // The whole content of a readable regular file within the limit, or nullopt.
-std::optional<std::string> read_file(const std::string& path);
+std::optional<std::string> readFile(const std::string& path);
 
 // Where a write to `path` lands: the end of its chain of symbolic links, which need not exist
 // yet. A loop or more than kMaxLinks links: nullopt and ELOOP in `error`.
-std::optional<std::string> link_target(const std::string& path, int& error);
+std::optional<std::string> linkTarget(const std::string& path, int& error);
 
 // Held by every save of ours from reading the file to renaming the new one over it, so that two
 // programs sharing a folder never undo each other's keys. It is the system's advisory lock on
@@ -68,7 +68,7 @@ class SaveLock {
 // Replaces the end of `path`'s link chain with `bytes`, creating it when missing. An existing
 // file keeps its permissions; one that is write-protected, or that is not a regular file,
 // stays as it is. On failure: false, the file as it was, and the reason in `reason`.
-bool write_file_whole(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string& reason);
+bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes,
+                    std::string& reason);
 
 }  // namespace marrekstal

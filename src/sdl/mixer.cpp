@@ -6,8 +6,8 @@
 
 namespace marrekstal {
 
-void add_overlap(std::span<std::int32_t> sum, std::int64_t first_frame,
-                 std::span<const std::int16_t> samples, std::int64_t start) {
+void addOverlap(std::span<std::int32_t> sum, std::int64_t first_frame,
+                std::span<const std::int16_t> samples, std::int64_t start) {
     const std::int64_t from = std::max(first_frame, start);
     const std::int64_t to = std::min(first_frame + static_cast<std::int64_t>(sum.size()),
                                      start + static_cast<std::int64_t>(samples.size()));

@@ -41,8 +41,8 @@ class MixerChannel {
 
 // Adds `samples`, whose first sample belongs at device frame `start`, to `sum`, whose first
 // sample is device frame `first_frame`, where the two overlap: how a channel mixes its sound.
-void add_overlap(std::span<std::int32_t> sum, std::int64_t first_frame,
-                 std::span<const std::int16_t> samples, std::int64_t start);
+void addOverlap(std::span<std::int32_t> sum, std::int64_t first_frame,
+                std::span<const std::int16_t> samples, std::int64_t start);
 
 class Mixer {
   public:

@@ -11,7 +11,7 @@ namespace marrekstal {
 namespace {
 
 // FNV-1a over the image: cheap next to converting it, and enough to tell two images apart.
-std::uint64_t image_hash(std::span<const std::uint8_t> image) {
+std::uint64_t imageHash(std::span<const std::uint8_t> image) {
     std::uint64_t h = 1469598103934665603ull;
     for (const std::uint8_t b : image) {
         h = (h ^ b) * 1099511628211ull;
@@ -28,14 +28,14 @@ SdlClipPlayer::SdlClipPlayer(std::shared_ptr<SdlOutput> output) : output_(std::m
     loading_ = std::async(std::launch::async, [] {
         std::vector<Prepared> loaded;
         for (const char* name : {"weck", "stille", "eins", "funk"}) {
-            const auto image = find_clip(name);
+            const auto image = findClip(name);
             if (!image) {
                 continue;
             }
-            auto samples = clip_at_track_rate(*image);
+            auto samples = clipAtTrackRate(*image);
             if (samples) {
                 loaded.push_back(
-                    {image->data(), image->size(), image_hash(*image),
+                    {image->data(), image->size(), imageHash(*image),
                      std::make_shared<const std::vector<std::int16_t>>(std::move(*samples))});
             }
         }
@@ -51,7 +51,7 @@ SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wav
     if (loading_.valid()) {
         stored_ = loading_.get();
     }
-    const std::uint64_t hash = image_hash(wave_image);
+    const std::uint64_t hash = imageHash(wave_image);
     for (const Prepared& p : stored_) {
         if (p.data == wave_image.data() && p.size == wave_image.size() && p.hash == hash) {
             return p.samples;
@@ -62,7 +62,7 @@ SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wav
             return p.samples;
         }
     }
-    std::optional<std::vector<std::int16_t>> samples = clip_at_track_rate(wave_image);
+    std::optional<std::vector<std::int16_t>> samples = clipAtTrackRate(wave_image);
     if (!samples) {
         return nullptr;
     }
@@ -111,7 +111,7 @@ void SdlClipPlayer::mixOne(const Sounding& clip, std::span<std::int32_t> sum,
     }
     // A clip cut off sounds only up to its end.
     const auto sounding = std::max<std::int64_t>(0, clip.end - clip.start);
-    add_overlap(
+    addOverlap(
         sum, first_frame,
         std::span<const std::int16_t>(*clip.samples).first(static_cast<std::size_t>(sounding)),
         clip.start);

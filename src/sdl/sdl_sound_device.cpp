@@ -212,7 +212,7 @@ void SdlSoundDevice::mixInto(std::span<std::int32_t> sum, std::int64_t first_fra
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                     static_cast<double>(entry.start - period_frame) / SdlOutput::kFrameRate)));
         }
-        add_overlap(sum, first_frame, entry.samples, entry.start);
+        addOverlap(sum, first_frame, entry.samples, entry.start);
     }
     handed_out_ = last_frame;
 }

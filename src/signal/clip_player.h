@@ -10,7 +10,7 @@
 namespace marrekstal {
 
 // The image of a stored clip ("eins", "funk", "stille", "weck"), any letter case.
-std::optional<std::span<const std::uint8_t>> find_clip(std::string_view name);
+std::optional<std::span<const std::uint8_t>> findClip(std::string_view name);
 
 class ClipPlayer {
   public:

@@ -4,10 +4,10 @@
 
 namespace marrekstal {
 
-std::optional<std::span<const std::uint8_t>> find_clip(std::string_view name) {
+std::optional<std::span<const std::uint8_t>> findClip(std::string_view name) {
     for (std::size_t i = 0; i < embedded_clips_count; ++i) {
         const EmbeddedFile& file = embedded_clips[i];
-        if (file.name != nullptr && windows1252_equal_ignoring_case(file.name, name)) {
+        if (file.name != nullptr && windows1252EqualIgnoringCase(file.name, name)) {
             return std::span<const std::uint8_t>(file.data, file.size);
         }
     }

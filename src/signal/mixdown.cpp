@@ -14,7 +14,7 @@ constexpr int kTrackRate = SoundDevice::kFrameRate;
 constexpr double kPiD = static_cast<double>(kPi);
 constexpr Ticks kTicksPerTrackSample = kTicksPerSecond / kTrackRate;
 
-std::vector<double> low_pass_taps() {
+std::vector<double> lowPassTaps() {
     constexpr int kTaps = 127;
     constexpr double kCutoff = 10500.0 / 44100.0;  // in cycles per input sample
     std::vector<double> taps(kTaps);
@@ -37,8 +37,8 @@ std::int16_t saturate(double v) {
 
 }  // namespace
 
-std::vector<std::int16_t> halve_rate(const std::vector<std::int16_t>& samples) {
-    static const std::vector<double> taps = low_pass_taps();
+std::vector<std::int16_t> halveRate(const std::vector<std::int16_t>& samples) {
+    static const std::vector<double> taps = lowPassTaps();
     const int half = static_cast<int>(taps.size() / 2);
     std::vector<std::int16_t> out(samples.size() / 2);
     const auto size = static_cast<std::int64_t>(samples.size());
@@ -66,8 +66,8 @@ std::vector<std::int16_t> halve_rate(const std::vector<std::int16_t>& samples) {
     return out;
 }
 
-std::optional<std::vector<std::int16_t>> clip_at_track_rate(std::span<const std::uint8_t> image) {
-    std::optional<WavData> wav = parse_wav(image);
+std::optional<std::vector<std::int16_t>> clipAtTrackRate(std::span<const std::uint8_t> image) {
+    std::optional<WavData> wav = parseWav(image);
     if (!wav || wav->channels != 1) {
         return std::nullopt;
     }
@@ -75,14 +75,14 @@ std::optional<std::vector<std::int16_t>> clip_at_track_rate(std::span<const std:
         return std::move(wav->samples);
     }
     if (wav->rate == 2 * kTrackRate) {
-        return halve_rate(wav->samples);
+        return halveRate(wav->samples);
     }
     return std::nullopt;
 }
 
-std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun>*>& streams,
-                                   const std::vector<VirtualClipPlayer::Started>& clips, Ticks from,
-                                   Ticks until) {
+std::vector<std::int16_t> mixDown(const std::vector<const std::vector<PlayedRun>*>& streams,
+                                  const std::vector<VirtualClipPlayer::Started>& clips, Ticks from,
+                                  Ticks until) {
     const std::size_t length =
         until > from ? static_cast<std::size_t>((until - from) / kTicksPerTrackSample) : 0;
     // Every sound is whole 16-bit samples, so the sums are exact in 32 bits.
@@ -107,11 +107,11 @@ std::vector<std::int16_t> mix_down(const std::vector<const std::vector<PlayedRun
     };
     for (const auto* runs : streams) {
         for (const PlayedRun& run : *runs) {
-            add(run.start, run.rate == kTrackRate ? run.samples : halve_rate(run.samples), until);
+            add(run.start, run.rate == kTrackRate ? run.samples : halveRate(run.samples), until);
         }
     }
     for (std::size_t c = 0; c < clips.size(); ++c) {
-        const auto samples = clip_at_track_rate(clips[c].image);
+        const auto samples = clipAtTrackRate(clips[c].image);
         if (!samples) {
             continue;
         }

@@ -12,8 +12,8 @@ namespace marrekstal {
 namespace {
 
 // The sound system's descriptions are cut to 255 characters.
-std::string cut_to_255_characters(const std::string& text) {
-    const std::vector<std::string_view> characters = utf8_characters(text);
+std::string cutTo255Characters(const std::string& text) {
+    const std::vector<std::string_view> characters = utf8Characters(text);
     if (characters.size() <= 255) {
         return text;
     }
@@ -36,7 +36,7 @@ OutputStream::~OutputStream() {
 }
 
 void OutputStream::setError(const std::string& text) {
-    error_text_ = cut_to_255_characters(text);
+    error_text_ = cutTo255Characters(text);
 }
 
 bool OutputStream::Start() {

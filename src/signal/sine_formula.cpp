@@ -6,14 +6,14 @@
 
 namespace marrekstal {
 
-std::int16_t five_tone_sample(std::int64_t n, std::int32_t f, int frame_rate) {
+std::int16_t fiveToneSample(std::int64_t n, std::int32_t f, int frame_rate) {
     const long double argument =
         ((static_cast<long double>(n) / static_cast<long double>(frame_rate)) * kPi * 2.0L) *
         static_cast<long double>(f);
     return static_cast<std::int16_t>(std::nearbyintl(kSineAmplitude * std::sin(argument)));
 }
 
-std::int16_t double_tone_sample(std::int64_t n, std::int32_t f1, std::int32_t f2, int frame_rate) {
+std::int16_t doubleToneSample(std::int64_t n, std::int32_t f1, std::int32_t f2, int frame_rate) {
     const long double two_pi = 2.0L * kPi;
     const long double rate = static_cast<long double>(frame_rate);
     const long double a =

@@ -36,19 +36,19 @@ SineTables::Period SineTables::doubleTone(std::int32_t f1, std::int32_t f2) cons
     return {};
 }
 
-bool fill_five_tone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
-                    const std::array<std::int32_t, kToneSlots>& tonfolge, ToneSet set,
-                    int frame_rate) {
+bool fillFiveTone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
+                  const std::array<std::int32_t, kToneSlots>& tonfolge, ToneSet set,
+                  int frame_rate) {
     const SineTables& tables = SineTables::instance();
     const std::int64_t first = static_cast<std::int64_t>(buffers_filled) * samples;
-    const std::int64_t length = slot_length(set, frame_rate);
+    const std::int64_t length = slotLength(set, frame_rate);
     // Walk slot by slot so that the table of each slot's frequency is looked up once.
     std::int64_t n = first;
     const std::int64_t end = first + samples;
     while (n < end) {
         const std::int64_t slot = n / length;
         const std::int64_t slot_end = std::min(end, (slot + 1) * length);
-        if (!slot_sounds(slot)) {
+        if (!slotSounds(slot)) {
             for (; n < slot_end; ++n) {
                 buffer[n - first] = 0;
             }
@@ -67,7 +67,7 @@ bool fill_five_tone(std::int16_t* buffer, int samples, std::int32_t buffers_fill
             }
         } else {
             for (; n < slot_end; ++n) {
-                buffer[n - first] = five_tone_sample(n, f, frame_rate);
+                buffer[n - first] = fiveToneSample(n, f, frame_rate);
             }
         }
     }
@@ -75,8 +75,8 @@ bool fill_five_tone(std::int16_t* buffer, int samples, std::int32_t buffers_fill
     return last_slot < 20;
 }
 
-void fill_double_tone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
-                      std::int32_t f1, std::int32_t f2, int frame_rate) {
+void fillDoubleTone(std::int16_t* buffer, int samples, std::int32_t buffers_filled, std::int32_t f1,
+                    std::int32_t f2, int frame_rate) {
     const SineTables& tables = SineTables::instance();
     const std::int64_t first = static_cast<std::int64_t>(buffers_filled) * samples;
     const SineTables::Period period =
@@ -91,7 +91,7 @@ void fill_double_tone(std::int16_t* buffer, int samples, std::int32_t buffers_fi
         return;
     }
     for (int j = 0; j < samples; ++j) {
-        buffer[j] = double_tone_sample(first + j, f1, f2, frame_rate);
+        buffer[j] = doubleToneSample(first + j, f1, f2, frame_rate);
     }
 }
 

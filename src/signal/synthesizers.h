@@ -17,8 +17,8 @@ constexpr int kSineAmplitude = 16000;
 
 // The formulas themselves: 16000 x sin(((n / rate) x pi x 2) x f) for the call, and
 // 16000 x sin((n x 2pi x f1) / rate) + 16000 x sin((n x 2pi x f2) / rate) for the double tone.
-std::int16_t five_tone_sample(std::int64_t n, std::int32_t f, int frame_rate);
-std::int16_t double_tone_sample(std::int64_t n, std::int32_t f1, std::int32_t f2, int frame_rate);
+std::int16_t fiveToneSample(std::int64_t n, std::int32_t f, int frame_rate);
+std::int16_t doubleToneSample(std::int64_t n, std::int32_t f1, std::int32_t f2, int frame_rate);
 
 // The same samples, faster: frequencies and rate are whole numbers, so a sine at f Hz repeats
 // every 22050 / gcd(f, 22050) samples at 22050 Hz (a pair of them at the least common multiple
@@ -55,12 +55,12 @@ class SineTables {
 
 // The fill handler of the five-tone stream: one buffer of `samples` samples starting at
 // buffers_filled x samples. Answers true while the buffer's last slot is below 20.
-bool fill_five_tone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
-                    const std::array<std::int32_t, kToneSlots>& tonfolge, ToneSet set,
-                    int frame_rate);
+bool fillFiveTone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
+                  const std::array<std::int32_t, kToneSlots>& tonfolge, ToneSet set,
+                  int frame_rate);
 
 // The fill handler of the double-tone stream; it never ends by itself.
-void fill_double_tone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
-                      std::int32_t f1, std::int32_t f2, int frame_rate);
+void fillDoubleTone(std::int16_t* buffer, int samples, std::int32_t buffers_filled, std::int32_t f1,
+                    std::int32_t f2, int frame_rate);
 
 }  // namespace marrekstal

@@ -16,7 +16,7 @@ constexpr int kRepeatTone = 10;
 constexpr int kSecondCallSlot = 13;
 
 // Whether a slot of the plan sounds; every other slot is silence.
-constexpr bool slot_sounds(std::int64_t slot) {
+constexpr bool slotSounds(std::int64_t slot) {
     return (slot >= 0 && slot < 5) || (slot >= kSecondCallSlot && slot < kSecondCallSlot + 5);
 }
 
@@ -28,19 +28,19 @@ constexpr std::array<std::int32_t, 11> kCcirFrequencies = {1981, 1124, 1197, 127
                                                            1540, 1640, 1747, 1860, 2110};
 
 // "1" is CCIR; "0", and any value the settings should never hold, is ZVEI, the file's default.
-ToneSet tone_set_of(std::string_view tonsystem);
-const std::array<std::int32_t, 11>& frequencies_of(ToneSet set);
+ToneSet toneSetOf(std::string_view tonsystem);
+const std::array<std::int32_t, 11>& frequenciesOf(ToneSet set);
 // Slot duration in ms (70 or 100) and the slot length in samples at 22050 Hz (1544 or 2205).
-int slot_duration_ms(ToneSet set);
-int slot_length(ToneSet set, int frame_rate);
+int slotDurationMs(ToneSet set);
+int slotLength(ToneSet set, int frame_rate);
 
 // Tone indices of a five-character code: digits give 0 to 9, any other character 0; a digit
 // equal to the one before it (after the rule) becomes the repeat tone 10.
-std::array<std::int32_t, 5> tone_indices(std::string_view code);
+std::array<std::int32_t, 5> toneIndices(std::string_view code);
 
 // Fills the plan: the five tones in slots 0 to 4, again in 13 to 17, 500 everywhere else.
-void build_tone_plan(const std::array<std::int32_t, 5>& indices, ToneSet set,
-                     std::array<std::int32_t, kToneSlots>& plan);
+void buildTonePlan(const std::array<std::int32_t, 5>& indices, ToneSet set,
+                   std::array<std::int32_t, kToneSlots>& plan);
 
 // The eight siren programs; entry 0 means none and is 0 Hz.
 struct DoubleToneProgram {

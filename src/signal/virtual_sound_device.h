@@ -21,7 +21,7 @@ struct PlayedRun {
     int rate;
     std::vector<std::int16_t> samples;
     Ticks end() const {
-        return start + samples_to_ticks(static_cast<std::int64_t>(samples.size()), rate);
+        return start + samplesToTicks(static_cast<std::int64_t>(samples.size()), rate);
     }
 };
 

@@ -20,12 +20,12 @@ struct WavData {
 };
 
 // The canonical image: "RIFF", a 16-byte "fmt " chunk, one "data" chunk.
-std::vector<std::uint8_t> wav_image(std::span<const std::int16_t> samples, int rate, int channels);
+std::vector<std::uint8_t> wavImage(std::span<const std::int16_t> samples, int rate, int channels);
 
 // Reads a 16-bit PCM image; nullopt when it is not one.
-std::optional<WavData> parse_wav(std::span<const std::uint8_t> image);
+std::optional<WavData> parseWav(std::span<const std::uint8_t> image);
 
 // How long the image sounds, in virtual time; 0 when it is no image.
-Ticks wav_duration(std::span<const std::uint8_t> image);
+Ticks wavDuration(std::span<const std::uint8_t> image);
 
 }  // namespace marrekstal

@@ -74,8 +74,8 @@ TEST_F(SimulatorWindowsTest, ASavedSettingReachesTheConsoleAndItsWindowAtOnce) {
     start("[Einstellung]\n");
     ASSERT_EQ(windows->main().width(), 601);
     menu("Einstellungen1");
-    testing::send_mouse(windows->einstellung()->boxView("r7400_400_checkbox"),
-                        QEvent::MouseButtonPress, QPoint(6, 7));
+    testing::sendMouse(windows->einstellung()->boxView("r7400_400_checkbox"),
+                       QEvent::MouseButtonPress, QPoint(6, 7));
     testing::click(windows->einstellung()->closeButton());
     EXPECT_FALSE(windows->einstellung()->isVisible());
     EXPECT_EQ(console->panel().at("main").width, 1200);

@@ -26,7 +26,7 @@ class IniFileTest : public ::testing::Test {
     static void put(const std::string& where, const std::string& bytes) {
         std::ofstream(where, std::ios::binary) << bytes;
     }
-    std::string content() const { return read_file(path).value_or("<missing>"); }
+    std::string content() const { return readFile(path).value_or("<missing>"); }
     std::vector<std::string> entries() const { return folder.names(); }
 
     testing::TempFolder folder{"ini"};
@@ -258,7 +258,7 @@ TEST_F(IniFileTest, RefusedWriteThrowsTheExactTextAndLeavesNoFile) {
     } catch (const ConsoleError& e) {
         EXPECT_STREQ(e.what(), ("nach " + inside + " kann nicht geschrieben werden").c_str());
     }
-    EXPECT_EQ(read_file(parent), "keine Ablage");
+    EXPECT_EQ(readFile(parent), "keine Ablage");
     EXPECT_EQ(entries(), std::vector<std::string>{"ordner"}) << "no file and no leftovers";
 }
 
@@ -282,7 +282,7 @@ TEST_F(IniFileTest, WriteKeepsPermissionsAndGoesThroughALink) {
     IniFile ini(path);
     ini.WriteString("S", "k", "2");
     EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_EQ(read_file(target), "[S]\nk=2\n");
+    EXPECT_EQ(readFile(target), "[S]\nk=2\n");
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -330,7 +330,7 @@ TEST_F(IniFileTest, AWriteThroughADanglingLinkChainCreatesItsEnd) {
     IniFile(path).WriteString("Einstellung", "Probe", "1");
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_TRUE(fs::is_symlink(directory / "b.ini"));
-    EXPECT_EQ(read_file((directory / "ablage/c.ini").string()), "[Einstellung]\r\nProbe=1\r\n");
+    EXPECT_EQ(readFile((directory / "ablage/c.ini").string()), "[Einstellung]\r\nProbe=1\r\n");
     EXPECT_EQ(IniFile(path).ReadString("Einstellung", "Probe", ""), "1");
 }
 
@@ -375,38 +375,38 @@ TEST_F(IniFileTest, NamesThatCannotStandInAKeyLineAreRefused) {
 TEST(Windows1252, EveryByteSurvivesTheWayThroughUtf8) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    const std::string text = windows1252_to_utf8(all);
-    EXPECT_EQ(utf8_to_windows1252(text), all);
-    EXPECT_EQ(windows1252_to_utf8("\x80\x9F\xFC"), "\xE2\x82\xAC\xC5\xB8\xC3\xBC");
-    EXPECT_EQ(utf8_to_windows1252("\xC3"), std::nullopt) << "cut-off sequence";
-    EXPECT_EQ(utf8_to_windows1252("\xC0\xBC"), std::nullopt) << "overlong form";
-    EXPECT_EQ(utf8_to_windows1252("\xC2\x80"), std::nullopt) << "U+0080 has no byte";
-    EXPECT_EQ(utf8_to_windows1252_lossy("a\xE2\x82\xAC\xF0\x9F\x94\xA5\xFF"), "a\x80??");
-    EXPECT_EQ(utf8_to_windows1252_lossy("\xC0\xBC|\xED\xA0\x80"), "??|???")
+    const std::string text = windows1252ToUtf8(all);
+    EXPECT_EQ(utf8ToWindows1252(text), all);
+    EXPECT_EQ(windows1252ToUtf8("\x80\x9F\xFC"), "\xE2\x82\xAC\xC5\xB8\xC3\xBC");
+    EXPECT_EQ(utf8ToWindows1252("\xC3"), std::nullopt) << "cut-off sequence";
+    EXPECT_EQ(utf8ToWindows1252("\xC0\xBC"), std::nullopt) << "overlong form";
+    EXPECT_EQ(utf8ToWindows1252("\xC2\x80"), std::nullopt) << "U+0080 has no byte";
+    EXPECT_EQ(utf8ToWindows1252Lossy("a\xE2\x82\xAC\xF0\x9F\x94\xA5\xFF"), "a\x80??");
+    EXPECT_EQ(utf8ToWindows1252Lossy("\xC0\xBC|\xED\xA0\x80"), "??|???")
         << "a malformed sequence stands for one character per byte";
 }
 
 TEST(Windows1252, LetterCaseFollowsTheCodePage) {
-    EXPECT_TRUE(windows1252_equal_ignoring_case("Schl\xFCssel", "SCHL\xDCSSEL"));
+    EXPECT_TRUE(windows1252EqualIgnoringCase("Schl\xFCssel", "SCHL\xDCSSEL"));
     EXPECT_TRUE(
-        windows1252_equal_ignoring_case("\xC0\xDE\x8A\x8C\x8E\x9F", "\xE0\xFE\x9A\x9C\x9E\xFF"));
-    EXPECT_FALSE(windows1252_equal_ignoring_case("\xD7", "\xF7")) << "times and divided by";
-    EXPECT_FALSE(windows1252_equal_ignoring_case("\xDF", "ss"));
-    EXPECT_FALSE(windows1252_equal_ignoring_case("[", "{")) << "not a letter";
-    EXPECT_FALSE(windows1252_equal_ignoring_case("k", "k "));
+        windows1252EqualIgnoringCase("\xC0\xDE\x8A\x8C\x8E\x9F", "\xE0\xFE\x9A\x9C\x9E\xFF"));
+    EXPECT_FALSE(windows1252EqualIgnoringCase("\xD7", "\xF7")) << "times and divided by";
+    EXPECT_FALSE(windows1252EqualIgnoringCase("\xDF", "ss"));
+    EXPECT_FALSE(windows1252EqualIgnoringCase("[", "{")) << "not a letter";
+    EXPECT_FALSE(windows1252EqualIgnoringCase("k", "k "));
 }
 
 TEST(SettingsPath, BesideTheProgramFile) {
-    EXPECT_EQ(settings_path_beside("/opt/marrekstal"), "/opt/marrekstal/kavtal.ini");
-    EXPECT_EQ(settings_path_beside("/opt/marrekstal/"), "/opt/marrekstal/kavtal.ini");
-    EXPECT_EQ(settings_path_beside(""), "") << "never the working directory";
+    EXPECT_EQ(settingsPathBeside("/opt/marrekstal"), "/opt/marrekstal/kavtal.ini");
+    EXPECT_EQ(settingsPathBeside("/opt/marrekstal/"), "/opt/marrekstal/kavtal.ini");
+    EXPECT_EQ(settingsPathBeside(""), "") << "never the working directory";
 
     // This test program lies in the build's tests folder, whatever the working directory.
     const std::string expected =
         fs::canonical(fs::path(MARREKSTAL_BINARY_DIR) / "tests").string() + "/";
     const fs::path before = fs::current_path();
     fs::current_path("/");
-    EXPECT_EQ(executable_directory(), expected);
+    EXPECT_EQ(executableDirectory(), expected);
     fs::current_path(before);
 }
 

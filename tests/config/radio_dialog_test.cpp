@@ -23,7 +23,7 @@ class RadioDialogTest : public ::testing::Test {
     }
     std::string readBack() {
         std::string problem;
-        const RadioSettings s = read_radio_settings(IniFile(path), problem);
+        const RadioSettings s = readRadioSettings(IniFile(path), problem);
         return problem + (s.ptt ? "an " : "aus ") + s.art + " " + s.anschluss + " " +
                std::to_string(s.vorlauf) + " " + std::to_string(s.nachlauf) + " " +
                std::to_string(s.sendezeitbegrenzung);
@@ -49,7 +49,7 @@ TEST_F(RadioDialogTest, ShowsTheSectionAndSchliessenSavesItAndResetsTheConsole) 
     EXPECT_FALSE(d.visible());
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(readBack(), "an DTR /dev/ttyS0 150 0 30");
-    EXPECT_NE(read_file(path).value_or("").find("Probe=1"), std::string::npos);
+    EXPECT_NE(readFile(path).value_or("").find("Probe=1"), std::string::npos);
     EXPECT_TRUE(messages.texts.empty());
 }
 

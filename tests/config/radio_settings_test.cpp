@@ -19,7 +19,7 @@ class RadioSettingsTest : public ::testing::Test {
     void put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     RadioSettings read(const std::string& section, std::string& problem) {
         put("[Funkgeraet]\n" + section);
-        return read_radio_settings(IniFile(path), problem);
+        return readRadioSettings(IniFile(path), problem);
     }
 
     testing::TempFolder folder{"radio_settings"};
@@ -28,7 +28,7 @@ class RadioSettingsTest : public ::testing::Test {
 
 TEST_F(RadioSettingsTest, GoodValuesKeyTheRadioAndAMissingSectionLeavesItOff) {
     std::string problem;
-    const RadioSettings none = read_radio_settings(IniFile(path), problem);
+    const RadioSettings none = readRadioSettings(IniFile(path), problem);
     EXPECT_FALSE(none.ptt);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(none.sendezeitbegrenzung, 30);
@@ -54,8 +54,8 @@ TEST_F(RadioSettingsTest, GoodValuesKeyTheRadioAndAMissingSectionLeavesItOff) {
     written.nachlauf = 80;
     written.sendezeitbegrenzung = 45;
     IniFile ini(path);
-    write_radio_settings(ini, written);
-    const RadioSettings back = read_radio_settings(IniFile(path), problem);
+    writeRadioSettings(ini, written);
+    const RadioSettings back = readRadioSettings(IniFile(path), problem);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(back.art, "RIG");
     EXPECT_EQ(back.modell, 1035);
@@ -122,10 +122,10 @@ TEST_F(RadioSettingsTest, TheOtherWritersLeaveTheSectionAsItWas) {
     editor.showFor(1);
     editor.Button1Click();
     EXPECT_EQ(resets, 2);
-    const std::string after = read_file(path).value_or("");
+    const std::string after = readFile(path).value_or("");
     EXPECT_NE(after.find(radio), std::string::npos) << after;
     std::string problem;
-    EXPECT_TRUE(read_radio_settings(IniFile(path), problem).ptt) << problem;
+    EXPECT_TRUE(readRadioSettings(IniFile(path), problem).ptt) << problem;
 }
 
 }  // namespace

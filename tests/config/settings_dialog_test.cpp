@@ -36,7 +36,7 @@ struct LookRecorder : SettingsDialogObserver {
 class SettingsDialogTest : public ::testing::Test {
   protected:
     void put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-    std::string content() const { return read_file(path).value_or("<missing>"); }
+    std::string content() const { return readFile(path).value_or("<missing>"); }
 
     Teinstellung& created(const std::string& file = "<none>") {
         if (file != "<none>") {

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 class SettingsFileSharingTest : public ::testing::Test {
   protected:
     void put(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
-    std::string content() const { return read_file(path).value_or("<missing>"); }
+    std::string content() const { return readFile(path).value_or("<missing>"); }
     std::vector<std::string> entries() const { return folder.names(); }
 
     // A second program: a child process that runs `body` and ends.

@@ -54,9 +54,9 @@ TEST(SettingsLocationTest, UserFileFollowsTheXdgRules) {
         {"both unset", std::nullopt, std::nullopt, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(user_settings_path(c.xdg ? c.xdg->c_str() : nullptr,
-                                     c.home ? c.home->c_str() : nullptr),
-                  c.expected)
+        EXPECT_EQ(
+            userSettingsPath(c.xdg ? c.xdg->c_str() : nullptr, c.home ? c.home->c_str() : nullptr),
+            c.expected)
             << c.what;
     }
 }
@@ -64,23 +64,23 @@ TEST(SettingsLocationTest, UserFileFollowsTheXdgRules) {
 TEST(SettingsLocationTest, EachPlaceTakesItsOwnFolder) {
     ScopedVariable xdg("XDG_CONFIG_HOME", std::nullopt);
     ScopedVariable home("HOME", "/home/operator");
-    EXPECT_EQ(settings_path(settings_place_named("user")),
+    EXPECT_EQ(settingsPath(settingsPlaceNamed("user")),
               "/home/operator/.config/marrekstal/kavtal.ini");
     // Beside the program: the folder of the test program itself, never the working directory.
-    const std::string beside = settings_path(settings_place_named("program"));
+    const std::string beside = settingsPath(settingsPlaceNamed("program"));
     EXPECT_EQ(fs::path(beside).filename(), "kavtal.ini");
     EXPECT_TRUE(fs::equivalent(fs::path(beside).parent_path(),
                                fs::read_symlink("/proc/self/exe").parent_path()));
     // Without HOME, the account's own folder still gives a place.
     ScopedVariable no_home("HOME", std::nullopt);
-    EXPECT_NE(settings_path(SettingsPlace::User), "");
+    EXPECT_NE(settingsPath(SettingsPlace::User), "");
 }
 
 TEST(SettingsLocationTest, FirstSaveMakesTheFolderForTheOwnerAlone) {
     testing::TempFolder home("settings-home");
     ScopedVariable xdg("XDG_CONFIG_HOME", std::nullopt);
     ScopedVariable variable("HOME", home.path().string());
-    const std::string path = settings_path(SettingsPlace::User);
+    const std::string path = settingsPath(SettingsPlace::User);
 
     // Reading makes nothing.
     IniFile file(path);
@@ -88,7 +88,7 @@ TEST(SettingsLocationTest, FirstSaveMakesTheFolderForTheOwnerAlone) {
     EXPECT_FALSE(fs::exists(home / ".config"));
 
     file.WriteString("Einstellung", "Probe", "1");
-    EXPECT_EQ(read_file(path).value_or("<missing>"), "[Einstellung]\r\nProbe=1\r\n");
+    EXPECT_EQ(readFile(path).value_or("<missing>"), "[Einstellung]\r\nProbe=1\r\n");
     for (const fs::path& folder : {home / ".config", home / ".config" / "marrekstal"}) {
         struct stat info {};
         ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
@@ -104,14 +104,14 @@ TEST(SettingsLocationTest, FolderThatCannotBeMadeRefusesTheSave) {
     testing::TempFolder home("settings-blocked");
     // A file stands where the configuration folder would be.
     std::ofstream(home / ".config") << "no folder";
-    const std::string path = user_settings_path(nullptr, home.path().c_str());
+    const std::string path = userSettingsPath(nullptr, home.path().c_str());
     try {
         IniFile(path).WriteString("Einstellung", "Probe", "1");
         FAIL() << "the save was not refused";
     } catch (const ConsoleError& e) {
         EXPECT_EQ(e.text(), "nach " + path + " kann nicht geschrieben werden");
     }
-    EXPECT_EQ(read_file((home / ".config").string()).value_or(""), "no folder");
+    EXPECT_EQ(readFile((home / ".config").string()).value_or(""), "no folder");
 }
 
 }  // namespace

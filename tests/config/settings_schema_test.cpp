@@ -29,7 +29,7 @@ TEST_F(SettingsSchemaTest, EveryKeyHasANameOfItsOwnInItsSection) {
     for (std::size_t i = 0; i < kSettingCount; ++i) {
         const SettingKey& key = settingKey(static_cast<Setting>(i));
         EXPECT_EQ(static_cast<std::size_t>(key.setting), i);
-        ASSERT_TRUE(utf8_to_windows1252(key.name)) << key.name << " fits the file's code page";
+        ASSERT_TRUE(utf8ToWindows1252(key.name)) << key.name << " fits the file's code page";
         std::string folded = std::string(key.section) + "/" + key.name;
         for (char& c : folded) {
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -86,7 +86,7 @@ TEST_F(SettingsSchemaTest, WritersPutEachKeyUnderItsOwnName) {
     writeOption(file, Setting::R7400_400, false);
     writeText(file, Setting::Kennung, "12");
     writeTarget(file, TargetField::Klartext, 50, "FW1");
-    EXPECT_EQ(read_file(path).value_or(""),
+    EXPECT_EQ(readFile(path).value_or(""),
               "[Einstellung]\r\nSchl\xFCssel=1\r\nR7400-400=0\r\nKennung=12\r\n"
               "[KavTal]\r\nKlartext50=FW1\r\n");
 }
@@ -99,7 +99,7 @@ TEST_F(SettingsSchemaTest, AHeldFileIsChangedInMemoryOnly) {
     writeOption(held, Setting::CCIR, true);
     EXPECT_EQ(readOptions(held).toneSetting(), ToneSetting::Ccir);
     EXPECT_EQ(readOptions(held).option(Setting::Weckruf), OnOff::On) << "the rest is kept";
-    EXPECT_EQ(read_file(path).value_or(""), before);
+    EXPECT_EQ(readFile(path).value_or(""), before);
 
     IniFile nothing_behind = IniFile::heldInMemory("");
     writeOption(nothing_behind, Setting::CCIR, true);

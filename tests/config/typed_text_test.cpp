@@ -57,7 +57,7 @@ TEST(LimitTyping, KeepsTheFirstCharactersThatFitWhereverTheEditWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TypedText kept = limit_typing(c.before, c.after, c.cursor, 5);
+        const TypedText kept = limitTyping(c.before, c.after, c.cursor, 5);
         EXPECT_EQ(kept.text, c.kept);
         EXPECT_EQ(kept.cursor, c.kept_cursor);
     }
@@ -78,7 +78,7 @@ TEST(Windows1252, ComposesWhatTheCodePageHoldsAndNothingElse) {
         {"\xF0\x9F\x94\xA5\xFF", "\xF0\x9F\x94\xA5\xFF"},  // beyond the code page, malformed
     };
     for (const auto& [text, composed] : cases) {
-        EXPECT_EQ(composed_for_windows1252(text), composed) << text;
+        EXPECT_EQ(composedForWindows1252(text), composed) << text;
     }
 }
 
@@ -89,7 +89,7 @@ TEST(Windows1252, ADecomposedLetterIsStoredAsItsByte) {
     IniFile(path).WriteString("KavTal", "Klartext1",
                               "Caf"
                               "e\xCC\x81");
-    EXPECT_EQ(read_file(path), "[KavTal]\r\nKlartext1=Caf\xE9\r\n");
+    EXPECT_EQ(readFile(path), "[KavTal]\r\nKlartext1=Caf\xE9\r\n");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class ScriptedHttp : public HttpClient {
         : answers_(std::move(answers)), takes_ms_(takes_ms) {}
     std::string get(const HttpRequest& request) override {
         requests.push_back(request);
-        clock += ms_to_ticks(std::min(takes_ms_, request.deadline_ms));
+        clock += msToTicks(std::min(takes_ms_, request.deadline_ms));
         if (takes_ms_ >= request.deadline_ms) {
             throw HttpError("keine Antwort in der Frist");
         }
@@ -30,7 +30,7 @@ class ScriptedHttp : public HttpClient {
         return body;
     }
     std::vector<HttpRequest> requests;
-    Ticks clock = ms_to_ticks(1000);
+    Ticks clock = msToTicks(1000);
     std::function<Ticks()> now = [this] { return clock; };
 
   private:
@@ -74,8 +74,8 @@ TEST(VersionCheck, AsksAtMostTwiceAndNamesOnlyANewerVersion) {
     };
     for (const Case& c : cases) {
         ScriptedHttp http(c.answers);
-        const auto notice = update_notice(http, http.now, "2.7",
-                                          "http://127.0.0.1:1/files/kavtalversion.txt", kWeb);
+        const auto notice =
+            updateNotice(http, http.now, "2.7", "http://127.0.0.1:1/files/kavtalversion.txt", kWeb);
         EXPECT_EQ(notice, c.notice) << c.what;
         ASSERT_EQ(http.requests.size(), c.requests) << c.what;
         for (const HttpRequest& r : http.requests) {
@@ -115,30 +115,30 @@ TEST(VersionCheck, OnlyOneShortPrintableLineIsAVersion) {
         {"malformed UTF-8", "2.8\xFF"},
     };
     for (const auto& [what, body] : refused) {
-        EXPECT_EQ(version_line(body), std::nullopt) << what;
+        EXPECT_EQ(versionLine(body), std::nullopt) << what;
         ScriptedHttp http({body, body});
-        EXPECT_EQ(update_notice(http, http.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb),
+        EXPECT_EQ(updateNotice(http, http.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb),
                   std::nullopt)
             << what;
         EXPECT_EQ(http.requests.size(), 1u) << what;
     }
-    EXPECT_EQ(version_line("2." + std::string(30, '8')), "2." + std::string(30, '8'));
-    EXPECT_EQ(version_line("2.\xC3\xBC\r\n"), "2.\xC3\xBC");
-    EXPECT_EQ(version_line(""), "");
+    EXPECT_EQ(versionLine("2." + std::string(30, '8')), "2." + std::string(30, '8'));
+    EXPECT_EQ(versionLine("2.\xC3\xBC\r\n"), "2.\xC3\xBC");
+    EXPECT_EQ(versionLine(""), "");
 }
 
 // Both requests share one deadline from the first sending: the second gets what is left.
 TEST(VersionCheck, BothRequestsTogetherEndWithinFiveSeconds) {
     ScriptedHttp slow({"2.8", "2.8"}, 3000);
     const Ticks begin = slow.clock;
-    EXPECT_EQ(update_notice(slow, slow.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb), std::nullopt);
+    EXPECT_EQ(updateNotice(slow, slow.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb), std::nullopt);
     ASSERT_EQ(slow.requests.size(), 2u);
     EXPECT_EQ(slow.requests[0].deadline_ms, 5000);
     EXPECT_EQ(slow.requests[1].deadline_ms, 2000);
-    EXPECT_EQ(slow.clock - begin, ms_to_ticks(5000));
+    EXPECT_EQ(slow.clock - begin, msToTicks(5000));
 
     ScriptedHttp quick({"2.8", "2.8"}, 2000);
-    EXPECT_EQ(update_notice(quick, quick.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb), kNotice28);
+    EXPECT_EQ(updateNotice(quick, quick.now, "2.7", "http://127.0.0.1:1/v.txt", kWeb), kNotice28);
     ASSERT_EQ(quick.requests.size(), 2u);
     EXPECT_EQ(quick.requests[1].deadline_ms, 3000);
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr Ticks kZveiCall = 28672 * 20;  // 7 buffers, 1300.3 ms
 constexpr Ticks kCcirCall = 40960 * 20;  // 10 buffers, 1857.6 ms
 constexpr Ticks ms(int v) {
-    return ms_to_ticks(v);
+    return msToTicks(v);
 }
 
 class AlarmSequenceTest : public ConsoleTest {
@@ -93,7 +93,7 @@ TEST_F(AlarmSequenceTest, TimelinesOfTheFourEndingsForBothToneSets) {
         EXPECT_EQ(m.idle, c.idle);
         if (c.clip_name != nullptr) {
             ASSERT_EQ(clips->started().size(), 1u);
-            EXPECT_EQ(clips->started()[0].image.data(), find_clip(c.clip_name)->data());
+            EXPECT_EQ(clips->started()[0].image.data(), findClip(c.clip_name)->data());
         } else {
             EXPECT_TRUE(clips->started().empty());
         }
@@ -274,12 +274,12 @@ TEST_F(AlarmSequenceTest, ASecondReleaseDuringTheDoubleToneEndsAtRest) {
     operate([&] { main.grundstellung(); });
     ASSERT_TRUE(windowEnabled());
     keys("12345 F");
-    loop.runWhile([&] { return !main.doppeltonOut().Running(); }, loop.now() + ms_to_ticks(5000));
+    loop.runWhile([&] { return !main.doppeltonOut().Running(); }, loop.now() + msToTicks(5000));
     ASSERT_TRUE(main.doppeltonOut().Running()) << "the first call's double tone";
     keys("alarm");
     ASSERT_FALSE(windowEnabled()) << "the second call";
     const Ticks second = loop.now();
-    ASSERT_TRUE(run_to_rest(main, loop, second + ms_to_ticks(60'000)));
+    ASSERT_TRUE(runToRest(main, loop, second + msToTicks(60'000)));
     // The second call (1300 ms), the wait (600 ms), then five seconds of double tone.
     const Ticks quiet = device("Doppelton_Out").played().back().end();
     EXPECT_NEAR(static_cast<double>(quiet - second) / kTicksPerMs, 1300 + 600 + 5000, 400);

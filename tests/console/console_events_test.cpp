@@ -49,7 +49,7 @@ TEST_P(ConsoleEventsTest, AreToldInOrderAtTheirTimes) {
     settingsFile(GetParam().settings);
     Tmain& main = start();
     keys(GetParam().keys);
-    ASSERT_TRUE(run_to_rest(main, loop, loop.now() + ms_to_ticks(60'000)));
+    ASSERT_TRUE(runToRest(main, loop, loop.now() + msToTicks(60'000)));
     loop.runFor(1000);  // nothing more comes
 
     const auto& expected = GetParam().expected;

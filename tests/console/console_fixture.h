@@ -78,9 +78,9 @@ class ConsoleTest : public ::testing::Test {
     // Clicks the operator's keys, written as the render tool takes them ("12345 F alarm").
     void keys(const std::string& text) {
         std::string reason;
-        const auto parsed = parse_key_script(text, reason);
+        const auto parsed = parseKeyScript(text, reason);
         ASSERT_TRUE(parsed) << reason;
-        play_key_script(*console, loop, *parsed);
+        playKeyScript(*console, loop, *parsed);
     }
 
     VirtualSoundDevice& device(const char* stream) { return *sound.device(stream); }

@@ -10,7 +10,7 @@ namespace {
 constexpr int numpad(int digit) {
     return vk::numpad_0 + digit;
 }
-constexpr int top_row(int digit) {
+constexpr int topRow(int digit) {
     return vk::digit_0 + digit;
 }
 
@@ -108,7 +108,7 @@ TEST_F(KeyboardTest, LettersPressTheFunctionKeysByVariant) {
         typeOnKeypad(c.typed);
         const Ticks before = loop.now();
         tap(c.key);
-        EXPECT_EQ(loop.now() - before, ms_to_ticks(c.wait_ms));
+        EXPECT_EQ(loop.now() - before, msToTicks(c.wait_ms));
         EXPECT_EQ(keyDown(), c.pressed);
         EXPECT_EQ(control("doppelton_label").caption, c.letter);
         // The same letter again lets the key up, as a second click does.
@@ -140,8 +140,8 @@ TEST_F(KeyboardTest, TheLowestKeyDownDecidesOverDigits) {
         {"right Ctrl held", {vk::right_control}, numpad(5), 0, ""},
         {"Alt held", {vk::alt}, numpad(5), 0, ""},
         {"a letter held", {'B'}, numpad(5), 0, ""},
-        {"a top-row digit held", {top_row(3)}, numpad(5), 0, ""},
-        {"a top-row digit", {}, top_row(5), 0, ""},
+        {"a top-row digit held", {topRow(3)}, numpad(5), 0, ""},
+        {"a top-row digit", {}, topRow(5), 0, ""},
         {"Backspace held", {8}, numpad(5), 0, ""},
         {"Tab held", {9}, numpad(5), 0, ""},
         {"Enter held", {13}, numpad(5), 0, ""},
@@ -175,7 +175,7 @@ TEST_F(KeyboardTest, EscClearsOnlyAsTheLowestKeyDown) {
     };
     const Case cases[] = {
         {"Esc alone", {}, ""},
-        {"Esc with a top-row digit held", {top_row(0)}, ""},
+        {"Esc with a top-row digit held", {topRow(0)}, ""},
         {"Esc with a keypad digit held", {numpad(4)}, ""},
         {"Esc with Shift held", {vk::shift}, "123"},
         {"Esc with the left button held", {vk::left_button}, "123"},
@@ -206,7 +206,7 @@ TEST_F(KeyboardTest, EscClearsOnlyAsTheLowestKeyDown) {
 }
 
 TEST_F(KeyboardTest, EveryKeyEventRunsTheReadinessCheck) {
-    for (const int key : {vk::shift, 0, int('B'), top_row(1)}) {
+    for (const int key : {vk::shift, 0, int('B'), topRow(1)}) {
         SCOPED_TRACE(key);
         start();
         typeOnKeypad("12345");
@@ -262,7 +262,7 @@ TEST_F(KeyboardTest, CtrlPairHeldAndALetterReleaseFirstThenPressTheKey) {
     const DoubleToneProgram abc = kDoubleTonePrograms[7];
     for (std::int64_t n = 0; n < 8; ++n) {
         EXPECT_EQ(samples[static_cast<std::size_t>(n)],
-                  double_tone_sample(n, abc.f1, abc.f2, SineTables::kRate))
+                  doubleToneSample(n, abc.f1, abc.f2, SineTables::kRate))
             << n;
     }
 }

@@ -36,7 +36,7 @@ TEST_F(PacedKeysTest, KeysOfOneScriptAndOfTheNextFollow150MsApart) {
     // A script without keys answers in its turn, costing no interval.
     ASSERT_TRUE(keys.press({}, [&] { answered.push_back(ms()); }));
     EXPECT_EQ(keys.waiting(), 4u);
-    loop.runUntil(ms_to_ticks(2000));
+    loop.runUntil(msToTicks(2000));
 
     const std::vector<std::pair<std::string, long>> expected = {
         {"Button1", 0}, {"Button2", 150}, {"Button3", 300}, {"eGo", 450}, {"eGo2", 600}};
@@ -47,11 +47,11 @@ TEST_F(PacedKeysTest, KeysOfOneScriptAndOfTheNextFollow150MsApart) {
 
 TEST_F(PacedKeysTest, AScriptRightAfterAnotherWaitsForThePaceAndOneLaterGoesAtOnce) {
     keys.press({"Button1"}, {});
-    loop.runUntil(ms_to_ticks(100));
+    loop.runUntil(msToTicks(100));
     keys.press({"Button2"}, {});
-    loop.runUntil(ms_to_ticks(1000));
+    loop.runUntil(msToTicks(1000));
     keys.press({"Button3"}, {});
-    loop.runUntil(ms_to_ticks(1000));
+    loop.runUntil(msToTicks(1000));
     const std::vector<std::pair<std::string, long>> expected = {
         {"Button1", 0}, {"Button2", 150}, {"Button3", 1000}};
     EXPECT_EQ(pressed, expected);
@@ -76,7 +76,7 @@ TEST_F(PacedKeysTest, AScriptBeyondWhatMayWaitIsRefusedWholeAndTheOthersGoOn) {
 TEST_F(PacedKeysTest, AKeyWhoseClickFailsIsReportedAndTheScriptGoesOn) {
     bool answered = false;
     keys.press({"Button1", "broken", "Button2"}, [&] { answered = true; });
-    loop.runUntil(ms_to_ticks(1000));
+    loop.runUntil(msToTicks(1000));
     EXPECT_EQ(errors.texts, std::vector<std::string>{"Taste klemmt"});
     const std::vector<std::pair<std::string, long>> expected = {{"Button1", 0}, {"Button2", 300}};
     EXPECT_EQ(pressed, expected);

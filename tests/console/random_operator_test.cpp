@@ -124,9 +124,9 @@ const std::vector<int> kPauses = {0,   0,   0,    1,    20,   99,   100,  150, 5
 
 // A value where the console reads a number that is none: the console refuses it with the
 // conversion's own text.
-std::string no_number(Operator& o, const std::string& value) {
+std::string noNumber(Operator& o, const std::string& value) {
     try {
-        to_integer(value);
+        toInteger(value);
     } catch (const ConsoleError& e) {
         o.mayCause(e.text());
     }
@@ -135,7 +135,7 @@ std::string no_number(Operator& o, const std::string& value) {
 
 // A random kavtal.ini: mostly "0" and "1", now and then anything else, a bad kind of signal or
 // a NUL byte; sometimes no file at all.
-std::string random_settings(Operator& o) {
+std::string randomSettings(Operator& o) {
     if (o.chance(10)) {
         return "";
     }
@@ -161,16 +161,16 @@ std::string random_settings(Operator& o) {
         text += "Ziel" + k + "=" +
                 (o.chance(85) ? std::to_string(o.pick(10000, 99999)) : o.one_of(values)) + "\r\n";
         const std::vector<std::string> kinds = {"0", "1", "2", "3", "4", "5", "6", "9", "-1"};
-        text += "Doppel" + k + "=" + (o.chance(97) ? o.one_of(kinds) : no_number(o, "x")) + "\r\n";
+        text += "Doppel" + k + "=" + (o.chance(97) ? o.one_of(kinds) : noNumber(o, "x")) + "\r\n";
         text += "Klartext" + k + "=Z" + k + "\r\n";
     }
     if (o.chance(5)) {
-        text += "Doppel7=" + no_number(o, std::string("1\0", 2)) + "\r\n";
+        text += "Doppel7=" + noNumber(o, std::string("1\0", 2)) + "\r\n";
     }
     return text;
 }
 
-unsigned from_environment(const char* name, unsigned fallback) {
+unsigned fromEnvironment(const char* name, unsigned fallback) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? static_cast<unsigned>(std::stoul(value)) : fallback;
 }
@@ -217,7 +217,7 @@ void Operator::keyUp(int code) {
 
 void Operator::saveSettings() {
     // What a saved dialog does: the file written, then the power-on reset.
-    test.settingsFile(random_settings(*this));
+    test.settingsFile(randomSettings(*this));
     test.time().dispatch([&] { test.main().grundstellung(); });
     test.time().runUntil(test.time().now());
 }
@@ -261,8 +261,8 @@ void Operator::saveSettingsDialog() {
 }
 
 TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
-    const unsigned sequences = from_environment("MARREKSTAL_RANDOM_SEQUENCES", 300);
-    const unsigned seed = from_environment("MARREKSTAL_RANDOM_SEED", 7400);
+    const unsigned sequences = fromEnvironment("MARREKSTAL_RANDOM_SEQUENCES", 300);
+    const unsigned seed = fromEnvironment("MARREKSTAL_RANDOM_SEED", 7400);
     int total_weight = 0;
     for (const Action& action : kActions) {
         total_weight += action.weight;
@@ -275,7 +275,7 @@ TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
         std::mt19937 random(seed + s);
         Operator o{*this, random};
         std::filesystem::remove(directory / "kavtal.ini");
-        if (const std::string text = random_settings(o); !text.empty()) {
+        if (const std::string text = randomSettings(o); !text.empty()) {
             settingsFile(text);
         }
         console.reset();
@@ -300,13 +300,13 @@ TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
             }
             done.push_back(action->what);
             action->run(o);
-            loop.runUntil(loop.now() + ms_to_ticks(o.one_of(kPauses)));
+            loop.runUntil(loop.now() + msToTicks(o.one_of(kPauses)));
         }
         actions_done += static_cast<std::uint64_t>(length);
 
         // The longest the device takes from a release: a call, the wait, five seconds of tone or
         // clip, for each of fifty targets; far within ten minutes.
-        run_to_rest(*console, loop, loop.now() + ms_to_ticks(600'000));
+        runToRest(*console, loop, loop.now() + msToTicks(600'000));
         virtual_time += loop.now() - began;
         std::string trail;
         for (const char* what : done) {
@@ -346,12 +346,12 @@ TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
     EXPECT_GE(with_call * 5, sequences) << "fewer than one sequence in five sent a call";
     RecordProperty("sequences", static_cast<int>(sequences));
     RecordProperty("actions", static_cast<int>(actions_done));
-    RecordProperty("virtual_seconds", static_cast<int>(virtual_time / ms_to_ticks(1000)));
+    RecordProperty("virtual_seconds", static_cast<int>(virtual_time / msToTicks(1000)));
     std::printf(
         "random operator: %u sequences, %llu actions, %lld s of virtual time, %u with a call, "
         "%u with a message\n",
         sequences, static_cast<unsigned long long>(actions_done),
-        static_cast<long long>(virtual_time / ms_to_ticks(1000)), with_call, with_message);
+        static_cast<long long>(virtual_time / msToTicks(1000)), with_call, with_message);
 }
 
 }  // namespace

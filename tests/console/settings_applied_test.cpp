@@ -154,12 +154,12 @@ TEST_P(EinstellungKeyTest, ZeroOneMissingAndOtherValuesInARowOfLoads) {
 }
 
 using Obs = std::function<std::string(const SettingsAppliedTest&, const Tmain&)>;
-Obs state_word(std::int32_t ConsoleState::*field) {
+Obs stateWord(std::int32_t ConsoleState::*field) {
     return [field](const SettingsAppliedTest&, const Tmain& m) {
         return std::to_string(m.state().*field);
     };
 }
-Obs setting_text(std::string ProgramSettings::*field) {
+Obs settingText(std::string ProgramSettings::*field) {
     return [field](const SettingsAppliedTest&, const Tmain& m) { return m.settings().*field; };
 }
 Obs fitting(std::string key, std::string cover) {
@@ -184,21 +184,21 @@ const std::string k100Kept = "keypad:none targets:all plates:all v100=1 Alarmgeb
 INSTANTIATE_TEST_SUITE_P(
     Einstellung, EinstellungKeyTest,
     ::testing::Values(
-        KeyRow{"ZielEditor", {}, state_word(&ConsoleState::zieleditor), kFlag},
-        KeyRow{"Update", {}, setting_text(&ProgramSettings::update_aktiv), kText},
+        KeyRow{"ZielEditor", {}, stateWord(&ConsoleState::zieleditor), kFlag},
+        KeyRow{"Update", {}, settingText(&ProgramSettings::update_aktiv), kText},
         // ZVEI holds from the start, so an odd first value leaves "0".
-        KeyRow{"CCIR", {}, setting_text(&ProgramSettings::tonsystem), kFlag},
-        KeyRow{"Warteschleife", {}, setting_text(&ProgramSettings::warteschleife), kText},
+        KeyRow{"CCIR", {}, settingText(&ProgramSettings::tonsystem), kFlag},
+        KeyRow{"Warteschleife", {}, settingText(&ProgramSettings::warteschleife), kText},
         KeyRow{"Probe", {}, fitting("button_p", "deckel_p"), kFit},
         KeyRow{"Warnung", {}, fitting("button_w", "deckel_w"), kFit},
         KeyRow{"ABC", {}, fitting("button_a", "deckel_a"), kFit},
         // grundstellung clears ohne_weckruf before the load, so "other" leaves it 0.
         KeyRow{"Weckruf",
                {},
-               state_word(&ConsoleState::ohne_weckruf),
+               stateWord(&ConsoleState::ohne_weckruf),
                {"0", "1", "0", "0", "0", "1", "0", "0", "1"}},
         KeyRow{kSchluessel, {}, fitting("schluessel_button", "deckel_schluessel"), kFit},
-        KeyRow{"Durchsage", {}, state_word(&ConsoleState::durchsage), kFlag},
+        KeyRow{"Durchsage", {}, stateWord(&ConsoleState::durchsage), kFlag},
         KeyRow{"Entwarnung", {}, fitting("button_e", "deckel_e"), kFit},
         // The look stays on "other"; the flag was cleared by grundstellung. "R7400-200" is not
         // read then, so the middle targets stay hidden.
@@ -576,7 +576,7 @@ TEST_F(SettingsAppliedTest, EveryLoadRewritesAllTargets) {
     Tmain& main = start();
     keys("z5 alarm");
     ASSERT_TRUE(loop.runWhile([&] { return main.state().ziel_code[5] != "0"; },
-                              loop.now() + ms_to_ticks(2000)))
+                              loop.now() + msToTicks(2000)))
         << "the serial alarm marks the key sent";
     ASSERT_EQ(main.state().ziel_code[6], "77777");
     ASSERT_EQ(control("zielbutton_5").caption, "x");
@@ -667,11 +667,11 @@ TEST_P(FirstFileTest, LeavesAConsoleThatSendsATypedCode) {
     keys("12345 alarm");
     EXPECT_EQ(control("alarmnummer").caption, "12345");
     EXPECT_FALSE(windowEnabled()) << "the call is on its way";
-    loop.runWhile([&] { return !main.atRest(); }, loop.now() + ms_to_ticks(60'000));
+    loop.runWhile([&] { return !main.atRest(); }, loop.now() + msToTicks(60'000));
     EXPECT_TRUE(main.atRest());
     EXPECT_EQ(device("AudioOut1").opens(), 1);
     std::array<std::int32_t, kToneSlots> zvei{};
-    build_tone_plan(tone_indices("12345"), ToneSet::Zvei, zvei);
+    buildTonePlan(toneIndices("12345"), ToneSet::Zvei, zvei);
     EXPECT_EQ(main.state().tonfolge, zvei) << "a ZVEI call of the typed code";
 }
 

@@ -9,7 +9,7 @@ namespace marrekstal::testing {
 namespace {
 
 constexpr Ticks ms(int v) {
-    return ms_to_ticks(v);
+    return msToTicks(v);
 }
 
 class SpeakKeyTest : public ConsoleTest {
@@ -24,7 +24,7 @@ class SpeakKeyTest : public ConsoleTest {
         return lit("sendenaus", "sendenan") && lit("empfang_aus", "empfang_an");
     }
     bool isClip(std::size_t i, const char* name) const {
-        const auto clip = find_clip(name);
+        const auto clip = findClip(name);
         return clip && i < clips->started().size() &&
                clips->started()[i].image.data() == clip->data();
     }

@@ -48,7 +48,7 @@ TEST_F(StartupTest, RuhezustandShortFormKeepsLampsKeysAndWindow) {
         Tmain& main = start();
         keys(c.keys);
         ASSERT_TRUE(loop.runWhile([&] { return main.state().ziel_sendung_laeuft == 0; },
-                                  loop.now() + ms_to_ticks(2000)));
+                                  loop.now() + msToTicks(2000)));
         loop.runUntil(loop.now());
         // The first target's call runs: lamps lit, F down, Alarm keys down, window disabled.
         ASSERT_TRUE(shown("sendenan"));
@@ -110,9 +110,9 @@ TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
         EXPECT_TRUE(shown("empfang_an"));
         EXPECT_TRUE(shown("empfang_an_400"));
 
-        loop.runWhile([&] { return !main.warteTimer().enabled(); }, loop.now() + ms_to_ticks(5000));
+        loop.runWhile([&] { return !main.warteTimer().enabled(); }, loop.now() + msToTicks(5000));
         EXPECT_EQ(loop.now() - released,
-                  samples_to_ticks(static_cast<std::int64_t>(c.samples), 22050));
+                  samplesToTicks(static_cast<std::int64_t>(c.samples), 22050));
         const auto played = device("AudioOut1").playedSamples();
         ASSERT_EQ(played.size(), c.samples);
         EXPECT_EQ(played[0], 0);
@@ -162,7 +162,7 @@ TEST_F(StartupTest, GrundstellungDuringACallLetsTheCallPlayOutIntoTheWait) {
     EXPECT_TRUE(windowEnabled());
     EXPECT_FALSE(shown("sendenan"));
     EXPECT_TRUE(main.audioOut1()->Running());
-    loop.runWhile([&] { return !main.warteTimer().enabled(); }, loop.now() + ms_to_ticks(3000));
+    loop.runWhile([&] { return !main.warteTimer().enabled(); }, loop.now() + msToTicks(3000));
     EXPECT_TRUE(main.warteTimer().enabled());
     // Feeding stopped at 400 ms, when buffers 2 to 5 were queued: they play out, no more.
     EXPECT_EQ(device("AudioOut1").playedSamples().size(), 6u * 4096);

@@ -28,7 +28,7 @@ class EditorTest : public ConsoleTest, public RecordingConsoleWindow {
         });
         return main;
     }
-    std::string file() const { return *read_file((directory / "kavtal.ini").string()); }
+    std::string file() const { return *readFile((directory / "kavtal.ini").string()); }
     void save() {
         operate([&] { editor->Button1Click(); });
     }

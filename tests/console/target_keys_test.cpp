@@ -9,7 +9,7 @@ namespace {
 
 constexpr Ticks kZveiCall = 28672 * 20;  // 7 buffers of the five-tone stream
 constexpr Ticks ms(int v) {
-    return ms_to_ticks(v);
+    return msToTicks(v);
 }
 
 // Key n programmed with the code of five times its last digit (key 12: "22222"), unless a
@@ -291,7 +291,7 @@ TEST_F(TargetKeysTest, EachKindSetsItsKeyProgramAndLetter) {
     std::vector<std::int16_t> entwarnung(110250);
     for (int b = 0; b * 4096 < 110250; ++b) {
         std::int16_t buffer[4096];
-        fill_double_tone(buffer, 4096, b, 675, 1010, 22050);
+        fillDoubleTone(buffer, 4096, b, 675, 1010, 22050);
         std::copy(buffer, buffer + std::min(4096, 110250 - b * 4096),
                   entwarnung.begin() + b * 4096);
     }
@@ -414,12 +414,12 @@ namespace {
 
 TEST(OperatorKeys, TargetKeyWords) {
     std::string reason;
-    const auto keys = parse_key_script("z12 Z3 z50 alarm", reason);
+    const auto keys = parseKeyScript("z12 Z3 z50 alarm", reason);
     ASSERT_TRUE(keys) << reason;
     EXPECT_EQ(*keys, (std::vector<std::string>{"zielbutton_12", "zielbutton_3", "zielbutton_50",
                                                "eGo", "eGo2"}));
     for (const char* bad : {"z0", "z51", "z05", "z", "z1x", "z100"}) {
-        EXPECT_FALSE(parse_key_script(bad, reason)) << bad;
+        EXPECT_FALSE(parseKeyScript(bad, reason)) << bad;
         EXPECT_EQ(reason, std::string("unbekannte Taste '") + bad + "'") << bad;
     }
 }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr Ticks kZveiCall = 28672 * 20;  // 7 buffers, 1300.3 ms
 constexpr Ticks ms(int v) {
-    return ms_to_ticks(v);
+    return msToTicks(v);
 }
 constexpr int kEinsMs = 7642;  // the announcement, to the millisecond after its last sample
 
@@ -325,9 +325,9 @@ TEST_P(EveryTransmission, KeyedExactlyWhileItSounds) {
     startWithRadio(row);
     ASSERT_TRUE(transmitter.changes().empty());
     std::string reason;
-    const auto parsed = parse_key_script(row.keys, reason);
+    const auto parsed = parseKeyScript(row.keys, reason);
     ASSERT_TRUE(parsed) << reason;
-    const std::optional<Ticks> released = play_key_script(*console, loop, *parsed);
+    const std::optional<Ticks> released = playKeyScript(*console, loop, *parsed);
     ASSERT_TRUE(released);
     if (row.action != Action::None) {
         loop.runUntil(*released + ms(row.action_ms));
@@ -420,7 +420,7 @@ TEST_F(TransmitKeyingTest, RadioOffOrBadSettingsNeverKey) {
         radio = &transmitter;
         start();
         keys("12345 F alarm");
-        ASSERT_TRUE(run_to_rest(*console, loop, loop.now() + ms(20000)));
+        ASSERT_TRUE(runToRest(*console, loop, loop.now() + ms(20000)));
         EXPECT_TRUE(transmitter.changes().empty());
         EXPECT_EQ(transmitter.line(), RadioLine{}) << "a radio switched off is let go";
         // The alarm itself sounds as ever.
@@ -445,7 +445,7 @@ TEST_F(TransmitKeyingTest, ARadioThatCannotFollowIsToldOncePerRelease) {
         keys("12345 alarm");
         transmitter.fail("Connection refused");
         transmitter.fail("Connection refused");
-        ASSERT_TRUE(run_to_rest(*console, loop, loop.now() + ms(20000)));
+        ASSERT_TRUE(runToRest(*console, loop, loop.now() + ms(20000)));
         EXPECT_EQ(messages.texts, std::vector<std::string>(release + 1, told));
     }
     // Both alarms sounded, and the console keyed and unkeyed for each.

@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A port no one listens on now.
-int free_port() {
+int freePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -94,7 +94,7 @@ class Session {
 // rigctld with the dummy rig, keyed by CAT, on a port of its own; ended at the test's end.
 class Rigctld {
   public:
-    explicit Rigctld(int port = free_port()) : port_(port) {
+    explicit Rigctld(int port = freePort()) : port_(port) {
         pid_ = fork();
         if (pid_ == 0) {
             const std::string port = std::to_string(port_);
@@ -230,7 +230,7 @@ TEST_F(HamlibTransmitterTest, TheTestKeysForItsTimeAndSaysWhetherItWorked) {
 }
 
 TEST_F(HamlibTransmitterTest, HamlibsModelListHoldsTheDummyRig) {
-    const auto models = hamlib_rig_models();
+    const auto models = hamlibRigModels();
     ASSERT_GT(models.size(), 100u);
     EXPECT_EQ(models.front().number, 1);
     EXPECT_NE(models.front().name.find("Dummy"), std::string::npos);

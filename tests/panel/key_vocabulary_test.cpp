@@ -11,11 +11,11 @@ namespace {
 
 TEST(KeyVocabulary, TargetKeyNamesReadBackToTheirNumberAndNothingElseDoes) {
     for (int n = 1; n <= kTargetKeys; ++n) {
-        EXPECT_EQ(target_key_number(target_key(n)), n);
+        EXPECT_EQ(targetKeyNumber(target_key(n)), n);
     }
     for (const char* other : {"zielbutton_0", "zielbutton_51", "zielbutton_07", "zielbutton_7x",
                               "zielbutton_", "zielbutton_-1", "Button7", "Zielbutton_7"}) {
-        EXPECT_EQ(target_key_number(other), 0) << other;
+        EXPECT_EQ(targetKeyNumber(other), 0) << other;
     }
 }
 
@@ -24,15 +24,15 @@ TEST(KeyVocabulary, EachNameIsTheKeyThePanelShowsForIt) {
     for (int d = 0; d <= 9; ++d) {
         EXPECT_EQ(panel.at(keypad_key(d)).caption, std::to_string(d));
     }
-    EXPECT_EQ(panel.at(clear_key()).caption, "L");
+    EXPECT_EQ(panel.at(clearKey()).caption, "L");
     for (const FunctionKey& key : kFunctionKeys) {
         EXPECT_EQ(panel.at(key.name()).caption, key.caption);
         EXPECT_EQ(panel.at(key.cover()).left, panel.at(key.name()).left) << key.letter;
-        EXPECT_EQ(find_function_key(key.letter), &key);
+        EXPECT_EQ(findFunctionKey(key.letter), &key);
     }
-    EXPECT_EQ(find_function_key("k"), nullptr) << "the K key is the W key's Bavarian face";
-    EXPECT_EQ(target_kind(7), nullptr);
-    EXPECT_EQ(target_kind(-1), nullptr);
+    EXPECT_EQ(findFunctionKey("k"), nullptr) << "the K key is the W key's Bavarian face";
+    EXPECT_EQ(targetKind(7), nullptr);
+    EXPECT_EQ(targetKind(-1), nullptr);
 }
 
 }  // namespace

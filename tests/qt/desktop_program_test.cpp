@@ -18,7 +18,7 @@ namespace {
 
 TEST(DesktopProgram, CarriesItsIconItsIdAndQtsGermanTexts) {
     testing::application();
-    const QIcon icon = program_icon();
+    const QIcon icon = programIcon();
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     for (const int size : {16, 32, 48, 64, 128, 256}) {
@@ -28,7 +28,7 @@ TEST(DesktopProgram, CarriesItsIconItsIdAndQtsGermanTexts) {
     const QImage big = icon.pixmap(QSize(256, 256)).toImage();
     EXPECT_EQ(big.pixelColor(128, 170), QColor(255, 0, 0));
 
-    appear_as_desktop_program();
+    appearAsDesktopProgram();
     EXPECT_EQ(QGuiApplication::desktopFileName(), "de.marrekstal.Simulator");
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     // The line edits' context menu and the message boxes' buttons.

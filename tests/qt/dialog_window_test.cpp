@@ -21,7 +21,7 @@ int grey(QRgb pixel) {
 }
 
 // Mean grey of an area of the picture.
-int mean_grey(const QImage& image, const QRect& area) {
+int meanGrey(const QImage& image, const QRect& area) {
     long sum = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -33,12 +33,12 @@ int mean_grey(const QImage& image, const QRect& area) {
 
 TEST(DialogPicture, IsAGreySkyWithTheSirenAtTheLowerRightInADarkFrame) {
     testing::application();
-    const QImage& picture = dialog_picture();
+    const QImage& picture = dialogPicture();
     ASSERT_FALSE(picture.isNull()) << "the JPEG reader of Qt is missing";
     EXPECT_EQ(picture.size(), QSize(400, 266));
     EXPECT_TRUE(picture.isGrayscale());
 
-    const int sky = mean_grey(picture, QRect(40, 30, 200, 100));
+    const int sky = meanGrey(picture, QRect(40, 30, 200, 100));
     EXPECT_GT(sky, 150);
     // The frame: the outermost pixels all round are dark.
     for (const QPoint at : {QPoint(0, 0), QPoint(399, 0), QPoint(0, 265), QPoint(399, 265),
@@ -46,9 +46,9 @@ TEST(DialogPicture, IsAGreySkyWithTheSirenAtTheLowerRightInADarkFrame) {
         EXPECT_LT(grey(picture.pixel(at)), 80) << at.x() << "," << at.y();
     }
     // Mast and mushroom roof stand dark against the sky; the left half is open sky.
-    EXPECT_LT(mean_grey(picture, QRect(327, 200, 6, 60)), sky - 60);
-    EXPECT_LT(mean_grey(picture, QRect(300, 130, 60, 15)), sky - 60);
-    EXPECT_GT(mean_grey(picture, QRect(20, 150, 150, 100)), sky - 40);
+    EXPECT_LT(meanGrey(picture, QRect(327, 200, 6, 60)), sky - 60);
+    EXPECT_LT(meanGrey(picture, QRect(300, 130, 60, 15)), sky - 60);
+    EXPECT_GT(meanGrey(picture, QRect(20, 150, 150, 100)), sky - 40);
 }
 
 class RecordingDialog : public DialogWindow {
@@ -108,7 +108,7 @@ TEST_F(DialogWindowTest, ClosingIsRefusedAndOnlyHides) {
 }
 
 TEST_F(DialogWindowTest, PaintsThePictureAtItsSizeAndStretchedOverAnother) {
-    const QImage& picture = dialog_picture();
+    const QImage& picture = dialogPicture();
     DialogWindow same(main_window.get(), QSize(400, 266), "a", "a");
     same.present();
     const QImage drawn = same.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -127,8 +127,8 @@ TEST_F(DialogWindowTest, PaintsThePictureAtItsSizeAndStretchedOverAnother) {
                             QPoint(208, 0), QPoint(416, 140)}) {
         EXPECT_LT(grey(stretched.pixel(at)), 90) << at.x() << "," << at.y();
     }
-    EXPECT_LT(mean_grey(stretched, QRect(330 * 417 / 400 + 1, 210 * 281 / 266, 4, 50)),
-              mean_grey(stretched, QRect(40, 30, 200, 100)) - 60);
+    EXPECT_LT(meanGrey(stretched, QRect(330 * 417 / 400 + 1, 210 * 281 / 266, 4, 50)),
+              meanGrey(stretched, QRect(40, 30, 200, 100)) - 60);
 }
 
 TEST_F(DialogWindowTest, AClickOnThePictureIsTheDialogsAndOneOnALabelIsTheLabels) {
@@ -146,7 +146,7 @@ TEST_F(DialogWindowTest, AClickOnThePictureIsTheDialogsAndOneOnALabelIsTheLabels
     click(&dialog);
     EXPECT_EQ(picture_clicks, 1);
     // Pressed on the picture and let go outside the dialog: no click.
-    testing::click_releasing_at(&dialog, QPoint(500, 10));
+    testing::clickReleasingAt(&dialog, QPoint(500, 10));
     EXPECT_EQ(picture_clicks, 1);
 }
 

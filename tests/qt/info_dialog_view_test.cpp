@@ -80,7 +80,7 @@ TEST_F(InfoDialogViewTest, AFramelessWindowOverTheConsoleWithThePictureAndTheFou
     EXPECT_FALSE(version->font().bold());
     EXPECT_EQ(name->font().pixelSize(), 24);
     EXPECT_TRUE(name->font().bold());
-    EXPECT_EQ(name->font().family(), panel_font_family("MS Sans Serif"));
+    EXPECT_EQ(name->font().family(), panelFontFamily("MS Sans Serif"));
     EXPECT_TRUE(url->font().underline());
     EXPECT_EQ(url->cursor().shape(), Qt::PointingHandCursor);
 
@@ -119,8 +119,8 @@ TEST_F(InfoDialogViewTest, TheLinkOpensTheAddressAndEveryOtherLineButTheVersionC
         if (*closer) {
             click(target);
         } else {
-            testing::send_mouse(info.get(), QEvent::MouseButtonPress, QPoint(300, 120));
-            testing::send_mouse(info.get(), QEvent::MouseButtonRelease, QPoint(300, 120));
+            testing::sendMouse(info.get(), QEvent::MouseButtonPress, QPoint(300, 120));
+            testing::sendMouse(info.get(), QEvent::MouseButtonRelease, QPoint(300, 120));
         }
         EXPECT_FALSE(info->isVisible()) << (*closer ? closer : "the picture");
     }

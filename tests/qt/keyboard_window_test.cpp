@@ -28,7 +28,7 @@ class KeyboardWindowTest : public ::testing::Test {
         });
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(testing::run_until([this] { return window->isActiveWindow(); }));
+        ASSERT_TRUE(testing::runLoopUntil([this] { return window->isActiveWindow(); }));
     }
 
     QWindow* handle() const { return window->windowHandle(); }
@@ -206,7 +206,7 @@ TEST_F(KeyboardWindowTest, TheKeyStateFollowsEveryEventButOnlyTheWindowsKeysReac
     panel.setEnabled("main", true);
 
     window->popupMenu().popup(window->mapToGlobal(QPoint(300, 20)));
-    ASSERT_TRUE(testing::run_until([this] { return window->popupMenu().isVisible(); }));
+    ASSERT_TRUE(testing::runLoopUntil([this] { return window->popupMenu().isVisible(); }));
     press(Qt::Key_F, {}, 41, 0x66);
     EXPECT_TRUE(seen.empty()) << "the open menu has the keys";
     window->popupMenu().hide();

@@ -36,7 +36,7 @@ constexpr const char* kTestName =
 
 // Inside the namespace: the loopback up, a name server on it that takes queries and never
 // answers, and the resolver pointed at it.
-void silence_the_name_server(const std::string& folder) {
+void silenceTheNameServer(const std::string& folder) {
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     ifreq lo{};
     std::strcpy(lo.ifr_name, "lo");
@@ -58,10 +58,10 @@ TEST(QtHttpClientExit, DuringALookupThatNeverReturnsTheProgramEndsWithinASecond)
     if (const char* folder = std::getenv(kHelper)) {
         // The program: asks for the version under a name that never resolves, gives up at its
         // deadline, says so, and ends.
-        silence_the_name_server(folder);
+        silenceTheNameServer(folder);
         testing::application();
         QtHttpClient http;
-        HttpRequest request = version_request("http://versions.example/files/kavtalversion.txt");
+        HttpRequest request = versionRequest("http://versions.example/files/kavtalversion.txt");
         request.deadline_ms = 500;
         const auto begin = std::chrono::steady_clock::now();
         EXPECT_THROW(http.get(request), HttpError);

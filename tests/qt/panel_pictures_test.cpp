@@ -41,7 +41,7 @@ TEST(PanelPictures, LampsAreFramedSymbolsOnTheirFill) {
     };
     for (const LampPicture& lamp : lamps) {
         SCOPED_TRACE(lamp.name);
-        const QImage image = panel_picture(lamp.name);
+        const QImage image = panelPicture(lamp.name);
         ASSERT_EQ(image.size(), QSize(39, 39));
         for (int i = 0; i < 39; ++i) {
             ASSERT_EQ(at(image, i, 0), black);
@@ -75,8 +75,8 @@ TEST(PanelPictures, TheArrowsPointDownForReceiveAndUpForTransmit) {
         }
         return n;
     };
-    const QImage down = panel_picture("empfang_an");
-    const QImage up = panel_picture("senden_an");
+    const QImage down = panelPicture("empfang_an");
+    const QImage up = panelPicture("senden_an");
     EXPECT_GT(width_of_row(down, 23), width_of_row(down, 12));
     EXPECT_GT(width_of_row(up, 38 - 23), width_of_row(up, 38 - 12));
 }
@@ -86,7 +86,7 @@ TEST(PanelPictures, TheKeySwitchPadlocksAreRedAndGreyOnWhite) {
     for (const auto& [name, ink] : std::vector<std::pair<const char*, QColor>>{
              {"sch1", QColor(255, 0, 0)}, {"sch2", QColor(128, 128, 128)}}) {
         SCOPED_TRACE(name);
-        const QImage image = panel_picture(name);
+        const QImage image = panelPicture(name);
         ASSERT_EQ(image.size(), QSize(20, 22));
         EXPECT_EQ(at(image, 0, 21), QColor(255, 255, 255));
         EXPECT_EQ(at(image, 4, 15), ink);                    // body
@@ -100,12 +100,12 @@ TEST(PanelPictures, TheKeySwitchPadlocksAreRedAndGreyOnWhite) {
         EXPECT_EQ(qAlpha(glyph.pixel(9, 15)), 0);
         EXPECT_EQ(qAlpha(glyph.pixel(4, 15)), 255);
     }
-    EXPECT_TRUE(panel_picture("unbekannt").isNull());
+    EXPECT_TRUE(panelPicture("unbekannt").isNull());
 }
 
 TEST(PanelFonts, TheDisplayFitsFiveBoldCharactersIn100Pixels) {
     testing::application();
-    const QFont display = panel_font(Font{"Courier New", 33, true});
+    const QFont display = panelFont(Font{"Courier New", 33, true});
     EXPECT_EQ(display.pixelSize(), 33);
     EXPECT_TRUE(QFontInfo(display).fixedPitch());
     EXPECT_LE(QFontMetrics(display).horizontalAdvance("12345"), 100);
@@ -117,10 +117,10 @@ TEST(PanelFonts, MsSansSerifIsWinesTahoma) {
     if (!QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) {
         GTEST_SKIP() << "fonts-wine is not installed";
     }
-    const QFont font = panel_font(Font{"MS Sans Serif", 11, false});
+    const QFont font = panelFont(Font{"MS Sans Serif", 11, false});
     EXPECT_EQ(QFontInfo(font).family(), QString("Tahoma"));
     EXPECT_EQ(font.pixelSize(), 11);
-    EXPECT_TRUE(panel_font(Font{"MS Sans Serif", 13, true}).bold());
+    EXPECT_TRUE(panelFont(Font{"MS Sans Serif", 13, true}).bold());
 }
 
 TEST(MessageBoxText, CarriageReturnsBreakLines) {
@@ -134,7 +134,7 @@ TEST(MessageBoxText, CarriageReturnsBreakLines) {
         {std::string("'4\0x' ist kein Integerwert", 26), "'4\\0x' ist kein Integerwert"},
     };
     for (const auto& [text, shown] : cases) {
-        EXPECT_EQ(message_box_text(text), shown) << text;
+        EXPECT_EQ(messageBoxText(text), shown) << text;
     }
 }
 
@@ -148,7 +148,7 @@ TEST(MessageBox, TheWindowTakesTheFocusBackWhenTheBoxCloses) {
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(testing::run_until([&] { return QApplication::activeWindow() == &other; }));
+    ASSERT_TRUE(testing::runLoopUntil([&] { return QApplication::activeWindow() == &other; }));
 
     QMessageBoxErrorSink sink;
     sink.setWindow(&window);
@@ -161,7 +161,7 @@ TEST(MessageBox, TheWindowTakesTheFocusBackWhenTheBoxCloses) {
     });
     sink.report(std::string("eins\rzwei\0drei", 14));
     EXPECT_EQ(shown, "eins\nzwei\\0drei");
-    EXPECT_TRUE(testing::run_until([&] { return QApplication::activeWindow() == &window; }));
+    EXPECT_TRUE(testing::runLoopUntil([&] { return QApplication::activeWindow() == &window; }));
 }
 
 }  // namespace

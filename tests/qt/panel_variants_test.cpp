@@ -86,7 +86,7 @@ TEST(PanelVariants, EachVariantShowsItsKeys) {
         console.setWindow(&port);
         console.FormCreate();
         window.show();
-        testing::run_for(50);
+        testing::runLoopFor(50);
 
         EXPECT_EQ(window.width(), v.width);
         EXPECT_EQ(window.height(), 369);

@@ -20,7 +20,7 @@ namespace marrekstal {
 namespace {
 
 using testing::click;
-using testing::click_releasing_at;
+using testing::clickReleasingAt;
 
 class PanelWindowTest : public ::testing::Test {
   protected:
@@ -187,7 +187,7 @@ TEST_F(PanelWindowTest, AClickOnAViewReachesTheModel) {
         panel.setEnabled(c.key, c.enable || panel.at(c.key).kind != ControlKind::LatchingKey);
         countClicks(c.key);
         ControlView* v = view(c.key);
-        click_releasing_at(v, c.release_inside ? v->rect().center() : QPoint(-30, 80));
+        clickReleasingAt(v, c.release_inside ? v->rect().center() : QPoint(-30, 80));
         EXPECT_EQ(clicked[c.key], c.clicks);
         EXPECT_EQ(panel.at(c.key).down, c.down_after);
         EXPECT_FALSE(panel.isPressed(c.key));
@@ -197,9 +197,9 @@ TEST_F(PanelWindowTest, AClickOnAViewReachesTheModel) {
 TEST_F(PanelWindowTest, ALatchingKeyIsDownWhileHeldAndAGroupedOneToggles) {
     panel.setEnabled("eGo", true);
     ControlView* alarm = view("eGo");
-    testing::send_mouse(alarm, QEvent::MouseButtonPress, QPoint(10, 10));
+    testing::sendMouse(alarm, QEvent::MouseButtonPress, QPoint(10, 10));
     EXPECT_TRUE(panel.at("eGo").down);
-    testing::send_mouse(alarm, QEvent::MouseButtonRelease, QPoint(10, 10));
+    testing::sendMouse(alarm, QEvent::MouseButtonRelease, QPoint(10, 10));
     EXPECT_FALSE(panel.at("eGo").down);
 
     panel.setEnabled("button_f", true);
@@ -252,7 +252,7 @@ TEST_F(PanelWindowTest, ALatchingKeyDrawsItsRingsUpAndDown) {
 }
 
 // The first row below the top rings where the caption leaves the face.
-int caption_top(const QImage& key, const QColor& face) {
+int captionTop(const QImage& key, const QColor& face) {
     for (int y = 3; y < key.height() - 3; ++y) {
         for (int x = 3; x < key.width() - 3; ++x) {
             if (QColor(key.pixel(x, y)) != face) {
@@ -265,9 +265,9 @@ int caption_top(const QImage& key, const QColor& face) {
 
 TEST_F(PanelWindowTest, ADownLatchingKeyMovesItsCaptionOnePixelDown) {
     panel.setEnabled("button_f", true);
-    const int up = caption_top(picture("button_f"), QColor(0, 0, 255));
+    const int up = captionTop(picture("button_f"), QColor(0, 0, 255));
     panel.setDown("button_f", true);
-    const int down = caption_top(picture("button_f"), QColor(0, 0, 255));
+    const int down = captionTop(picture("button_f"), QColor(0, 0, 255));
     ASSERT_GT(up, 0);
     EXPECT_EQ(down, up + 1);
 }
@@ -378,7 +378,7 @@ TEST_F(PanelWindowTest, TheWindowTakesWidthAndCaptionFromTheModel) {
     EXPECT_EQ(window->windowTitle(), QString("Marrekstal Simulator - v2.7"));
 }
 
-void right_click(QWidget* widget) {
+void rightClick(QWidget* widget) {
     const QPoint p = widget->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, p, widget->mapToGlobal(p));
     QApplication::sendEvent(widget, &event);
@@ -406,13 +406,13 @@ TEST_F(PanelWindowTest, ARightClickBesideTheKeysOpensThePopupMenu) {
                                               {"zielbutton_30", false},
                                               {"button_f", false}}) {
         SCOPED_TRACE(t.name);
-        right_click(view(t.name));
+        rightClick(view(t.name));
         EXPECT_EQ(menu.isVisible(), t.opens);
         menu.hide();
     }
 
     panel.setEnabled("main", false);
-    right_click(view("Panel1"));
+    rightClick(view("Panel1"));
     EXPECT_FALSE(menu.isVisible());
 }
 
@@ -443,7 +443,7 @@ TEST_F(PanelWindowTest, ClosingTheWindowAnyWayRunsTheCloseHandler) {
     EXPECT_EQ(closings, 1);
 }
 
-void save_artifact(const QImage& image, const char* name) {
+void saveArtifact(const QImage& image, const char* name) {
     const std::filesystem::path folder = std::filesystem::path(MARREKSTAL_BINARY_DIR) / "artifacts";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string())));
@@ -467,14 +467,14 @@ TEST_F(PanelWindowTest, PicturesOfBothPanels) {
     EXPECT_EQ(at(front, 599, 180), QColor(255, 255, 255));
     EXPECT_EQ(at(front, 600, 180), QColor(128, 128, 128));
     EXPECT_EQ(at(front, 10, 180), QColor(192, 192, 192));
-    save_artifact(front, "panel_300.png");
+    saveArtifact(front, "panel_300.png");
 
     panel.setWidth("main", 1200);
     const QImage both = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(both.size(), QSize(1200, 369));
     EXPECT_EQ(at(both, 599, 180), QColor(255, 255, 255));
     EXPECT_EQ(at(both, 1199, 180), QColor(128, 128, 128));
-    save_artifact(both, "panel_400.png");
+    saveArtifact(both, "panel_400.png");
 }
 
 }  // namespace

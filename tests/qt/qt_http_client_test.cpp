@@ -21,7 +21,7 @@ using testing::LocalHttpServer;
 const std::string kPath = "/files/kavtalversion.txt";
 const std::string kWeb = "http://www.example.invalid/";
 
-std::string notice_for(const std::string& version) {
+std::string noticeFor(const std::string& version) {
     return "Neue Version \"" + version + "\" verf\xC3\xBCgbar!\n\rDownload unter: " + kWeb;
 }
 
@@ -44,19 +44,19 @@ class CountingHttp : public HttpClient {
 };
 
 // The check's clock: the steady one, as the console's.
-Ticks steady_now() {
+Ticks steadyNow() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::microseconds>(since).count() * kTicksPerMs /
            1000;
 }
 
-Outcome check_against(const std::function<HttpReply(const std::string&)>& answer) {
+Outcome checkAgainst(const std::function<HttpReply(const std::string&)>& answer) {
     testing::application();
     LocalHttpServer server(answer);
     CountingHttp http;
     const auto begin = std::chrono::steady_clock::now();
     Outcome outcome;
-    outcome.notice = update_notice(http, steady_now, "2.7", server.url(kPath), kWeb);
+    outcome.notice = updateNotice(http, steadyNow, "2.7", server.url(kPath), kWeb);
     outcome.gets = http.gets;
     outcome.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -64,12 +64,12 @@ Outcome check_against(const std::function<HttpReply(const std::string&)>& answer
     return outcome;
 }
 
-Outcome check_serving(const HttpReply& reply) {
-    return check_against([reply](const std::string&) { return reply; });
+Outcome checkServing(const HttpReply& reply) {
+    return checkAgainst([reply](const std::string&) { return reply; });
 }
 
 // The request line and the device client's two headers, each exactly once.
-void expect_device_request(const std::string& head, const std::string& what) {
+void expectDeviceRequest(const std::string& head, const std::string& what) {
     EXPECT_EQ(head.rfind("GET " + kPath + " HTTP/1.1\r\n", 0), 0u) << what << "\n" << head;
     for (const char* line : {"\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n",
                              "\r\nAccept: text/html, */*\r\n"}) {
@@ -89,8 +89,8 @@ TEST(QtHttpClient, AnswersOfTheServerGiveTheNoticeOrNothing) {
     };
     const std::vector<Case> cases = {
         {"the same version", HttpReply::ok("2.7"), 1, std::nullopt},
-        {"a newer one", HttpReply::ok("2.8"), 2, notice_for("2.8")},
-        {"a line end after it", HttpReply::ok("2.7\r\n"), 2, notice_for("2.7")},
+        {"a newer one", HttpReply::ok("2.8"), 2, noticeFor("2.8")},
+        {"a line end after it", HttpReply::ok("2.7\r\n"), 2, noticeFor("2.7")},
         {"2.10", HttpReply::ok("2.10"), 2, std::nullopt},
         {"an older one", HttpReply::ok("2.6"), 2, std::nullopt},
         {"an empty body", HttpReply::ok(""), 2, std::nullopt},
@@ -114,7 +114,7 @@ TEST(QtHttpClient, AnswersOfTheServerGiveTheNoticeOrNothing) {
         {"a reset connection", HttpReply{HttpReply::Kind::Reset, ""}, 1, std::nullopt},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = check_serving(c.reply);
+        const Outcome outcome = checkServing(c.reply);
         EXPECT_EQ(outcome.notice, c.notice) << c.what;
         EXPECT_EQ(outcome.gets, c.gets) << c.what;
         // Qt's transport sends a GET once more by itself when the connection breaks before any
@@ -123,14 +123,14 @@ TEST(QtHttpClient, AnswersOfTheServerGiveTheNoticeOrNothing) {
         EXPECT_GE(static_cast<int>(outcome.requests.size()), c.gets) << c.what;
         EXPECT_LE(static_cast<int>(outcome.requests.size()), c.gets + resent) << c.what;
         for (const std::string& head : outcome.requests) {
-            expect_device_request(head, c.what);
+            expectDeviceRequest(head, c.what);
         }
         EXPECT_LT(outcome.seconds, 4.0) << c.what;
     }
 }
 
 TEST(QtHttpClient, ARedirectIsAFailureAndIsNotFollowed) {
-    const Outcome outcome = check_against([](const std::string& head) {
+    const Outcome outcome = checkAgainst([](const std::string& head) {
         if (head.rfind("GET /files/neu.txt", 0) == 0) {
             return HttpReply::ok("2.8");
         }
@@ -139,12 +139,12 @@ TEST(QtHttpClient, ARedirectIsAFailureAndIsNotFollowed) {
     EXPECT_EQ(outcome.notice, std::nullopt);
     EXPECT_EQ(outcome.gets, 1);
     ASSERT_EQ(outcome.requests.size(), 1u);
-    expect_device_request(outcome.requests[0], "redirect");
+    expectDeviceRequest(outcome.requests[0], "redirect");
 }
 
 // A server that holds the start: the check gives up 5 s after sending, and asks no second time.
 TEST(QtHttpClient, AServerThatNeverAnswersHoldsTheStartFiveSeconds) {
-    const Outcome outcome = check_serving(HttpReply{HttpReply::Kind::Silent, ""});
+    const Outcome outcome = checkServing(HttpReply{HttpReply::Kind::Silent, ""});
     EXPECT_EQ(outcome.notice, std::nullopt);
     EXPECT_EQ(outcome.gets, 1);
     EXPECT_EQ(outcome.requests.size(), 1u);
@@ -154,7 +154,7 @@ TEST(QtHttpClient, AServerThatNeverAnswersHoldsTheStartFiveSeconds) {
 
 TEST(QtHttpClient, AServerSendingOneByteASecondIsCutOffAtTheDeadline) {
     const Outcome outcome =
-        check_serving(HttpReply{HttpReply::Kind::Trickle, HttpReply::ok("2.8").bytes});
+        checkServing(HttpReply{HttpReply::Kind::Trickle, HttpReply::ok("2.8").bytes});
     EXPECT_EQ(outcome.notice, std::nullopt);
     EXPECT_EQ(outcome.gets, 1);
     EXPECT_EQ(outcome.requests.size(), 1u);
@@ -175,11 +175,11 @@ TEST(QtHttpClient, NoServerNoNameAndNoWebAddressFailWithinTheDeadline) {
     for (const std::string& url :
          {closed_port, std::string("http://marrekstal.invalid" + kPath),
           std::string("file:///etc/hostname"), std::string("data:,2.8"), std::string("kein url")}) {
-        HttpRequest request = version_request(url);
+        HttpRequest request = versionRequest(url);
         const auto begin = std::chrono::steady_clock::now();
         EXPECT_THROW(http.get(request), HttpError) << url;
         EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(6500)) << url;
-        EXPECT_EQ(update_notice(http, steady_now, "2.7", url, kWeb), std::nullopt) << url;
+        EXPECT_EQ(updateNotice(http, steadyNow, "2.7", url, kWeb), std::nullopt) << url;
     }
 }
 
@@ -191,7 +191,7 @@ namespace {
 
 // Two answers of 3 s each: the check ends 5 s after its first request, not 6 s.
 TEST(QtHttpClient, TwoSlowAnswersEndWithinFiveSecondsInAll) {
-    const Outcome outcome = check_serving(HttpReply::late(3000, "2.8"));
+    const Outcome outcome = checkServing(HttpReply::late(3000, "2.8"));
     EXPECT_EQ(outcome.notice, std::nullopt);
     EXPECT_EQ(outcome.gets, 2);
     EXPECT_GE(outcome.seconds, 4.9);
@@ -200,7 +200,7 @@ TEST(QtHttpClient, TwoSlowAnswersEndWithinFiveSecondsInAll) {
 
 // The resident memory this process has had at its peak, in bytes; the peak starts again from
 // now when `reset`.
-std::size_t peak_resident(bool reset = false) {
+std::size_t peakResident(bool reset = false) {
     if (reset) {
         std::ofstream("/proc/self/clear_refs") << "5";
     }
@@ -225,9 +225,9 @@ TEST(QtHttpClient, AnEndlessChunkedAnswerIsCutOffWithoutFillingTheMemory) {
         while (std::chrono::steady_clock::now() < until) {
         }
     });
-    const std::size_t before = peak_resident(true);
-    EXPECT_THROW(http.get(version_request(server.url(kPath))), HttpError);
-    const std::size_t grown = peak_resident() - before;
+    const std::size_t before = peakResident(true);
+    EXPECT_THROW(http.get(versionRequest(server.url(kPath))), HttpError);
+    const std::size_t grown = peakResident() - before;
     EXPECT_LT(grown, 20u * 1024 * 1024) << "the peak grew by " << grown / 1024 << " KiB";
     EXPECT_LT(server.endlessSent(), 32u * 1024 * 1024);
 }

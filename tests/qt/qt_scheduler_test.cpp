@@ -14,7 +14,7 @@
 namespace marrekstal {
 namespace {
 
-using testing::run_until;
+using testing::runLoopUntil;
 
 class QtSchedulerTest : public ::testing::Test {
   protected:
@@ -45,12 +45,12 @@ TEST_F(QtSchedulerTest, TicksMissedDuringASleepComeAtMostOnce) {
         // Runs as soon as the loop is back: what ticked by then came from the sleep.
         loop.post([&] { ticks_at_probe = ticks; });
     });
-    ASSERT_TRUE(run_until([&] { return ticks_at_probe >= 0; }));
+    ASSERT_TRUE(runLoopUntil([&] { return ticks_at_probe >= 0; }));
     EXPECT_LE(ticks_at_probe - ticks_before, 1);
-    EXPECT_GE(slept_to - slept_from, ms_to_ticks(400));
+    EXPECT_GE(slept_to - slept_from, msToTicks(400));
     // The timer goes on ticking afterwards.
     const int after = ticks;
-    ASSERT_TRUE(run_until([&] { return ticks >= after + 2; }));
+    ASSERT_TRUE(runLoopUntil([&] { return ticks >= after + 2; }));
 }
 
 TEST_F(QtSchedulerTest, PostedTasksRunOnTheLoopThreadInOrderFromAnyThread) {
@@ -68,7 +68,7 @@ TEST_F(QtSchedulerTest, PostedTasksRunOnTheLoopThreadInOrderFromAnyThread) {
         }
     });
     worker.join();
-    ASSERT_TRUE(run_until([&] { return seen.size() == 200; }));
+    ASSERT_TRUE(runLoopUntil([&] { return seen.size() == 200; }));
     EXPECT_FALSE(wrong_thread);
     for (int i = 0; i < 200; ++i) {
         ASSERT_EQ(seen[i], i);
@@ -79,8 +79,8 @@ TEST_F(QtSchedulerTest, TimeRunsForwardInTicks) {
     const Ticks start = loop.now();
     loop.sleep(30);
     const Ticks end = loop.now();
-    EXPECT_GE(end - start, ms_to_ticks(30));
-    EXPECT_LT(end - start, ms_to_ticks(30'000));
+    EXPECT_GE(end - start, msToTicks(30));
+    EXPECT_LT(end - start, msToTicks(30'000));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ inline QApplication& application() {
 }
 
 // Runs Qt's loop until `done` holds; false when `limit_ms` passed first.
-inline bool run_until(const std::function<bool()>& done, int limit_ms = 5000) {
+inline bool runLoopUntil(const std::function<bool()>& done, int limit_ms = 5000) {
     application();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
     QTimer wake;  // keeps the wait below from sleeping past the limit
@@ -41,14 +41,14 @@ inline bool run_until(const std::function<bool()>& done, int limit_ms = 5000) {
 }
 
 // Lets the loop run for a while (pending paints, timers).
-inline void run_for(int ms) {
+inline void runLoopFor(int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    run_until([end] { return std::chrono::steady_clock::now() >= end; }, ms + 1000);
+    runLoopUntil([end] { return std::chrono::steady_clock::now() >= end; }, ms + 1000);
 }
 
 // A left-button event at a point of the widget, sent the way the window system would.
-inline void send_mouse(QWidget* widget, QEvent::Type type, QPoint at,
-                       Qt::MouseButton button = Qt::LeftButton) {
+inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint at,
+                      Qt::MouseButton button = Qt::LeftButton) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
     QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held,
                       Qt::NoModifier);
@@ -56,13 +56,13 @@ inline void send_mouse(QWidget* widget, QEvent::Type type, QPoint at,
 }
 
 // A press in the middle of the widget and a release at `release_at` (in its coordinates).
-inline void click_releasing_at(QWidget* widget, QPoint release_at) {
-    send_mouse(widget, QEvent::MouseButtonPress, widget->rect().center());
-    send_mouse(widget, QEvent::MouseButtonRelease, release_at);
+inline void clickReleasingAt(QWidget* widget, QPoint release_at) {
+    sendMouse(widget, QEvent::MouseButtonPress, widget->rect().center());
+    sendMouse(widget, QEvent::MouseButtonRelease, release_at);
 }
 
 inline void click(QWidget* widget) {
-    click_releasing_at(widget, widget->rect().center());
+    clickReleasingAt(widget, widget->rect().center());
 }
 
 }  // namespace marrekstal::testing

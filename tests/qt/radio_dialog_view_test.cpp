@@ -71,7 +71,7 @@ TEST_F(RadioDialogViewTest, ShowsTheFileAndSavesWhatWasEdited) {
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(resets, 1);
     std::string problem;
-    const RadioSettings saved = read_radio_settings(IniFile(path), problem);
+    const RadioSettings saved = readRadioSettings(IniFile(path), problem);
     EXPECT_EQ(problem, "");
     EXPECT_TRUE(saved.ptt);
     EXPECT_EQ(saved.art, "RIGCTLD");

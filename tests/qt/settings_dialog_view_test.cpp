@@ -25,7 +25,7 @@ namespace marrekstal {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::send_mouse;
+using testing::sendMouse;
 
 class SettingsDialogViewTest : public ::testing::Test {
   protected:
@@ -53,8 +53,8 @@ class SettingsDialogViewTest : public ::testing::Test {
     static QImage picture(QWidget* w) {
         return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-    static void press(QWidget* w) { send_mouse(w, QEvent::MouseButtonPress, QPoint(6, 7)); }
-    static void release(QWidget* w) { send_mouse(w, QEvent::MouseButtonRelease, QPoint(6, 7)); }
+    static void press(QWidget* w) { sendMouse(w, QEvent::MouseButtonPress, QPoint(6, 7)); }
+    static void release(QWidget* w) { sendMouse(w, QEvent::MouseButtonRelease, QPoint(6, 7)); }
     static void type(QWidget* w, const QString& text) {
         for (const QChar c : text) {
             QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -226,7 +226,7 @@ TEST_F(SettingsDialogViewTest, SchliessenSavesHidesAndTheNextShowingIsCentredOnT
     view->closeButton()->click();
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(resets, 1);
-    EXPECT_NE(read_file(path).value_or("").find("CCIR=1\r\n"), std::string::npos);
+    EXPECT_NE(readFile(path).value_or("").find("CCIR=1\r\n"), std::string::npos);
 
     // Closing by the window system does not leave without saving.
     loop.dispatch([this] { model->show(); });

@@ -53,7 +53,7 @@ class EditorViewTest : public ::testing::Test {
             type(widget, c.unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown, QString(c));
         }
     }
-    std::string file() const { return *read_file(path); }
+    std::string file() const { return *readFile(path); }
 
     QApplication& app = testing::application();  // before any widget
     testing::TempFolder folder{"editor-view"};
@@ -124,7 +124,7 @@ TEST_F(EditorViewTest, ControlsAtTheirPlacesInTabOrderOverThePicture) {
     const QImage shot = view->grab().toImage();
     auto* label3 = view->findChild<QLabel*>("Label3");
     const QPoint blank = label3->geometry().topLeft() + QPoint(label3->width() - 1, 0);
-    EXPECT_EQ(shot.pixel(blank), dialog_picture().pixel(blank));
+    EXPECT_EQ(shot.pixel(blank), dialogPicture().pixel(blank));
 }
 
 TEST_F(EditorViewTest, ListHoldsItsSevenEntriesAndStartsWithThePrompt) {

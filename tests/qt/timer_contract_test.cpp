@@ -13,7 +13,7 @@ struct QtDriver {
     QtScheduler qt_loop;
     Scheduler& loop() { return qt_loop; }
     bool runUntil(const std::function<bool()>& done, int limit_ms) {
-        return run_until(done, limit_ms);
+        return runLoopUntil(done, limit_ms);
     }
 };
 

@@ -12,7 +12,7 @@ struct VirtualDriver {
     Scheduler& loop() { return virtual_loop; }
     bool runUntil(const std::function<bool()>& done, int limit_ms) {
         return virtual_loop.runWhile([&] { return !done(); },
-                                     virtual_loop.now() + ms_to_ticks(limit_ms));
+                                     virtual_loop.now() + msToTicks(limit_ms));
     }
 };
 

@@ -20,7 +20,7 @@ TEST(Utf8, WellFormedIsTheStrictRule) {
           Row{"\xFF", false}, Row{"\xC3", false}, Row{"\xC3(", false}, Row{"\xC0\xBC", false},
           Row{"\xE0\x80\xBC", false}, Row{"\xED\xA0\x80", false}, Row{"\xF0\x8F\xBF\xBF", false},
           Row{"\xF4\x90\x80\x80", false}, Row{"\xF5\x80\x80\x80", false}, Row{"\x80", false}}) {
-        EXPECT_EQ(utf8_well_formed(row.text), row.well_formed) << escaped_for_terminal(row.text);
+        EXPECT_EQ(utf8WellFormed(row.text), row.well_formed) << escapedForTerminal(row.text);
     }
 }
 
@@ -41,22 +41,22 @@ TEST(Utf8, AMalformedByteIsOneCharacterAndTheNextStartsAfterIt) {
               "12345",
               6,
               {}}}) {
-        SCOPED_TRACE(escaped_for_terminal(row.text));
-        EXPECT_EQ(utf8_length(row.text), row.characters);
-        const Utf8Decoded first = utf8_decode(row.text, 0);
+        SCOPED_TRACE(escapedForTerminal(row.text));
+        EXPECT_EQ(utf8Length(row.text), row.characters);
+        const Utf8Decoded first = utf8Decode(row.text, 0);
         EXPECT_EQ(first.code_point, row.first);
-        EXPECT_EQ(first.length, row.first ? utf8_characters(row.text)[0].size() : 1u);
+        EXPECT_EQ(first.length, row.first ? utf8Characters(row.text)[0].size() : 1u);
     }
 }
 
 TEST(Utf8, EchoesAreShortAndHarmless) {
-    EXPECT_EQ(escaped_for_terminal(std::string("a\n\r\t\0b", 6)), "a\\n\\r\\t\\0b");
-    EXPECT_EQ(escaped_for_terminal("\x1B[31m\x07\x7F"), "\\x1b[31m\\x07\\x7f");
-    EXPECT_EQ(escaped_for_terminal("\xC2\x9B"
-                                   "1m"),
+    EXPECT_EQ(escapedForTerminal(std::string("a\n\r\t\0b", 6)), "a\\n\\r\\t\\0b");
+    EXPECT_EQ(escapedForTerminal("\x1B[31m\x07\x7F"), "\\x1b[31m\\x07\\x7f");
+    EXPECT_EQ(escapedForTerminal("\xC2\x9B"
+                                 "1m"),
               "\\xc2\\x9b1m")
         << "a C1 control";
-    EXPECT_EQ(escaped_for_terminal("\xFF\xC3\xBC"), "\\xff\xC3\xBC");
+    EXPECT_EQ(escapedForTerminal("\xFF\xC3\xBC"), "\\xff\xC3\xBC");
     EXPECT_EQ(echoed(std::string(40, '7')), std::string(40, '7'));
     EXPECT_EQ(echoed(std::string(100000, '7')), std::string(40, '7') + "...");
     EXPECT_EQ(echoed(std::string(39, 'x') + "\xC3\xBC\xC3\xBC"),

@@ -13,26 +13,26 @@ namespace {
 TEST(VirtualScheduler, RunsEventsInOrderOfTimeAndFifoWhenDueTogether) {
     VirtualScheduler loop;
     std::vector<std::string> order;
-    loop.callAt(ms_to_ticks(20), "b", [&] { order.push_back("b@20"); });
-    loop.callAt(ms_to_ticks(10), "a", [&] { order.push_back("a@10"); });
-    loop.callAt(ms_to_ticks(20), "c", [&] { order.push_back("c@20"); });
+    loop.callAt(msToTicks(20), "b", [&] { order.push_back("b@20"); });
+    loop.callAt(msToTicks(10), "a", [&] { order.push_back("a@10"); });
+    loop.callAt(msToTicks(20), "c", [&] { order.push_back("c@20"); });
     loop.post([&] { order.push_back("posted@0"); });
     loop.runFor(100);
     EXPECT_EQ(order, (std::vector<std::string>{"posted@0", "a@10", "b@20", "c@20"}));
-    EXPECT_EQ(loop.now(), ms_to_ticks(100));
+    EXPECT_EQ(loop.now(), msToTicks(100));
 }
 
 TEST(VirtualScheduler, EventScheduledIntoThePastRunsNowAfterThoseAlreadyDue) {
     VirtualScheduler loop;
     std::vector<std::string> order;
-    loop.callAt(ms_to_ticks(50), "first", [&] {
+    loop.callAt(msToTicks(50), "first", [&] {
         order.push_back("first");
         loop.callAt(0, "past", [&] { order.push_back("past@" + std::to_string(loop.now())); });
     });
-    loop.callAt(ms_to_ticks(50), "second", [&] { order.push_back("second"); });
+    loop.callAt(msToTicks(50), "second", [&] { order.push_back("second"); });
     loop.runFor(60);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second",
-                                               "past@" + std::to_string(ms_to_ticks(50))}));
+                                               "past@" + std::to_string(msToTicks(50))}));
 }
 
 TEST(VirtualScheduler, SleepBlocksAndMissedTicksComeAtMostOnce) {
@@ -42,7 +42,7 @@ TEST(VirtualScheduler, SleepBlocksAndMissedTicksComeAtMostOnce) {
     timer->onTick([&] { ticks.push_back(loop.now()); });
     timer->setEnabled(true);
     std::vector<Ticks> during;
-    loop.callAt(ms_to_ticks(50), "blocker", [&] {
+    loop.callAt(msToTicks(50), "blocker", [&] {
         loop.sleep(600);  // ticks at 100..600 fall due meanwhile
         during = ticks;
     });
@@ -50,8 +50,8 @@ TEST(VirtualScheduler, SleepBlocksAndMissedTicksComeAtMostOnce) {
     EXPECT_TRUE(during.empty());
     // One late tick right after the sleep, then the ordinary cadence.
     ASSERT_GE(ticks.size(), 2u);
-    EXPECT_EQ(ticks[0], ms_to_ticks(650));
-    EXPECT_EQ(ticks[1], ms_to_ticks(700));
+    EXPECT_EQ(ticks[0], msToTicks(650));
+    EXPECT_EQ(ticks[1], msToTicks(700));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class WholeFileTest : public ::testing::Test {
     }
     static bool write(const std::string& path, const std::string& text, std::string& reason) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-        return write_file_whole(path, std::span<const std::uint8_t>(data, text.size()), reason);
+        return writeFileWhole(path, std::span<const std::uint8_t>(data, text.size()), reason);
     }
     // A chain of `count` links from `name`0 to `name``count`, which is `end`.
     void chain(const std::string& name, int count, const std::string& end) const {
@@ -76,17 +76,17 @@ TEST_F(WholeFileTest, OnlyARegularFileWithinTheLimitIsRead) {
           Row{"zu_gross_link", Status::TooLarge, 0,
               "gr\xC3\xB6\xC3\x9F"
               "er als 16 MiB"}}) {
-        const FileContent content = read_regular_file(at(row.name));
+        const FileContent content = readRegularFile(at(row.name));
         EXPECT_EQ(content.status, row.status) << row.name;
         EXPECT_EQ(content.bytes.size(), row.size) << row.name;
         EXPECT_EQ(content.reason(), row.reason) << row.name;
     }
-    EXPECT_EQ(read_file(at("klein.ini")), "[S]\nk=1\n");
-    EXPECT_EQ(read_file(at("fifo")), std::nullopt);
+    EXPECT_EQ(readFile(at("klein.ini")), "[S]\nk=1\n");
+    EXPECT_EQ(readFile(at("fifo")), std::nullopt);
 
     // A file that grows past the limit while it is read, as a kernel file of size 0 may.
-    EXPECT_EQ(read_regular_file("/proc/self/maps", 16).status, Status::TooLarge);
-    EXPECT_TRUE(read_regular_file("/proc/self/maps").read());
+    EXPECT_EQ(readRegularFile("/proc/self/maps", 16).status, Status::TooLarge);
+    EXPECT_TRUE(readRegularFile("/proc/self/maps").read());
 }
 
 TEST_F(WholeFileTest, LinkChainsAreFollowedToTheirEnd) {
@@ -100,14 +100,14 @@ TEST_F(WholeFileTest, LinkChainsAreFollowedToTheirEnd) {
     fs::create_symlink(at("ende"), at("absolut"));
 
     int error = 0;
-    EXPECT_EQ(link_target(at("a0"), error), at("ende"));
-    EXPECT_EQ(link_target(at("lang0"), error), at("ziel"));
-    EXPECT_EQ(link_target(at("ordner/hoch"), error), at("ordner/../ende"));
-    EXPECT_EQ(link_target(at("absolut"), error), at("ende"));
-    EXPECT_EQ(link_target(at("kein_link"), error), at("kein_link"));
+    EXPECT_EQ(linkTarget(at("a0"), error), at("ende"));
+    EXPECT_EQ(linkTarget(at("lang0"), error), at("ziel"));
+    EXPECT_EQ(linkTarget(at("ordner/hoch"), error), at("ordner/../ende"));
+    EXPECT_EQ(linkTarget(at("absolut"), error), at("ende"));
+    EXPECT_EQ(linkTarget(at("kein_link"), error), at("kein_link"));
     for (const char* refused : {"zu_lang0", "schleife_a"}) {
         error = 0;
-        EXPECT_EQ(link_target(at(refused), error), std::nullopt) << refused;
+        EXPECT_EQ(linkTarget(at(refused), error), std::nullopt) << refused;
         EXPECT_EQ(error, ELOOP) << refused;
     }
 }
@@ -118,8 +118,8 @@ TEST_F(WholeFileTest, AWriteThroughADanglingChainCreatesItsEndAndKeepsTheLinks) 
     ASSERT_TRUE(write(at("a0"), "neu", reason)) << reason;
     EXPECT_TRUE(fs::is_symlink(at("a0")));
     EXPECT_TRUE(fs::is_symlink(at("a1")));
-    EXPECT_EQ(read_file(at("c")), "neu");
-    EXPECT_EQ(read_file(at("a0")), "neu");
+    EXPECT_EQ(readFile(at("c")), "neu");
+    EXPECT_EQ(readFile(at("a0")), "neu");
 }
 
 TEST_F(WholeFileTest, RefusedWritesSayWhyAndLeaveEverythingAsItWas) {
@@ -152,7 +152,7 @@ TEST_F(WholeFileTest, RefusedWritesSayWhyAndLeaveEverythingAsItWas) {
     EXPECT_TRUE(fs::is_symlink(at("schleife_a")));
     EXPECT_TRUE(fs::is_symlink(at("schleife_b")));
     EXPECT_FALSE(fs::exists(at("ziel")));
-    EXPECT_EQ(read_file(at("geschuetzt")), "alt");
+    EXPECT_EQ(readFile(at("geschuetzt")), "alt");
     std::size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(directory)) {
         EXPECT_EQ(entry.path().filename().string().find('.'), std::string::npos)

@@ -61,7 +61,7 @@ class DiskAudioFile {
     std::filesystem::path path_;
 };
 
-inline std::ptrdiff_t first_sound(std::span<const std::int16_t> s, std::size_t from = 0) {
+inline std::ptrdiff_t firstSound(std::span<const std::int16_t> s, std::size_t from = 0) {
     for (std::size_t i = from; i < s.size(); ++i) {
         if (s[i] != 0)
             return static_cast<std::ptrdiff_t>(i);
@@ -71,14 +71,14 @@ inline std::ptrdiff_t first_sound(std::span<const std::int16_t> s, std::size_t f
 
 // `written` from `from` on is silence, then exactly `expected`, then silence to its end. The
 // first sample that is not silence lines the two up, so `expected` must hold one.
-inline ::testing::AssertionResult silence_then_exactly(std::span<const std::int16_t> written,
-                                                       std::span<const std::int16_t> expected,
-                                                       std::size_t from = 0) {
-    const std::ptrdiff_t k0 = first_sound(expected);
+inline ::testing::AssertionResult silenceThenExactly(std::span<const std::int16_t> written,
+                                                     std::span<const std::int16_t> expected,
+                                                     std::size_t from = 0) {
+    const std::ptrdiff_t k0 = firstSound(expected);
     if (k0 < 0) {
         return ::testing::AssertionFailure() << "the expected signal is all silence";
     }
-    const std::ptrdiff_t f0 = first_sound(written, from);
+    const std::ptrdiff_t f0 = firstSound(written, from);
     if (f0 < 0) {
         return ::testing::AssertionFailure() << "nothing but silence was written";
     }
@@ -99,7 +99,7 @@ inline ::testing::AssertionResult silence_then_exactly(std::span<const std::int1
                                                  << ", expected " << expected[i];
         }
     }
-    const std::ptrdiff_t after = first_sound(written, begin + expected.size());
+    const std::ptrdiff_t after = firstSound(written, begin + expected.size());
     if (after >= 0) {
         return ::testing::AssertionFailure()
                << "sound " << written[static_cast<std::size_t>(after)] << " at " << (after - start)

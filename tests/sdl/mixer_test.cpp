@@ -54,7 +54,7 @@ class Click : public MixerChannel {
     std::int64_t frame_;
 };
 
-Clock::duration frames_long(double frames) {
+Clock::duration framesLong(double frames) {
     return std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(frames / kRate));
 }
@@ -74,7 +74,7 @@ struct ClockedCard {
     }
     // The moment at which the card is due to hand out `frame`.
     Clock::time_point on_time(std::int64_t frame) const {
-        return t0 + frames_long(static_cast<double>(frame));
+        return t0 + framesLong(static_cast<double>(frame));
     }
     void mixAt(Clock::time_point asked) { mixer.mix(asked, out.data(), kPeriod); }
 };
@@ -197,12 +197,12 @@ TEST(Mixer, ASoundBeginsAtTheFrameOfItsMomentWithinAPeriod) {
     std::vector<std::int16_t> out(4 * kPeriod, 0);
     mixer.mix(t0, out.data(), kPeriod);
     // 137 frames after the period was asked for, the console starts a sound.
-    const std::int64_t frame = mixer.frameAt(t0 + frames_long(137));
+    const std::int64_t frame = mixer.frameAt(t0 + framesLong(137));
     EXPECT_NEAR(static_cast<double>(frame), kPeriod + 137, 1);
     Click click(frame);
     mixer.attach(&click);
     for (int k = 1; k < 4; ++k) {
-        mixer.mix(t0 + frames_long(k * kPeriod), out.data() + k * kPeriod, kPeriod);
+        mixer.mix(t0 + framesLong(k * kPeriod), out.data() + k * kPeriod, kPeriod);
     }
     std::vector<std::int16_t> expected(4 * kPeriod, 0);
     expected[static_cast<std::size_t>(frame)] = 1000;

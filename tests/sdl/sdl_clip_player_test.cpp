@@ -19,13 +19,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::DiskAudioFile;
-using testing::silence_then_exactly;
+using testing::silenceThenExactly;
 
 // The player's device runs as fast as the disk allows: clips need no refills.
 constexpr int kFastDiskMs = 1;
 
 // Waits until the disk driver has written `samples` samples (or gives up after a while).
-void wait_for_written(const DiskAudioFile& file, std::size_t samples) {
+void waitForWritten(const DiskAudioFile& file, std::size_t samples) {
     const auto end = std::chrono::steady_clock::now() + 20s;
     while (file.bytes() < 2 * samples && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(10ms);
@@ -38,20 +38,20 @@ TEST(SdlClipPlayer, PlaysEachStoredClipAsTheRenderToolConvertsIt) {
     for (const char* name : {"weck", "stille", "funk", "eins"}) {
         SCOPED_TRACE(name);
         DiskAudioFile file(name, kFastDiskMs);
-        const auto image = find_clip(name);
+        const auto image = findClip(name);
         ASSERT_TRUE(image.has_value());
-        const auto expected = clip_at_track_rate(*image);
+        const auto expected = clipAtTrackRate(*image);
         ASSERT_TRUE(expected.has_value());
-        const auto wav = parse_wav(*image);
+        const auto wav = parseWav(*image);
         ASSERT_TRUE(wav.has_value());
         EXPECT_EQ(expected->size(),
                   wav->rate == 22050 ? wav->samples.size() : wav->samples.size() / 2);
         {
             SdlClipPlayer player(std::make_shared<SdlOutput>());
             ASSERT_TRUE(player.play(*image));
-            wait_for_written(file, expected->size() + 22050);
+            waitForWritten(file, expected->size() + 22050);
         }
-        EXPECT_TRUE(silence_then_exactly(file.samples(), *expected));
+        EXPECT_TRUE(silenceThenExactly(file.samples(), *expected));
     }
 }
 
@@ -67,8 +67,8 @@ TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
     for (std::size_t j = 0; j < other.size(); ++j) {
         other[j] = static_cast<std::int16_t>(-2000 - j % 100);
     }
-    const std::vector<std::uint8_t> first_image = wav_image(first, 22050, 1);
-    const std::vector<std::uint8_t> other_image = wav_image(other, 22050, 1);
+    const std::vector<std::uint8_t> first_image = wavImage(first, 22050, 1);
+    const std::vector<std::uint8_t> other_image = wavImage(other, 22050, 1);
 
     struct Case {
         const char* name;
@@ -83,10 +83,10 @@ TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
             ASSERT_TRUE(player.play(first_image));
             std::this_thread::sleep_for(50ms);
             ASSERT_TRUE(player.play(c.image));
-            wait_for_written(file, file.bytes() / 2 + c.samples.size() + 22050);
+            waitForWritten(file, file.bytes() / 2 + c.samples.size() + 22050);
         }
         const std::vector<std::int16_t> written = file.samples();
-        const std::ptrdiff_t begin = testing::first_sound(written);
+        const std::ptrdiff_t begin = testing::firstSound(written);
         ASSERT_GE(begin, 0);
         std::size_t cut = static_cast<std::size_t>(begin);
         while (cut < written.size() && cut - begin < first.size() &&
@@ -99,7 +99,7 @@ TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
         // The new clip follows the cut at once and whole, and nothing of the first after it.
         ASSERT_LT(cut, written.size());
         EXPECT_EQ(written[cut], c.samples[0]);
-        EXPECT_TRUE(silence_then_exactly(written, c.samples, cut));
+        EXPECT_TRUE(silenceThenExactly(written, c.samples, cut));
     }
 }
 

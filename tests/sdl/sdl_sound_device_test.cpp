@@ -25,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::DiskAudioFile;
 using testing::RealTimeLoop;
-using testing::silence_then_exactly;
+using testing::silenceThenExactly;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kB = OutputStream::kBufferSamples;
@@ -36,11 +36,11 @@ constexpr int kDiskDelayMs = SdlOutput::kDevicePeriod * 1000 / SdlOutput::kFrame
 // A signal as a fill handler sees it: buffer `index` written into `out`, true to play it.
 using Signal = std::function<bool(std::int16_t* out, int samples, std::int32_t index)>;
 
-Signal zvei_call(const std::string& code) {
+Signal zveiCall(const std::string& code) {
     std::array<std::int32_t, kToneSlots> plan{};
-    build_tone_plan(tone_indices(code), ToneSet::Zvei, plan);
+    buildTonePlan(toneIndices(code), ToneSet::Zvei, plan);
     return [plan](std::int16_t* out, int samples, std::int32_t index) {
-        return fill_five_tone(out, samples, index, plan, ToneSet::Zvei, SoundDevice::kFrameRate);
+        return fillFiveTone(out, samples, index, plan, ToneSet::Zvei, SoundDevice::kFrameRate);
     };
 }
 
@@ -56,7 +56,7 @@ Signal marks(int buffers, int sign = 1) {
 }
 
 // The samples of the buffers that the signal answers true for, in order.
-std::vector<std::int16_t> played_part(const Signal& signal) {
+std::vector<std::int16_t> playedPart(const Signal& signal) {
     std::vector<std::int16_t> all;
     std::vector<std::int16_t> buffer(kB);
     for (std::int32_t index = 0; signal(buffer.data(), kB, index); ++index) {
@@ -99,7 +99,7 @@ struct Harness {
 
 // What the console sees of a stream whose handler answers true for `heard` buffers (four or
 // more): the four requests inside Start, OnStart, one request per played buffer, OnStop.
-std::vector<std::string> expected_events(int heard) {
+std::vector<std::string> expectedEvents(int heard) {
     std::vector<std::string> events;
     for (int i = 0; i < OutputStream::kNumBuffers; ++i)
         events.push_back("fill " + std::to_string(i));
@@ -125,7 +125,7 @@ class SdlStreamPlays : public ::testing::TestWithParam<PlayCase> {};
 TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast) {
     DiskAudioFile file(GetParam().name, kDiskDelayMs);
     const Signal signal = GetParam().make();
-    const std::vector<std::int16_t> expected = played_part(signal);
+    const std::vector<std::int16_t> expected = playedPart(signal);
     const int heard = static_cast<int>(expected.size()) / kB;
 
     SdlSoundDeviceFactory factory;
@@ -142,7 +142,7 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         ASSERT_TRUE(h.waitForStop());
         h.loop.pumpFor(300ms);  // nothing else follows
         EXPECT_FALSE(h.stream->Running());
-        EXPECT_EQ(h.events, expected_events(heard));
+        EXPECT_EQ(h.events, expectedEvents(heard));
 
         std::lock_guard lock(stamp_mutex);
         ASSERT_EQ(stamps.size(), 1u);
@@ -159,11 +159,11 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         EXPECT_LE(elapsed_ms, call_ms + 2 * period_ms);
     }
     // The SDL device is closed with the stream, and its file is complete.
-    EXPECT_TRUE(silence_then_exactly(file.samples(), expected));
+    EXPECT_TRUE(silenceThenExactly(file.samples(), expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SdlStreamPlays,
-                         ::testing::Values(PlayCase{"ZveiCall", [] { return zvei_call("12345"); }},
+                         ::testing::Values(PlayCase{"ZveiCall", [] { return zveiCall("12345"); }},
                                            PlayCase{"MarksWithARefusedBuffer",
                                                     [] { return marks(5); }}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -190,15 +190,15 @@ TEST(SdlStream, StopNowDropsWhatIsQueuedAndTheNextStartBeginsAgain) {
         ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
         ASSERT_TRUE(h.waitForStop());
         h.loop.pumpFor(300ms);
-        EXPECT_EQ(h.events, expected_events(5));
+        EXPECT_EQ(h.events, expectedEvents(5));
     }
 
     const std::vector<std::int16_t> written = file.samples();
     // First a stretch of the endless stream from its start, cut off soon after the stop: at
     // most the buffer sounding then, not the three queued behind it.
-    const std::ptrdiff_t begin = testing::first_sound(written);
+    const std::ptrdiff_t begin = testing::firstSound(written);
     ASSERT_GE(begin, 0);
-    const std::vector<std::int16_t> first = played_part(marks(8));
+    const std::vector<std::int16_t> first = playedPart(marks(8));
     std::size_t cut = static_cast<std::size_t>(begin);
     while (cut < written.size() && cut - begin < first.size() &&
            written[cut] == first[cut - begin]) {
@@ -208,7 +208,7 @@ TEST(SdlStream, StopNowDropsWhatIsQueuedAndTheNextStartBeginsAgain) {
     EXPECT_GE(heard, 2u * kB);
     EXPECT_LT(heard, 4u * kB);
     // Then silence, and the second stream whole from its first sample.
-    EXPECT_TRUE(silence_then_exactly(written, played_part(second), cut));
+    EXPECT_TRUE(silenceThenExactly(written, playedPart(second), cut));
 }
 
 // The card falls behind (its period is held up, as when the server is starved) and its clock
@@ -237,9 +237,9 @@ TEST(SdlStream, ASoundStoppedAfterTheCardFellBehindLastsAsLongAsTheConsoleLetItS
         stop_at -= h.started_at.time_since_epoch();
     }
     const std::vector<std::int16_t> written = file.samples();
-    const std::ptrdiff_t begin = testing::first_sound(written);
+    const std::ptrdiff_t begin = testing::firstSound(written);
     ASSERT_GE(begin, 0);
-    const std::vector<std::int16_t> sound = played_part(marks(64));
+    const std::vector<std::int16_t> sound = playedPart(marks(64));
     std::size_t end = static_cast<std::size_t>(begin);
     while (end < written.size() && end - begin < sound.size() &&
            written[end] == sound[end - begin]) {
@@ -267,7 +267,7 @@ TEST(SdlStream, AFailedOpenGivesSdlsTextAndNoEventsAndTheNextOpenTriesAgain) {
     ::setenv("SDL_DISKAUDIOFILE", file.path().c_str(), 1);
     ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
     ASSERT_TRUE(h.waitForStop());
-    EXPECT_EQ(h.events, expected_events(4));
+    EXPECT_EQ(h.events, expectedEvents(4));
 }
 
 // No sound server to be reached: making the factory and its devices is harmless, and opening
@@ -350,9 +350,9 @@ TEST(SdlStream, ASoundSystemThatIsAbsentLostOrStalledEndsTheStreamAndTheNextStar
         const bool again = h.loop.pumpUntil([&] { return h.stream->Start(); }, 8s);
         ASSERT_TRUE(again) << h.stream->ErrorText();
         ASSERT_TRUE(h.waitForStop());
-        EXPECT_EQ(h.events, expected_events(5));
+        EXPECT_EQ(h.events, expectedEvents(5));
         harness.reset();  // the SDL device closes with its last channel, and its file is complete
-        EXPECT_TRUE(silence_then_exactly(file.samples(), played_part(marks(5, -1))));
+        EXPECT_TRUE(silenceThenExactly(file.samples(), playedPart(marks(5, -1))));
     }
 }
 
@@ -365,7 +365,7 @@ TEST(SdlStream, PlaysThroughTheDummyDriver) {
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
     ASSERT_TRUE(h.waitForStop());
-    EXPECT_EQ(h.events, expected_events(5));
+    EXPECT_EQ(h.events, expectedEvents(5));
     // OnStop when the card's clock comes to the end: the stream's length after Start, give or
     // take a period.
     EXPECT_GE(Clock::now() - started,
@@ -392,7 +392,7 @@ TEST(SdlStream, TheCardRestsWhenIdleAndWakesWithTheWholeSignal) {
         EXPECT_TRUE(h.loop.pumpUntil([&] { return !output->deviceOpen(); }, 1500ms));
     }
     // Each opening of the disk driver starts its file afresh: it holds the second signal whole.
-    EXPECT_TRUE(silence_then_exactly(file.samples(), played_part(marks(4, -1))));
+    EXPECT_TRUE(silenceThenExactly(file.samples(), playedPart(marks(4, -1))));
 }
 
 }  // namespace

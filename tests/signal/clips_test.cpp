@@ -16,13 +16,13 @@
 namespace marrekstal {
 namespace {
 
-std::vector<std::int16_t> clip_samples(const char* name) {
-    const auto image = find_clip(name);
+std::vector<std::int16_t> clipSamples(const char* name) {
+    const auto image = findClip(name);
     if (!image) {
         ADD_FAILURE() << "no clip " << name;
         return {};
     }
-    const auto wav = parse_wav(*image);
+    const auto wav = parseWav(*image);
     if (!wav) {
         ADD_FAILURE() << name << " is not 16-bit PCM";
         return {};
@@ -71,7 +71,7 @@ TEST(Clips, AreCanonicalWaveImagesInTheirFormats) {
                                   {"weck", 44100, 220500}};
     for (const ClipFormat& f : formats) {
         SCOPED_TRACE(f.name);
-        const auto image = find_clip(f.name);
+        const auto image = findClip(f.name);
         ASSERT_TRUE(image.has_value());
         const std::span<const std::uint8_t> b = *image;
         // RIFF, a 16-byte PCM format chunk and one data chunk: 44 bytes of headers, no more.
@@ -88,7 +88,7 @@ TEST(Clips, AreCanonicalWaveImagesInTheirFormats) {
         EXPECT_EQ(u16(b, 34), 16);
         EXPECT_EQ(std::memcmp(b.data() + 36, "data", 4), 0);
         EXPECT_EQ(u32(b, 40), 2 * f.samples);
-        const auto wav = parse_wav(b);
+        const auto wav = parseWav(b);
         ASSERT_TRUE(wav.has_value());
         EXPECT_EQ(wav->samples.size(), f.samples);
     }
@@ -99,16 +99,16 @@ TEST(Clips, AreFoundByNameInAnyLetterCase) {
         {"eins", "EINS"}, {"funk", "Funk"}, {"stille", "sTiLLe"}, {"weck", "WeCk"}};
     for (const auto& [name, other] : spellings) {
         SCOPED_TRACE(other);
-        const auto a = find_clip(name);
-        const auto b = find_clip(other);
+        const auto a = findClip(name);
+        const auto b = findClip(other);
         ASSERT_TRUE(a.has_value());
         ASSERT_TRUE(b.has_value());
         EXPECT_EQ(a->data(), b->data());
         EXPECT_EQ(a->size(), b->size());
     }
-    EXPECT_FALSE(find_clip("wec").has_value());
-    EXPECT_FALSE(find_clip("weck.wav").has_value());
-    EXPECT_FALSE(find_clip("").has_value());
+    EXPECT_FALSE(findClip("wec").has_value());
+    EXPECT_FALSE(findClip("weck.wav").has_value());
+    EXPECT_FALSE(findClip("").has_value());
 }
 
 // The fundamental of a voiced stretch by its autocorrelation between 70 and 400 Hz: the
@@ -141,7 +141,7 @@ double fundamental(std::span<const std::int16_t> x, int rate) {
 }
 
 TEST(Clips, EinsIsAMaleVoiceOverASteadyNoiseFloor) {
-    const std::vector<std::int16_t> s = clip_samples("eins");
+    const std::vector<std::int16_t> s = clipSamples("eins");
     ASSERT_FALSE(s.empty());
     constexpr int kRate = 22050;
     constexpr std::size_t kFrame = kRate / 50;  // 20 ms
@@ -186,7 +186,7 @@ TEST(Clips, EinsIsAMaleVoiceOverASteadyNoiseFloor) {
 }
 
 TEST(Clips, FunkIsLoudNoiseThatFadesOutAndThenNearSilence) {
-    const std::vector<std::int16_t> s = clip_samples("funk");
+    const std::vector<std::int16_t> s = clipSamples("funk");
     ASSERT_FALSE(s.empty());
     constexpr int kRate = 44100;
     const auto full = between(s, kRate, 0.0, 0.45);
@@ -203,14 +203,14 @@ TEST(Clips, FunkIsLoudNoiseThatFadesOutAndThenNearSilence) {
 }
 
 TEST(Clips, StilleIsLowNoise) {
-    const std::vector<std::int16_t> s = clip_samples("stille");
+    const std::vector<std::int16_t> s = clipSamples("stille");
     ASSERT_FALSE(s.empty());
     EXPECT_LE(peak(s), 8);
     EXPECT_NEAR(rms(s), 2.0, 0.5);
 }
 
 TEST(Clips, WeckIsTenBurstsOf2606HzEveryHalfSecond) {
-    const std::vector<std::int16_t> s = clip_samples("weck");
+    const std::vector<std::int16_t> s = clipSamples("weck");
     ASSERT_FALSE(s.empty());
     constexpr int kRate = 44100;
     // A burst is a stretch beyond +-2, where the tone's single samples near zero do not split it.

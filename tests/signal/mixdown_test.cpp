@@ -25,22 +25,22 @@ std::vector<std::int16_t> sine(int rate, double f, int samples, double amplitude
 }
 
 TEST(MixDown, HalvingTheRateKeepsWhatIsBelowTheCutOffAndRemovesWhatIsAbove) {
-    const auto kept = halve_rate(sine(44100, 2606, 44100, 16000));
+    const auto kept = halveRate(sine(44100, 2606, 44100, 16000));
     ASSERT_EQ(kept.size(), 22050u);
     EXPECT_NEAR(level(kept, 1000, 20000, 2606), 16000.0 / 32768, 0.005);
     // 16 kHz would fold back to 6050 Hz: the filter must take it out.
-    const auto removed = halve_rate(sine(44100, 16000, 44100, 16000));
+    const auto removed = halveRate(sine(44100, 16000, 44100, 16000));
     EXPECT_LT(level(removed, 1000, 20000, 6050), 0.001);
 }
 
 TEST(MixDown, StreamsAndClipsAtTheirTimesAndANewClipCutsOffTheOldOne) {
     const Ticks ms = kTicksPerMs;
     std::vector<PlayedRun> runs{{100 * ms, 22050, std::vector<std::int16_t>(2205, 1000)}};
-    const auto long_clip = wav_image(std::vector<std::int16_t>(44100, 300), 44100, 1);
-    const auto short_clip = wav_image(std::vector<std::int16_t>(2205, 50), 22050, 1);
+    const auto long_clip = wavImage(std::vector<std::int16_t>(44100, 300), 44100, 1);
+    const auto short_clip = wavImage(std::vector<std::int16_t>(2205, 50), 22050, 1);
     const std::vector<VirtualClipPlayer::Started> clips{{200 * ms, long_clip},
                                                         {500 * ms, short_clip}};
-    const auto track = mix_down({&runs}, clips, 0, 1000 * ms);
+    const auto track = mixDown({&runs}, clips, 0, 1000 * ms);
     ASSERT_EQ(track.size(), 22050u);
     EXPECT_EQ(track[2204], 0);
     EXPECT_EQ(track[2205], 1000);  // the stream from 100 ms for 100 ms
@@ -56,7 +56,7 @@ TEST(MixDown, StreamsAndClipsAtTheirTimesAndANewClipCutsOffTheOldOne) {
 TEST(MixDown, OverlappingSoundsAddUpAndSaturate) {
     std::vector<PlayedRun> a{{0, 22050, std::vector<std::int16_t>(10, 30000)}};
     std::vector<PlayedRun> b{{0, 22050, std::vector<std::int16_t>(10, 10000)}};
-    const auto track = mix_down({&a, &b}, {}, 0, 10 * 20);
+    const auto track = mixDown({&a, &b}, {}, 0, 10 * 20);
     EXPECT_EQ(track, std::vector<std::int16_t>(10, 32767));
 }
 

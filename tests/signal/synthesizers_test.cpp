@@ -11,7 +11,7 @@ namespace {
 // An independent computation: the phase reduced exactly in integers before the sine, so it
 // shares no rounding with the device's formula. Where the exact value lies within a hair of a
 // half, either neighbour is accepted.
-bool matches_independent(std::int16_t sample, std::int64_t n, std::int32_t f1, std::int32_t f2) {
+bool matchesIndependent(std::int16_t sample, std::int64_t n, std::int32_t f1, std::int32_t f2) {
     const auto tone = [n](std::int32_t f) {
         const std::int64_t phase = (n * f) % 22050;
         return 16000.0L *
@@ -25,34 +25,34 @@ bool matches_independent(std::int16_t sample, std::int64_t n, std::int32_t f1, s
     return std::fabs(fraction - 0.5L) < 1e-6L && std::fabs(sample - exact) <= 0.5L + 1e-6L;
 }
 
-std::vector<std::int16_t> whole_call(const char* code, ToneSet set, int buffers) {
+std::vector<std::int16_t> wholeCall(const char* code, ToneSet set, int buffers) {
     std::array<std::int32_t, kToneSlots> plan{};
-    build_tone_plan(tone_indices(code), set, plan);
+    buildTonePlan(toneIndices(code), set, plan);
     std::vector<std::int16_t> call(static_cast<std::size_t>(buffers) * 4096);
     for (int b = 0; b < buffers; ++b) {
-        fill_five_tone(call.data() + b * 4096, 4096, b, plan, set, 22050);
+        fillFiveTone(call.data() + b * 4096, 4096, b, plan, set, 22050);
     }
     return call;
 }
 
 TEST(FiveToneSynthesizer, KnownSamplesOfBothToneSets) {
-    const auto zvei = whole_call("12345", ToneSet::Zvei, 7);
+    const auto zvei = wholeCall("12345", ToneSet::Zvei, 7);
     EXPECT_EQ((std::vector<std::int16_t>(zvei.begin(), zvei.begin() + 5)),
               (std::vector<std::int16_t>{0, 4760, 9088, 12594, 14960}));
     EXPECT_EQ(zvei[1544], 15823);
     for (int n = 7720; n <= 20071; ++n) {
         ASSERT_EQ(zvei[n], 0) << n;
     }
-    const auto ccir = whole_call("12345", ToneSet::Ccir, 10);
+    const auto ccir = wholeCall("12345", ToneSet::Ccir, 10);
     EXPECT_EQ((std::vector<std::int16_t>(ccir.begin(), ccir.begin() + 5)),
               (std::vector<std::int16_t>{0, 5037, 9562, 13115, 15333}));
 }
 
 TEST(FiveToneSynthesizer, EveryToneOfBothSetsAgreesWithAnIndependentSine) {
     for (ToneSet set : {ToneSet::Zvei, ToneSet::Ccir}) {
-        for (std::int32_t f : frequencies_of(set)) {
+        for (std::int32_t f : frequenciesOf(set)) {
             for (std::int64_t n = 0; n < 45000; n += 7) {
-                ASSERT_TRUE(matches_independent(five_tone_sample(n, f, 22050), n, f, 0))
+                ASSERT_TRUE(matchesIndependent(fiveToneSample(n, f, 22050), n, f, 0))
                     << "f=" << f << " n=" << n;
             }
         }
@@ -63,17 +63,17 @@ TEST(FiveToneSynthesizer, EveryToneOfBothSetsAgreesWithAnIndependentSine) {
 TEST(FiveToneSynthesizer, FastPathEqualsTheFormulaOverWholeCallsOfEveryTone) {
     for (ToneSet set : {ToneSet::Zvei, ToneSet::Ccir}) {
         const int buffers = set == ToneSet::Zvei ? 7 : 10;
-        const int length = slot_length(set, 22050);
+        const int length = slotLength(set, 22050);
         // Codes that put every tone of the set, the repeat tone included, in every slot.
         for (const char* code : {"12345", "67890", "11111", "23456", "78901", "34567", "89012",
                                  "45678", "90123", "56789", "01234"}) {
             std::array<std::int32_t, kToneSlots> plan{};
-            build_tone_plan(tone_indices(code), set, plan);
-            const auto call = whole_call(code, set, buffers);
+            buildTonePlan(toneIndices(code), set, plan);
+            const auto call = wholeCall(code, set, buffers);
             for (std::int64_t n = 0; n < static_cast<std::int64_t>(call.size()); ++n) {
                 const std::int64_t slot = n / length;
                 const std::int16_t expected =
-                    slot_sounds(slot) ? five_tone_sample(n, plan[slot], 22050) : 0;
+                    slotSounds(slot) ? fiveToneSample(n, plan[slot], 22050) : 0;
                 ASSERT_EQ(call[n], expected) << code << " n=" << n;
             }
         }
@@ -82,11 +82,11 @@ TEST(FiveToneSynthesizer, FastPathEqualsTheFormulaOverWholeCallsOfEveryTone) {
 
 TEST(FiveToneSynthesizer, EveryPeriodTableEqualsTheFormulaOverALongerCallThanAnyReal) {
     for (ToneSet set : {ToneSet::Zvei, ToneSet::Ccir}) {
-        for (std::int32_t f : frequencies_of(set)) {
+        for (std::int32_t f : frequenciesOf(set)) {
             const SineTables::Period period = SineTables::instance().fiveTone(f);
             ASSERT_NE(period.samples, nullptr) << f;
             for (std::int64_t n = 0; n < 45000; ++n) {
-                ASSERT_EQ(period.samples[n % period.length], five_tone_sample(n, f, 22050))
+                ASSERT_EQ(period.samples[n % period.length], fiveToneSample(n, f, 22050))
                     << "f=" << f << " n=" << n;
             }
         }
@@ -95,16 +95,16 @@ TEST(FiveToneSynthesizer, EveryPeriodTableEqualsTheFormulaOverALongerCallThanAny
 
 TEST(FiveToneSynthesizer, AnswerEndsOnceTheBufferReachesSlotTwenty) {
     std::array<std::int32_t, kToneSlots> plan{};
-    build_tone_plan(tone_indices("12345"), ToneSet::Zvei, plan);
+    buildTonePlan(toneIndices("12345"), ToneSet::Zvei, plan);
     std::vector<std::int16_t> buffer(4096);
     std::vector<bool> answers;
     for (int b = 0; b < 12; ++b) {
-        answers.push_back(fill_five_tone(buffer.data(), 4096, b, plan, ToneSet::Zvei, 22050));
+        answers.push_back(fillFiveTone(buffer.data(), 4096, b, plan, ToneSet::Zvei, 22050));
     }
     EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, true, true, true, false, false,
                                           false, false, false}));
     for (int b = 0; b < 12; ++b) {
-        answers[b] = fill_five_tone(buffer.data(), 4096, b, plan, ToneSet::Ccir, 22050);
+        answers[b] = fillFiveTone(buffer.data(), 4096, b, plan, ToneSet::Ccir, 22050);
     }
     EXPECT_EQ(std::count(answers.begin(), answers.end(), true), 10);
     EXPECT_FALSE(answers[10]);
@@ -112,9 +112,9 @@ TEST(FiveToneSynthesizer, AnswerEndsOnceTheBufferReachesSlotTwenty) {
 
 TEST(DoubleToneSynthesizer, KnownSamplesAndProgramsThatShareTheirTones) {
     std::vector<std::int16_t> p1(4096), p8(4096), p0(4096);
-    fill_double_tone(p1.data(), 4096, 0, 675, 1240, 22050);
-    fill_double_tone(p8.data(), 4096, 0, 825, 1860, 22050);
-    fill_double_tone(p0.data(), 4096, 0, 0, 0, 22050);
+    fillDoubleTone(p1.data(), 4096, 0, 675, 1240, 22050);
+    fillDoubleTone(p8.data(), 4096, 0, 825, 1860, 22050);
+    fillDoubleTone(p0.data(), 4096, 0, 0, 0, 22050);
     EXPECT_EQ((std::vector<std::int16_t>(p1.begin(), p1.begin() + 5)),
               (std::vector<std::int16_t>{0, 8595, 16393, 22686, 26933}));
     EXPECT_EQ((std::vector<std::int16_t>(p8.begin(), p8.begin() + 5)),
@@ -129,13 +129,13 @@ TEST(DoubleToneSynthesizer, FastPathEqualsTheFormulaForTwentySecondsOfEveryProgr
     for (std::size_t p = 0; p < kDoubleTonePrograms.size(); ++p) {
         const auto [f1, f2] = kDoubleTonePrograms[p];
         for (int b = 0; b * 4096 < SineTables::kCheckedSamples + 8192; ++b) {
-            fill_double_tone(buffer.data(), 4096, b, f1, f2, 22050);
+            fillDoubleTone(buffer.data(), 4096, b, f1, f2, 22050);
             for (int j = 0; j < 4096; ++j) {
                 const std::int64_t n = static_cast<std::int64_t>(b) * 4096 + j;
-                ASSERT_EQ(buffer[j], double_tone_sample(n, f1, f2, 22050)) << p << " n=" << n;
+                ASSERT_EQ(buffer[j], doubleToneSample(n, f1, f2, 22050)) << p << " n=" << n;
                 ASSERT_LE(std::abs(buffer[j]), 32000);
                 if (j % 61 == 0) {
-                    ASSERT_TRUE(matches_independent(buffer[j], n, f1, f2)) << p << " n=" << n;
+                    ASSERT_TRUE(matchesIndependent(buffer[j], n, f1, f2)) << p << " n=" << n;
                 }
             }
         }

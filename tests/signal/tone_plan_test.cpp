@@ -17,13 +17,13 @@ TEST(TonePlan, RepeatRuleAndNonDigits) {
         {"99x99", {9, 10, 0, 9, 10}},
     };
     for (const IndexCase& c : cases) {
-        EXPECT_EQ(tone_indices(c.code), c.indices) << c.code;
+        EXPECT_EQ(toneIndices(c.code), c.indices) << c.code;
     }
 }
 
 TEST(TonePlan, SlotsOfBothToneSets) {
     std::array<std::int32_t, kToneSlots> plan{};
-    build_tone_plan(tone_indices("12345"), ToneSet::Zvei, plan);
+    buildTonePlan(toneIndices("12345"), ToneSet::Zvei, plan);
     const std::array<std::int32_t, 5> zvei = {1060, 1160, 1270, 1400, 1530};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(plan[i], zvei[i]);
@@ -32,17 +32,17 @@ TEST(TonePlan, SlotsOfBothToneSets) {
     for (int slot : {5, 12, 18, 100}) {
         EXPECT_EQ(plan[slot], 500);
     }
-    build_tone_plan(tone_indices("11111"), ToneSet::Ccir, plan);
+    buildTonePlan(toneIndices("11111"), ToneSet::Ccir, plan);
     EXPECT_EQ((std::array<std::int32_t, 5>{plan[0], plan[1], plan[2], plan[3], plan[4]}),
               (std::array<std::int32_t, 5>{1124, 2110, 1124, 2110, 1124}));
 }
 
 TEST(TonePlan, SlotLengthsAndToneSetChoice) {
-    EXPECT_EQ(slot_length(ToneSet::Zvei, 22050), 1544);  // 1543.5, halves to even
-    EXPECT_EQ(slot_length(ToneSet::Ccir, 22050), 2205);
-    EXPECT_EQ(tone_set_of("1"), ToneSet::Ccir);
+    EXPECT_EQ(slotLength(ToneSet::Zvei, 22050), 1544);  // 1543.5, halves to even
+    EXPECT_EQ(slotLength(ToneSet::Ccir, 22050), 2205);
+    EXPECT_EQ(toneSetOf("1"), ToneSet::Ccir);
     for (const char* other : {"0", "", "2", "1 "}) {
-        EXPECT_EQ(tone_set_of(other), ToneSet::Zvei) << '"' << other << '"';
+        EXPECT_EQ(toneSetOf(other), ToneSet::Zvei) << '"' << other << '"';
     }
 }
 

@@ -30,7 +30,7 @@ class TimerContract : public ::testing::Test {
         if constexpr (Driver::kExactTime) {
             std::vector<int> since;
             for (const Ticks t : moments) {
-                since.push_back(static_cast<int>((t - from) / ms_to_ticks(1)));
+                since.push_back(static_cast<int>((t - from) / msToTicks(1)));
             }
             EXPECT_EQ(since, expected_ms);
         }

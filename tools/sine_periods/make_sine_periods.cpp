@@ -13,7 +13,7 @@ using namespace marrekstal;
 
 namespace {
 
-std::int64_t period_of(std::int32_t f) {
+std::int64_t periodOf(std::int32_t f) {
     constexpr std::int64_t rate = SineTables::kRate;
     return f == 0 ? 1 : rate / std::gcd(static_cast<std::int64_t>(f), rate);
 }
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
     std::vector<Table> five, pairs;
     for (const auto* set : {&kZveiFrequencies, &kCcirFrequencies}) {
         for (const std::int32_t f : *set) {
-            five.push_back({f, 0, false, period_of(f)});
+            five.push_back({f, 0, false, periodOf(f)});
         }
     }
     for (const DoubleToneProgram& p : kDoubleTonePrograms) {
-        pairs.push_back({p.f1, p.f2, true, std::lcm(period_of(p.f1), period_of(p.f2))});
+        pairs.push_back({p.f1, p.f2, true, std::lcm(periodOf(p.f1), periodOf(p.f2))});
     }
     FILE* out = std::fopen(argv[1], "w");
     if (out == nullptr) {
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
         for (const Table& t : tables) {
             std::fprintf(out, "const std::int16_t kPeriod%d[] = {", index++);
             for (std::int64_t n = 0; n < t.length; ++n) {
-                const int v = t.pair ? double_tone_sample(n, t.f1, t.f2, SineTables::kRate)
-                                     : five_tone_sample(n, t.f1, SineTables::kRate);
+                const int v = t.pair ? doubleToneSample(n, t.f1, t.f2, SineTables::kRate)
+                                     : fiveToneSample(n, t.f1, SineTables::kRate);
                 std::fprintf(out, "%s%d", n == 0 ? "\n" : n % 20 == 0 ? ",\n" : ",", v);
             }
             std::fprintf(out, "};\n");
