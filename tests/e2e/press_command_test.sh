@@ -53,15 +53,21 @@ for code in 12345 54321; do
     expect "--wait $code: returns after the double tone" "$((SECONDS - started >= 6))" 1
 done
 
+# Ends the simulator while the client $client still waits for it: the client gives up with
+# exit 1 and the message it is expected to print on stderr.
+client_gives_up() { # what, stderr file, message
+    stop_simulator
+    PRESS_STATUS=0
+    wait "$client" || PRESS_STATUS=$?
+    expect "$1: exit" "$PRESS_STATUS" 1
+    expect "$1: the message" "$(cat "$2")" "$3"
+}
+
 press "12345 F alarm" --wait >"$E2E_DIR/ended" 2>"$E2E_DIR/ended.err" &
 client=$!
 ringing() { [ "$(state_value alarm_running)" = true ]; }
 wait_for 10 ringing || fail "the alarm did not start"
-stop_simulator
-PRESS_STATUS=0
-wait "$client" || PRESS_STATUS=$?
-expect "the simulator ends on the way: exit" "$PRESS_STATUS" 1
-expect "the simulator ends on the way: the message" "$(cat "$E2E_DIR/ended.err")" \
+client_gives_up "the simulator ends on the way" "$E2E_DIR/ended.err" \
     "marrekstal: Der Marrekstal Simulator wurde beendet, bevor das Pult ruhte."
 
 # A simulator that ends before it answers: its release brings up a message (no sound server),
@@ -72,11 +78,7 @@ wait_for 10 has_console_service || fail "the service is not on the bus"
 press "12345 alarm" >"$E2E_DIR/unanswered" 2>"$E2E_DIR/unanswered.err" &
 client=$!
 wait_for 10 has_message_box || fail "no message for the failed sound"
-stop_simulator
-PRESS_STATUS=0
-wait "$client" || PRESS_STATUS=$?
-expect "no answer: exit" "$PRESS_STATUS" 1
-expect "no answer: the message" "$(cat "$E2E_DIR/unanswered.err")" \
+client_gives_up "no answer" "$E2E_DIR/unanswered.err" \
     "marrekstal: Der Marrekstal Simulator antwortet nicht."
 
 echo "$passed passed, 0 failed"
