@@ -221,6 +221,13 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     std::optional<SaveLock> lock;
     if (!held_) {
         lock.emplace(path_);
+        if (!lock->held() && makeFoldersFor(path_).empty()) {
+            // The first save of a user's settings makes their folder, and takes the lock in it
+            // before it reads: else a second program's save, locked, could clear away this one's
+            // temporary file or be undone by it.
+            lock.reset();
+            lock.emplace(path_);
+        }
     }
 
     // Start from the file as it is on disk now. One that exists but cannot be read is not
@@ -273,10 +280,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     std::string reason;
     const auto* data = reinterpret_cast<const std::uint8_t*>(next.data());
     if (!held_) {
-        // The first save of a user's settings makes their folder.
-        if (current.status == FileContent::Status::Missing && !makeFoldersFor(path_).empty()) {
-            throw ConsoleError(refused);
-        }
         if (!writeFileWhole(path_, std::span<const std::uint8_t>(data, next.size()), reason)) {
             throw ConsoleError(refused);
         }

@@ -79,6 +79,34 @@ TEST_F(SettingsFileSharingTest, TwoProgramsSavingAtOnceLoseNoKey) {
     EXPECT_EQ(entries(), std::vector<std::string>{"kavtal.ini"});
 }
 
+TEST_F(SettingsFileSharingTest, TheFirstSavesIntoANewFolderShareTheLockToo) {
+    // Two programs started for the first time: each first save makes the user's folder.
+    constexpr int kRounds = 150;
+    int lost = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string fresh =
+            (directory / ("neu" + std::to_string(round)) / "marrekstal" / "kavtal.ini").string();
+        std::vector<pid_t> programs;
+        for (const char* name : {"A", "B"}) {
+            programs.push_back(program([&, name] {
+                for (int i = 0; i < 3; ++i) {
+                    IniFile(fresh).WriteString("KavTal", name + std::to_string(i), "1");
+                }
+            }));
+        }
+        for (pid_t pid : programs) {
+            ASSERT_EQ(exitStatus(pid), 0);
+        }
+        const IniFile ini(fresh);
+        for (const char* name : {"A", "B"}) {
+            for (int i = 0; i < 3; ++i) {
+                lost += ini.ReadString("KavTal", name + std::to_string(i), "") != "1";
+            }
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << kRounds * 6;
+}
+
 TEST_F(SettingsFileSharingTest, SavesKilledAnywhereLeaveNothingAfterTheNextSave) {
     put("[Einstellung]\r\nProbe=1\r\n");
     std::mt19937 random(18);
