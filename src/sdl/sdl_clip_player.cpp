@@ -25,21 +25,24 @@ SdlClipPlayer::SdlClipPlayer(std::shared_ptr<SdlOutput> output) : output_(std::m
     output_->attach(this);
     // The stored clips are converted once, while the program starts, so that neither the start
     // nor the first wake call waits for the filter.
-    loading_ = std::async(std::launch::async, [] {
-        std::vector<Prepared> loaded;
-        for (const char* name : {"weck", "stille", "eins", "funk"}) {
-            const auto image = findClip(name);
-            if (!image) {
-                continue;
-            }
-            auto samples = clipAtTrackRate(*image);
-            if (samples) {
-                loaded.push_back(
-                    {image->data(), image->size(), imageHash(*image),
-                     std::make_shared<const std::vector<std::int16_t>>(std::move(*samples))});
-            }
+    std::vector<std::span<const std::uint8_t>> images;
+    std::vector<std::promise<Samples>> converted;
+    for (const char* name : {"weck", "stille", "eins", "funk"}) {
+        if (const auto image = findClip(name)) {
+            images.push_back(*image);
+            converted.emplace_back();
+            stored_.push_back(
+                {image->data(), image->size(), converted.back().get_future().share()});
         }
-        return loaded;
+    }
+    loading_ = std::async(std::launch::async, [images = std::move(images),
+                                               converted = std::move(converted)]() mutable {
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            auto samples = clipAtTrackRate(images[i]);
+            converted[i].set_value(
+                samples ? std::make_shared<const std::vector<std::int16_t>>(std::move(*samples))
+                        : nullptr);
+        }
     });
 }
 
@@ -48,15 +51,12 @@ SdlClipPlayer::~SdlClipPlayer() {
 }
 
 SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wave_image) {
-    if (loading_.valid()) {
-        stored_ = loading_.get();
-    }
-    const std::uint64_t hash = imageHash(wave_image);
-    for (const Prepared& p : stored_) {
-        if (p.data == wave_image.data() && p.size == wave_image.size() && p.hash == hash) {
-            return p.samples;
+    for (const Stored& s : stored_) {
+        if (s.data == wave_image.data() && s.size == wave_image.size()) {
+            return s.samples.get();
         }
     }
+    const std::uint64_t hash = imageHash(wave_image);
     for (const Prepared& p : prepared_) {
         if (p.data == wave_image.data() && p.size == wave_image.size() && p.hash == hash) {
             return p.samples;
@@ -75,6 +75,9 @@ SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wav
 }
 
 bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
+    // The console's moment for the clip is now, not when its samples are ready: the card's
+    // frames lie a period ahead, so a wait for the conversion shorter than that is not heard.
+    const SdlOutput::Clock::time_point asked = SdlOutput::Clock::now();
     Samples next = prepared(wave_image);
     if (!next) {
         return false;
@@ -83,7 +86,7 @@ bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
     Samples gone;
     std::string ignored;
     const bool started = output_->wake(ignored, [&] {
-        const std::int64_t start = output_->frameNow();
+        const std::int64_t start = output_->frameAt(asked);
         gone = std::move(cut_off_.samples);
         cut_off_ = std::move(current_);
         cut_off_.end = std::min(cut_off_.end, start);

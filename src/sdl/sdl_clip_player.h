@@ -28,7 +28,8 @@ class SdlClipPlayer : public ClipPlayer, private MixerChannel {
     SdlClipPlayer& operator=(const SdlClipPlayer&) = delete;
 
     // Returns at once. False when the image is no mono 16-bit PCM at 22050 or 44100 Hz, or the
-    // sound output cannot open (the next play tries again).
+    // sound output cannot open (the next play tries again). The clip begins at the card's frame
+    // for the moment play() was called, even when its samples took a moment to be ready.
     bool play(std::span<const std::uint8_t> wave_image) override;
 
   private:
@@ -42,8 +43,8 @@ class SdlClipPlayer : public ClipPlayer, private MixerChannel {
 
     std::shared_ptr<SdlOutput> output_;
 
-    // Images already converted, newest last; an image is known again by its place, its size
-    // and a hash of its bytes. Console thread only.
+    // Other images already converted, newest last; an image is known again by its place, its
+    // size and a hash of its bytes. Console thread only.
     struct Prepared {
         const std::uint8_t* data;
         std::size_t size;
@@ -52,9 +53,16 @@ class SdlClipPlayer : public ClipPlayer, private MixerChannel {
     };
     static constexpr std::size_t kPreparedKept = 4;
     std::vector<Prepared> prepared_;
-    // The stored clips, converted on a thread of their own from the start.
-    std::future<std::vector<Prepared>> loading_;
-    std::vector<Prepared> stored_;
+    // The stored clips, built into the program and so known by their place alone, converted one
+    // after the other on a thread of their own from the start, the wake call first: a clip asked
+    // for meanwhile waits for its own conversion only. Null where a clip did not convert.
+    struct Stored {
+        const std::uint8_t* data;
+        std::size_t size;
+        std::shared_future<Samples> samples;
+    };
+    std::vector<Stored> stored_;
+    std::future<void> loading_;  // its end is waited for when the player goes
 
     // Guarded by the output's lock. A clip begins at the card's frame for the moment it was
     // started; the one it cuts off sounds up to there.

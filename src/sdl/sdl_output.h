@@ -69,9 +69,10 @@ class SdlOutput {
     // Guards the mixer and the state of every channel.
     std::mutex& mutex() { return mutex_; }
 
-    // With the lock held: the card's frame for this moment (see Mixer::frameAt), and the first
-    // frame not yet handed out.
-    std::int64_t frameNow() const { return mixer_.frameAt(Clock::now()); }
+    // With the lock held: the card's frame for this moment, or for an earlier one (see
+    // Mixer::frameAt), and the first frame not yet handed out.
+    std::int64_t frameNow() const { return frameAt(Clock::now()); }
+    std::int64_t frameAt(Clock::time_point at) const { return mixer_.frameAt(at); }
     std::int64_t framesHandedOut() const { return mixer_.frames(); }
     // With the lock held: a channel has a new notice to give; the output's own thread gives it
     // when the card's clock comes to it.
