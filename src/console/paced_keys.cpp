@@ -1,5 +1,7 @@
 #include "console/paced_keys.h"
 
+#include <algorithm>
+
 namespace marrekstal {
 
 PacedKeys::PacedKeys(Scheduler& loop, Click click)
@@ -23,7 +25,8 @@ bool PacedKeys::press(std::vector<std::string> keys, std::function<void()> press
         return false;
     }
     waiting_ += keys.size();
-    scripts_.push_back(Script{{keys.begin(), keys.end()}, std::move(pressed)});
+    scripts_.push_back(
+        std::make_shared<Script>(Script{{keys.begin(), keys.end()}, std::move(pressed), 0}));
     // The pace timer runs for one interval after every key: while it runs, the script waits.
     if (!pace_->enabled()) {
         pressNext();
@@ -32,24 +35,39 @@ bool PacedKeys::press(std::vector<std::string> keys, std::function<void()> press
 }
 
 void PacedKeys::pressNext() {
-    if (scripts_.empty()) {
+    const auto next = std::find_if(scripts_.begin(), scripts_.end(),
+                                   [](const auto& script) { return !script->keys.empty(); });
+    if (next == scripts_.end()) {
         pace_->setEnabled(false);
-        return;
-    }
-    Script& script = scripts_.front();
-    if (!script.keys.empty()) {
-        const std::string key = std::move(script.keys.front());
-        script.keys.pop_front();
+    } else {
+        const std::shared_ptr<Script> script = *next;
+        const std::string key = std::move(script->keys.front());
+        script->keys.pop_front();
         --waiting_;
         pace_->setEnabled(true);
+        ++script->clicks_running;
         loop_.dispatch([&] { click_(key); });
+        --script->clicks_running;
     }
-    // Scripts that are done answer now; an empty one costs no interval.
-    while (!scripts_.empty() && scripts_.front().keys.empty()) {
-        const std::function<void()> pressed = std::move(scripts_.front().pressed);
-        scripts_.pop_front();
-        if (pressed) {
-            pressed();
+    answerPressed();
+}
+
+void PacedKeys::answerPressed() {
+    // Scripts that are done answer now, in their order; an empty one costs no interval. One
+    // whose last click still runs keeps its place, and the scripts behind it are pressed and
+    // answered meanwhile.
+    std::vector<std::function<void()>> answers;
+    for (auto it = scripts_.begin(); it != scripts_.end() && (*it)->keys.empty();) {
+        if ((*it)->clicks_running > 0) {
+            ++it;
+            continue;
+        }
+        answers.push_back(std::move((*it)->pressed));
+        it = scripts_.erase(it);
+    }
+    for (const std::function<void()>& answer : answers) {
+        if (answer) {
+            answer();
         }
     }
 }

@@ -30,9 +30,11 @@ class PacedKeys {
     PacedKeys& operator=(const PacedKeys&) = delete;
 
     // Queues the keys of one script. The first is pressed at once when nothing was pressed in
-    // the last 150 ms; `pressed` runs once the last one has been pressed (a script without keys:
-    // once the scripts before it are done). False, and nothing queued, when the keys do not fit
-    // beside those waiting.
+    // the last 150 ms; `pressed` runs once the last one has been pressed and its click is over
+    // (a script without keys: once the keys of the scripts before it are pressed). A click that
+    // holds the thread in a loop of its own (a message box) holds its own script's answer, but
+    // not the keys and answers of the scripts after it. False, and nothing queued, when the keys
+    // do not fit beside those waiting.
     bool press(std::vector<std::string> keys, std::function<void()> pressed);
     std::size_t waiting() const { return waiting_; }
 
@@ -40,13 +42,17 @@ class PacedKeys {
     struct Script {
         std::deque<std::string> keys;
         std::function<void()> pressed;
+        int clicks_running = 0;  // a click of its own still runs, further down the stack
     };
     void pressNext();
+    void answerPressed();
 
     Scheduler& loop_;
     Click click_;
     std::unique_ptr<Timer> pace_;
-    std::deque<Script> scripts_;
+    // Oldest first; shared, because a click that runs a loop of its own may press the keys of
+    // the scripts after it meanwhile.
+    std::deque<std::shared_ptr<Script>> scripts_;
     std::size_t waiting_ = 0;
     // Gone with this object: a press posted by its last tick is dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -26,6 +26,10 @@ struct PacedKeysTest : ::testing::Test {
                            throw std::runtime_error("Taste klemmt");
                        }
                        pressed.emplace_back(key, ms());
+                       if (key == "box") {
+                           // A message box: the thread runs a loop of its own until it closes.
+                           loop.runFor(1000);
+                       }
                    }};
 };
 
@@ -71,6 +75,24 @@ TEST_F(PacedKeysTest, AScriptBeyondWhatMayWaitIsRefusedWholeAndTheOthersGoOn) {
     EXPECT_FALSE(refused_answered);
     EXPECT_EQ(pressed.size(), PacedKeys::kMostWaiting + 1);
     EXPECT_EQ(pressed.back().first, "Button4");
+}
+
+// A last key that brings up a message box holds its script's answer until the box closes; the
+// scripts that come meanwhile are pressed, at the pace, and answered under it.
+TEST_F(PacedKeysTest, AMessageBoxHoldsTheAnswerOfItsOwnScriptOnly) {
+    std::vector<std::pair<std::string, long>> answered;
+    keys.press({"Button1", "box"}, [&] { answered.emplace_back("release", ms()); });
+    keys.press({"Button2", "Button3"}, [&] { answered.emplace_back("under the box", ms()); });
+    keys.press({}, [&] { answered.emplace_back("empty", ms()); });
+    loop.runUntil(msToTicks(3000));
+
+    const std::vector<std::pair<std::string, long>> expected_keys = {
+        {"Button1", 0}, {"box", 150}, {"Button2", 300}, {"Button3", 450}};
+    EXPECT_EQ(pressed, expected_keys);
+    const std::vector<std::pair<std::string, long>> expected_answers = {
+        {"under the box", 450}, {"empty", 450}, {"release", 1150}};
+    EXPECT_EQ(answered, expected_answers);
+    EXPECT_EQ(keys.waiting(), 0u);
 }
 
 TEST_F(PacedKeysTest, AKeyWhoseClickFailsIsReportedAndTheScriptGoesOn) {

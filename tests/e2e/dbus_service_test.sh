@@ -92,6 +92,7 @@ stop_simulator
     wait_for 10 has_message_box || fail "no message for the failed sound"
     console_call Press "123" >/dev/null || fail "Press refused 123"
     expect "keys under the message box" "$(state_value code)" "''"
+    expect "the release unanswered while its message is open" "$(kill -0 "$release" && echo waits)" waits
     dismiss_message || fail "the message does not close"
     wait "$release" || fail "the release's Press failed: $(cat "$E2E_DIR/release.out")"
     console_call Press "123" >/dev/null
