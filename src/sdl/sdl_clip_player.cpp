@@ -76,7 +76,8 @@ SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wav
 
 bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
     // The console's moment for the clip is now, not when its samples are ready: the card's
-    // frames lie a period ahead, so a wait for the conversion shorter than that is not heard.
+    // frames lie up to a period ahead, so a wait that ends before the card takes its next
+    // period is not heard.
     const SdlOutput::Clock::time_point asked = SdlOutput::Clock::now();
     Samples next = prepared(wave_image);
     if (!next) {
