@@ -85,9 +85,12 @@ wait_for 5 ready || fail "not ready"
 release
 wait_for 5 sending || fail "the call did not start"
 kill -STOP "$PULSEAUDIO_PID"
-stopped_at=$SECONDS
+stopped_us=${EPOCHREALTIME/[.,]/}
 one_message "server stopped" 6
-[ $((SECONDS - stopped_at)) -ge 2 ] || fail "a stall was declared before 2 s"
+# Counted in milliseconds, not whole seconds (1.97 s read as 1). The 2 s run from the last period
+# the card took, which came at most one period (46 ms) before the server stopped.
+stalled_ms=$(((${EPOCHREALTIME/[.,]/} - stopped_us) / 1000))
+[ "$stalled_ms" -ge $((2000 - 46)) ] || fail "a stall was declared after $stalled_ms ms, before 2 s"
 wait_for 12 console_idle || fail "not idle while the server stands still"
 no_message_box || fail "a second message for the same alarm"
 pass "a stalled server counts as failed after 2 s, one message, idle again"
