@@ -93,7 +93,7 @@ stalled_ms=$(((${EPOCHREALTIME/[.,]/} - stopped_us) / 1000))
 [ "$stalled_ms" -ge $((2000 - 46)) ] || fail "a stall was declared after $stalled_ms ms, before 2 s"
 wait_for 12 console_idle || fail "not idle while the server stands still"
 no_message_box || fail "a second message for the same alarm"
-pass "a stalled server counts as failed after 2 s, one message, idle again"
+pass "a stalled server counts as failed after 2 s ($stalled_ms ms after the stop), one message, idle again"
 kill -CONT "$PULSEAUDIO_PID"
 start_recording
 code
