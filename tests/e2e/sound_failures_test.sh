@@ -87,8 +87,8 @@ wait_for 5 sending || fail "the call did not start"
 kill -STOP "$PULSEAUDIO_PID"
 stopped_us=${EPOCHREALTIME/[.,]/}
 one_message "server stopped" 6
-# Counted in milliseconds, not whole seconds (1.97 s read as 1). The 2 s run from the last period
-# the card took, which came at most one period (46 ms) before the server stopped.
+# Counted in milliseconds, not whole seconds (just under 2 s read as 1). The 2 s run from the last
+# period the card took, which on an idle machine came at most one period (46 ms) before the stop.
 stalled_ms=$(((${EPOCHREALTIME/[.,]/} - stopped_us) / 1000))
 [ "$stalled_ms" -ge $((2000 - 46)) ] || fail "a stall was declared after $stalled_ms ms, before 2 s"
 wait_for 12 console_idle || fail "not idle while the server stands still"

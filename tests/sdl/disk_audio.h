@@ -13,9 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "sdl/sdl_output.h"
 #include "support/temp_folder.h"
 
 namespace marrekstal::testing {
+
+// The disk driver's pause after each period: close to the period's own length, so that the
+// output sees real time.
+constexpr int kDiskDelayMs = SdlOutput::kDevicePeriod * 1000 / SdlOutput::kFrameRate;
 
 class DiskAudioFile {
   public:

@@ -105,12 +105,12 @@ TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
 }
 
 // A wake call asked for while the program still converts the stored clips begins at the card's
-// frame for the moment it was asked for: the card's lead of one period covers the wait, so the
-// 600 ms before it are not made longer by it.
+// frame for the moment it was asked for: the card's lead of up to one period covers the wait,
+// so the 600 ms before it are not made longer by it.
 TEST(SdlClipPlayer, AClipBeginsAtTheMomentItWasAskedForThoughItsSamplesCameLater) {
     using Clock = SdlOutput::Clock;
     // The disk driver at about the card's own pace, so that its clock is that of the moments.
-    DiskAudioFile file("", SdlOutput::kDevicePeriod * 1000 / SdlOutput::kFrameRate);
+    DiskAudioFile file("", testing::kDiskDelayMs);
     const auto weck = findClip("weck");
     ASSERT_TRUE(weck.has_value());
     const auto expected = clipAtTrackRate(*weck);

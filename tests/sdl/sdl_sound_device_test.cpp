@@ -29,9 +29,7 @@ using testing::silenceThenExactly;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kB = OutputStream::kBufferSamples;
-// The disk driver's pause after each period: close to the period's own length, so that the
-// stream sees real time.
-constexpr int kDiskDelayMs = SdlOutput::kDevicePeriod * 1000 / SdlOutput::kFrameRate;
+using testing::kDiskDelayMs;
 
 // A signal as a fill handler sees it: buffer `index` written into `out`, true to play it.
 using Signal = std::function<bool(std::int16_t* out, int samples, std::int32_t index)>;
