@@ -50,8 +50,10 @@ void Mixer::noteBase(Clock::time_point now) {
     bases_[next_base_] = now - handed;
     next_base_ = (next_base_ + 1) % kBases;
     bases_known_ = std::min(bases_known_ + 1, kBases);
-    base_ = *std::min_element(bases_.begin(),
-                              bases_.begin() + static_cast<std::ptrdiff_t>(bases_known_));
+    const auto [earliest, latest] = std::minmax_element(
+        bases_.begin(), bases_.begin() + static_cast<std::ptrdiff_t>(bases_known_));
+    base_ = *earliest;
+    latest_base_ = *latest;
 }
 
 std::int64_t Mixer::frameAt(Clock::time_point at) const {
@@ -71,6 +73,14 @@ Mixer::Clock::time_point Mixer::timeOf(std::int64_t frame) const {
     }
     return base_ + std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(
                        static_cast<double>(frame - period_) / frame_rate_));
+}
+
+Mixer::Clock::time_point Mixer::playsUntil() const {
+    if (!clockKnown()) {
+        return Clock::time_point::min();
+    }
+    return latest_base_ + std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(
+                              static_cast<double>(frames_) / frame_rate_));
 }
 
 void Mixer::reach(Clock::time_point now) {

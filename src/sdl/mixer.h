@@ -73,6 +73,12 @@ class Mixer {
     void reach(Clock::time_point now);
     std::int64_t nextNoticeFrame() const;
 
+    // The earliest moment at which the card can have played all it was handed: however much a
+    // server holds and in whatever steps it asks, what it holds when it asks is never less than
+    // nothing, so the latest base of the recent periods is no later than when the card's first
+    // frame sounded. Before the first period of an opening: the earliest moment there is.
+    Clock::time_point playsUntil() const;
+
     // Frames handed out since the mixer was made.
     std::int64_t frames() const { return frames_; }
     bool busy() const;
@@ -83,6 +89,7 @@ class Mixer {
     // take (the period's "base"). A period is asked for late when the audio thread or the server
     // waits, and the server asks in steps of its own, so the bases scatter late by a few
     // milliseconds: the earliest base of the last 64 periods is the clock's, and it stays put.
+    // The latest base is the one the card asked for closest to running dry.
     static constexpr std::size_t kBases = 64;
     // How far, in periods, the clock may run ahead of what a card that stays behind has handed
     // out before it holds: further than the server's steps, not as far as a call's end.
@@ -99,6 +106,7 @@ class Mixer {
     std::size_t bases_known_ = 0;
     std::size_t next_base_ = 0;
     Clock::time_point base_{};
+    Clock::time_point latest_base_{};
 };
 
 }  // namespace marrekstal

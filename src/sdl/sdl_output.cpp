@@ -135,8 +135,7 @@ void SdlOutput::installDevice(std::uint32_t id) {
     std::lock_guard lock(mutex_);
     mixer_.restart(kPreRollFrames);
     device_id_ = id;
-    progress_frames_ = mixer_.frames();
-    progress_at_ = Clock::now();
+    opened_at_ = Clock::now();
 }
 
 std::uint32_t SdlOutput::takeDeviceId() {
@@ -176,11 +175,8 @@ SdlOutput::Step SdlOutput::nextStep(Clock::time_point now, std::string& why) {
     if (busy) {
         last_busy_ = now;
     }
-    if (mixer_.frames() != progress_frames_) {
-        progress_frames_ = mixer_.frames();
-        progress_at_ = now;
-    }
-    if (busy && now - progress_at_ >= kStallLimit) {
+    const Clock::time_point played_until = std::max(opened_at_, mixer_.playsUntil());
+    if (busy && now - played_until >= kStallLimit) {
         why = kStalled;
         return Step::Fail;
     }

@@ -44,7 +44,9 @@ class SdlOutput {
     static constexpr int kPreRollFrames = kDevicePeriod;
     // The device rests (closes its server stream) once no channel has been busy for this long.
     static constexpr std::chrono::milliseconds kRestAfter{2000};
-    // A device that has played nothing for this long while a channel is busy has failed.
+    // A device that has played nothing for this long while a channel is busy has failed: counted
+    // from when it had played all it was handed (see Mixer::playsUntil), not from the handing
+    // out, so that the period it still holds does not count as standing still.
     static constexpr std::chrono::milliseconds kStallLimit{2000};
     // How long the console waits for the device to open.
     static constexpr std::chrono::milliseconds kWakeLimit{1000};
@@ -128,8 +130,7 @@ class SdlOutput {
     std::uint64_t wake_answered_ = 0;
     std::string wake_error_;
     Clock::time_point last_busy_{};
-    std::int64_t progress_frames_ = 0;  // frames handed out when last seen moving
-    Clock::time_point progress_at_{};
+    Clock::time_point opened_at_{};  // a device that never asks for a period stalls from here
 
     std::thread thread_;
 };

@@ -26,6 +26,8 @@ heard_call() {
     [ "$(timeout 60 multimon-ng -q -t raw -a ZVEI1 "$E2E_DIR/recording.raw" 2>/dev/null |
         grep -cx 'ZVEI1: 12345')" -ge 2 ]
 }
+# Some of the call has reached the sink: the recording holds more than silence.
+call_sounds() { [ -n "$(tr -d '\0' <"$E2E_DIR/recording.raw" | head -c 1)" ]; }
 # Exactly one message box comes, it is dismissed, and no other follows for this alarm.
 one_message() { # what, seconds to wait for it
     wait_for "$2" has_message_box || fail "$1: no message"
@@ -80,21 +82,27 @@ pass "a release while the server is gone shows the message"
 
 echo "== the server stands still (SIGSTOP) during the call, then goes on"
 start_pulseaudio
+start_recording
 code
 wait_for 5 ready || fail "not ready"
 release
 wait_for 5 sending || fail "the call did not start"
+# Stopped once the call sounds at the sink, not when the console has begun it: a server that has
+# just started renders ahead and takes a new stream's next sound only up to 2 s later.
+wait_for 5 call_sounds || fail "the call does not sound at the sink"
 kill -STOP "$PULSEAUDIO_PID"
 stopped_us=${EPOCHREALTIME/[.,]/}
 one_message "server stopped" 6
-# Counted in milliseconds, not whole seconds (just under 2 s read as 1). The 2 s run from the last
-# period the card took, which on an idle machine came at most one period (46 ms) before the stop.
+# Counted in milliseconds, not whole seconds (just under 2 s read as 1). The 2 s run from when the
+# card could have played the last period it took; a server that takes its sound on time took that
+# period at most one period (46 ms) before the stop.
 stalled_ms=$(((${EPOCHREALTIME/[.,]/} - stopped_us) / 1000))
 [ "$stalled_ms" -ge $((2000 - 46)) ] || fail "a stall was declared after $stalled_ms ms, before 2 s"
 wait_for 12 console_idle || fail "not idle while the server stands still"
 no_message_box || fail "a second message for the same alarm"
 pass "a stalled server counts as failed after 2 s ($stalled_ms ms after the stop), one message, idle again"
 kill -CONT "$PULSEAUDIO_PID"
+stop_recording
 start_recording
 code
 wait_for 5 ready || fail "not ready"

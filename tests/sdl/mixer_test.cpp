@@ -224,5 +224,29 @@ TEST(Mixer, ACardThatStandsStillHoldsItsClock) {
     EXPECT_EQ(card.channel.reached.back(), 7 * kPeriod);
 }
 
+// The card has played what it was handed no earlier than its next period's moment, counted from
+// the period it asked for latest against its frames (closest to running dry): a period asked for
+// early (a server that takes more) does not bring that moment forward, one asked for late moves it
+// on for good. Before the first period there is nothing it still plays.
+TEST(Mixer, ACardHasPlayedAllItWasHandedNoEarlierThanItsLatestPaceAllows) {
+    ClockedCard card;
+    constexpr int kPeriod = ClockedCard::kPeriod;
+    EXPECT_EQ(card.mixer.playsUntil(), Clock::time_point::min());
+    const std::vector<int> late_by = {0, -400, 0, 300, -200, 700, 0};
+    int latest = 0;
+    std::int64_t first = 0;
+    for (std::size_t k = 0; k < late_by.size(); ++k, first += kPeriod) {
+        SCOPED_TRACE(k);
+        card.mixAt(card.on_time(first + late_by[k]));
+        latest = std::max(latest, late_by[k]);
+        const Clock::duration off =
+            card.mixer.playsUntil() - card.on_time(first + kPeriod + latest);
+        EXPECT_LE(std::chrono::abs(off), 1us);  // the clock rounds to its tick
+    }
+    // Opened afresh: again nothing until its first period.
+    card.mixer.restart(0);
+    EXPECT_EQ(card.mixer.playsUntil(), Clock::time_point::min());
+}
+
 }  // namespace
 }  // namespace marrekstal
