@@ -60,6 +60,24 @@ def find_exact(recording, part, around, reach):
     return None
 
 
+def whereabouts(recording, part, expected):
+    """Where the part begins in the recording, if its first samples lie anywhere, and how much of
+    it follows whole from there: tells a part that came late from one that lost samples."""
+    head = struct.pack("<%dh" % 256, *part[:256])
+    raw = struct.pack("<%dh" % len(recording), *recording)
+    pos = raw.find(head)
+    while pos >= 0 and pos % 2:
+        pos = raw.find(head, pos + 1)
+    if pos < 0:
+        return "; its first 256 samples lie nowhere in the recording"
+    at = pos // 2
+    whole = 0
+    while whole < len(part) and at + whole < len(recording) and recording[at + whole] == part[whole]:
+        whole += 1
+    return "; it begins %+.1f ms from there, %d of its samples whole from its start" % (
+        (at - expected) * 1000 / RATE, whole)
+
+
 def differences(recording, at, part):
     got = recording[at : at + len(part)]
     bad = [i for i in range(len(part)) if i >= len(got) or got[i] != part[i]]
@@ -99,7 +117,8 @@ def main():
     good &= check(at is not None, "the %s equals the render sample by sample (%d samples%s)"
                   % ("double tone" if not ccir else "wake call", len(part),
                      "" if at is not None else "; at the expected place " +
-                     differences(recording, start + call_length + WAIT, part)))
+                     differences(recording, start + call_length + WAIT, part) +
+                     whereabouts(recording, part, start + call_length + WAIT)))
     if at is None:
         return 1
     gap_ms = (at - (start + last_tone_end)) * 1000 / RATE
