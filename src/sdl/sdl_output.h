@@ -45,8 +45,8 @@ class SdlOutput {
     // The device rests (closes its server stream) once no channel has been busy for this long.
     static constexpr std::chrono::milliseconds kRestAfter{2000};
     // A device that has played nothing for this long while a channel is busy has failed: counted
-    // from when it had played all it was handed (see Mixer::playsUntil), not from the handing
-    // out, so that the period it still holds does not count as standing still.
+    // from the earliest moment at which it can have played all it was handed (Mixer::playsUntil),
+    // not from the handing out, so that the period it still holds does not count as standing still.
     static constexpr std::chrono::milliseconds kStallLimit{2000};
     // How long the console waits for the device to open.
     static constexpr std::chrono::milliseconds kWakeLimit{1000};
