@@ -56,6 +56,11 @@ void Mixer::noteBase(Clock::time_point now) {
     latest_base_ = *latest;
 }
 
+Mixer::Clock::duration Mixer::lengthOf(std::int64_t frames) const {
+    return std::chrono::ceil<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(frames) / frame_rate_));
+}
+
 std::int64_t Mixer::frameAt(Clock::time_point at) const {
     const std::int64_t first_free = frames_ + pre_roll_;
     if (!clockKnown()) {
@@ -71,16 +76,14 @@ Mixer::Clock::time_point Mixer::timeOf(std::int64_t frame) const {
     if (!clockKnown()) {
         return Clock::time_point::max();
     }
-    return base_ + std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(
-                       static_cast<double>(frame - period_) / frame_rate_));
+    return base_ + lengthOf(frame - period_);
 }
 
 Mixer::Clock::time_point Mixer::playsUntil() const {
     if (!clockKnown()) {
         return Clock::time_point::min();
     }
-    return latest_base_ + std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(
-                              static_cast<double>(frames_) / frame_rate_));
+    return latest_base_ + lengthOf(frames_);
 }
 
 void Mixer::reach(Clock::time_point now) {

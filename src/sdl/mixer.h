@@ -95,6 +95,8 @@ class Mixer {
     // out before it holds: further than the server's steps, not as far as a call's end.
     static constexpr int kHeldPeriods = 3;
     void noteBase(Clock::time_point now);
+    // How long `frames` take, rounded up to the clock's tick.
+    Clock::duration lengthOf(std::int64_t frames) const;
     bool clockKnown() const { return bases_known_ > 0; }
 
     const double frame_rate_;

@@ -183,6 +183,8 @@ PY
 stop_recording() { stop_pid "$RECORDER_PID"; }
 
 recorded_samples() { echo $(($(stat -c %s "$E2E_DIR/recording.raw") / 2)); }
+# The recording holds sound, not only the sink's silence: a byte other than zero.
+recording_holds_sound() { [ -n "$(tr -d '\0' <"$E2E_DIR/recording.raw" | head -c 1)" ]; }
 
 # The length of a WAVE file in seconds (a render's, to record as long as it sounds).
 wav_seconds() { python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); print(w.getnframes() / w.getframerate())' "$1"; }

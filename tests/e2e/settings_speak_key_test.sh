@@ -14,15 +14,6 @@ receive() { window_pixel 148 36; }
 transmit_lit() { [ "$(transmit)" = 255,0,0 ]; }
 transmit_dark() { looked=$(now_ms); [ "$(transmit)" = 192,192,192 ]; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# The recording holds sound (not only the sink's silence).
-sound_heard() {
-    python3 - "$here" "$E2E_DIR/recording.raw" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[1])
-from analyze_recording import first_nonzero, samples_of_raw
-sys.exit(0 if first_nonzero(samples_of_raw(sys.argv[2])) is not None else 1)
-PY
-}
 
 echo "== with the announcement: lamps on for 7.8 s, the voice"
 start_recording
@@ -63,7 +54,7 @@ start_recording
 start_simulator "$simulator" -
 speak
 # The clip from its first sound on, 5 s of it; by then the lamps are out for long.
-wait_for 10 sound_heard || fail "the radio sound was not heard"
+wait_for 10 recording_holds_sound || fail "the radio sound was not heard"
 record_for 5.2
 expect "transmit lamp out after 0.5 s" "$(transmit)" 192,192,192
 expect "receive lamp out" "$(receive)" 192,192,192

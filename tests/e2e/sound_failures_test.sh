@@ -26,8 +26,6 @@ heard_call() {
     [ "$(timeout 60 multimon-ng -q -t raw -a ZVEI1 "$E2E_DIR/recording.raw" 2>/dev/null |
         grep -cx 'ZVEI1: 12345')" -ge 2 ]
 }
-# Some of the call has reached the sink: the recording holds more than silence.
-call_sounds() { [ -n "$(tr -d '\0' <"$E2E_DIR/recording.raw" | head -c 1)" ]; }
 # Exactly one message box comes, it is dismissed, and no other follows for this alarm.
 one_message() { # what, seconds to wait for it
     wait_for "$2" has_message_box || fail "$1: no message"
@@ -89,7 +87,7 @@ release
 wait_for 5 sending || fail "the call did not start"
 # Stopped once the call sounds at the sink, not when the console has begun it: a server that has
 # just started renders ahead and takes a new stream's next sound only up to 2 s later.
-wait_for 5 call_sounds || fail "the call does not sound at the sink"
+wait_for 5 recording_holds_sound || fail "the call does not sound at the sink"
 kill -STOP "$PULSEAUDIO_PID"
 stopped_us=${EPOCHREALTIME/[.,]/}
 one_message "server stopped" 6
