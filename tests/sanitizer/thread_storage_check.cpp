@@ -1,6 +1,7 @@
 // The leak checker of the sanitizer build, tried on a dynamic thread-local block that begins
-// 16 bytes past a page: there the runtime once took the block for an old C library's and read a
-// header that is not there, and its scan of that garbage range ended the program at exit.
+// 16 bytes past a page: there the runtime of Debian 12's compiler takes the block for an old C
+// library's and reads a header that is not there, and its scan of that garbage range ends the
+// program at exit, unless the test preset's ASAN_OPTIONS keep it from tracking such blocks.
 // Usage: thread_storage_check MODULE [leak]
 //   exit 0 and no report: the block is scanned, and what only it holds is not taken for a leak
 //   leak: also loses blocks, which the checker must still report
@@ -16,8 +17,8 @@ namespace {
 constexpr std::uintptr_t kPage = 4096;
 constexpr std::uintptr_t kPastPage = 16;
 constexpr std::size_t kSteps = 100000;
-// The allocator's blocks of this size, handed out one after the other: the module's block
-// (one pointer) comes from the same run.
+// Blocks of one size come one after the other from the allocator, and the module's block (one
+// pointer) is of this size.
 constexpr std::size_t kBlockBytes = sizeof(void*);
 void* kept[kSteps];
 
