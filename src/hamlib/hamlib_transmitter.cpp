@@ -92,13 +92,15 @@ HamlibTransmitter::HamlibTransmitter(Scheduler& loop) : loop_(loop) {
 }
 
 HamlibTransmitter::~HamlibTransmitter() {
-    alive_.reset();
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     wake_.notify_all();
     thread_.join();
+    // Only once the radio's thread has ended: it reads this token for every answer it posts, up
+    // to its last, and the posted answers run on this thread, so none can run before the reset.
+    alive_.reset();
 }
 
 void HamlibTransmitter::setLine(const RadioLine& line) {

@@ -229,6 +229,21 @@ TEST_F(HamlibTransmitterTest, TheTestKeysForItsTimeAndSaysWhetherItWorked) {
     EXPECT_NE(*result, "");
 }
 
+TEST_F(HamlibTransmitterTest, ARadioEndedDuringItsTestNeverAnswersIt) {
+    // The program ends while the dialog's test still opens its port (an absent serial port
+    // takes Hamlib some 2 s of retries): the answer, which comes after the end, is dropped, and
+    // the end does not race the radio's thread that gives it.
+    bool answered = false;
+    {
+        HamlibTransmitter radio(loop);
+        radio.test(RadioLine{"RTS", 1, "/nonexistent/tty"}, 1000,
+                   [&](const std::string&) { answered = true; });
+        std::this_thread::sleep_for(300ms);
+    }
+    loop.runFor(1);
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(HamlibTransmitterTest, HamlibsModelListHoldsTheDummyRig) {
     const auto models = hamlibRigModels();
     ASSERT_GT(models.size(), 100u);
