@@ -5,11 +5,11 @@
 #include <QCommandLineParser>
 
 #include "config/settings_location.h"
-#include "console/key_script.h"
 #include "console/tmain.h"
 #include "dbus/press_client.h"
 #include "identity/program_identity.h"
 #include "runtime/utf8.h"
+#include "script/key_script.h"
 
 namespace marrekstal {
 

@@ -8,9 +8,9 @@
 #include <QDBusMessage>
 #include <QWidget>
 
-#include "console/key_script.h"
 #include "console/tmain.h"
 #include "identity/program_identity.h"
+#include "script/key_script.h"
 
 namespace marrekstal {
 

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "console/paced_keys.h"
+#include "script/paced_keys.h"
 
 namespace marrekstal {
 

@@ -13,10 +13,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "console/key_script.h"
-#include "console/paced_keys.h"
 #include "dbus/console_service.h"
 #include "runtime/utf8.h"
+#include "script/key_script.h"
+#include "script/paced_keys.h"
 
 namespace marrekstal {
 

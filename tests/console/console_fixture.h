@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/key_script.h"
 #include "console/tmain.h"
 #include "runtime/virtual_scheduler.h"
+#include "script/key_script.h"
 #include "signal/virtual_clip_player.h"
 #include "signal/virtual_sound_device.h"
 #include "support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "console/key_script.h"
+#include "script/key_script.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "console/paced_keys.h"
+#include "script/paced_keys.h"
 
 #include <algorithm>
 

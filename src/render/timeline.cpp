@@ -1,4 +1,4 @@
-#include "console/timeline.h"
+#include "render/timeline.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/timeline.h"
+#include "render/timeline.h"
 #include "runtime/utf8.h"
 
 namespace marrekstal {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/paced_keys.h"
 #include "runtime/console_error.h"
 #include "runtime/virtual_scheduler.h"
+#include "script/paced_keys.h"
 
 namespace marrekstal {
 namespace {
