@@ -15,6 +15,7 @@
 #include "config/settings_schema.h"
 #include "config/settings_source.h"
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "render/timeline.h"
 #include "runtime/utf8.h"
 #include "runtime/virtual_scheduler.h"
@@ -283,8 +284,8 @@ Rendering render(const Options& options, const SettingsSource& settings) {
         playKeyScript(console, loop,
                       parseKeyScript(digits, reason).value_or(std::vector<std::string>{}));
         // A keypad that takes fewer digits (behind a prefix) would send another code: no release.
-        if (console.panel().at("alarmnummer").caption == digits) {
-            released = playKeyScript(console, loop, {"eGo", "eGo2"});
+        if (console.panel().at(controls::alarmnummer).caption == digits) {
+            released = playKeyScript(console, loop, {controls::eGo, controls::eGo2});
         }
     }
     if (released) {
@@ -301,12 +302,12 @@ Rendering render(const Options& options, const SettingsSource& settings) {
     }
     if (!options.keys) {
         until = from;
-        for (const PlayedRun& run : sound.device("AudioOut1")->played()) {
+        for (const PlayedRun& run : sound.device(streams::AudioOut1)->played()) {
             until = std::max(until, run.end());
         }
     }
-    const auto& call = sound.device("AudioOut1")->played();
-    const auto& double_tone = sound.device("Doppelton_Out")->played();
+    const auto& call = sound.device(streams::AudioOut1)->played();
+    const auto& double_tone = sound.device(streams::Doppelton_Out)->played();
     Rendering result;
     result.sounded = !call.empty() || !double_tone.empty() || !clips.started().empty();
     result.track = mixDown({&call, &double_tone}, clips.started(), from, until);

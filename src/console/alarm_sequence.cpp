@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "signal/synthesizers.h"
 
 namespace marrekstal {
@@ -27,10 +28,10 @@ void Tmain::twoHandRelease(const std::string& own, const std::string& other) {
 }
 
 void Tmain::eGoClick() {
-    twoHandRelease("eGo", "eGo2");
+    twoHandRelease(controls::eGo, controls::eGo2);
 }
 void Tmain::eGo2Click() {
-    twoHandRelease("eGo2", "eGo");
+    twoHandRelease(controls::eGo2, controls::eGo);
 }
 
 void Tmain::alarm_ausloesen() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 #include "runtime/utf8.h"
 
@@ -21,17 +22,17 @@ void Tmain::bindPanel() {
         });
     }
 
-    panel_.onClick("eGo", handled([this] { eGoClick(); }));
-    panel_.onClick("eGo2", handled([this] { eGo2Click(); }));
+    panel_.onClick(controls::eGo, handled([this] { eGoClick(); }));
+    panel_.onClick(controls::eGo2, handled([this] { eGo2Click(); }));
 }
 
 void Tmain::ziffer_eingeben(int z) {
     if (state_.ziele_gewaehlt > 0) {
         return;
     }
-    const std::string& display = panel_.at("alarmnummer").caption;
+    const std::string& display = panel_.at(controls::alarmnummer).caption;
     if (static_cast<std::int64_t>(utf8Length(display)) < settings_.eingabe_laenge) {
-        panel_.setCaption("alarmnummer", display + std::to_string(z));
+        panel_.setCaption(controls::alarmnummer, display + std::to_string(z));
         freigabe_pruefen("hand");
     }
 }
@@ -42,27 +43,28 @@ void Tmain::Button11Click() {
 }
 
 void Tmain::funktion_waehlen(int programm, const std::string& taste) {
-    if (static_cast<std::int64_t>(utf8Length(panel_.at("alarmnummer").caption)) !=
+    if (static_cast<std::int64_t>(utf8Length(panel_.at(controls::alarmnummer).caption)) !=
         settings_.eingabe_laenge) {
         state_.doppelton_programm = 0;
-        panel_.setCaption("doppelton_label", "");
+        panel_.setCaption(controls::doppelton_label, "");
         return;
     }
     state_.doppelton_programm = programm;
     const FunctionKey* key = findFunctionKey(taste);
-    panel_.setCaption("doppelton_label", key != nullptr ? key->captionIn(state_.bayern == 1) : "");
+    panel_.setCaption(controls::doppelton_label,
+                      key != nullptr ? key->captionIn(state_.bayern == 1) : "");
     if (!panel_.at(functionKeyName(taste)).down) {
         state_.doppelton_programm = 0;
-        panel_.setCaption("doppelton_label", "");
+        panel_.setCaption(controls::doppelton_label, "");
     }
 }
 
 void Tmain::freigabe_pruefen(const std::string& quelle) {
     const bool ready = utf8Length(effectiveCode()) == 5;
-    panel_.setLamp("alarmfreigabean", "alarmfreigabeaus", ready);
-    panel_.setLamp("alarmfreigabean_400", "alarmfreigabeaus_400", ready);
-    panel_.setEnabled("eGo", ready);
-    panel_.setEnabled("eGo2", ready);
+    panel_.setLamp(lamps::alarmfreigabe, ready);
+    panel_.setLamp(lamps::alarmfreigabe_400, ready);
+    panel_.setEnabled(controls::eGo, ready);
+    panel_.setEnabled(controls::eGo2, ready);
     if (!ready || quelle == "hand") {
         for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
             panel_.setEnabled(functionKey(i), ready);

@@ -1,6 +1,7 @@
 // The five-tone call: the tone plan from the effective code, the stream that plays it, and
 // the lamps while it is keyed.
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "runtime/utf8.h"
 #include "signal/synthesizers.h"
 
@@ -18,7 +19,7 @@ void Tmain::fuenfton_senden() {
     setWindowEnabled(false);
     sending_code_ = code;
     if (manual_release_ && window_ != nullptr) {
-        window_->alarmStarted({code}, panel_.at("doppelton_label").caption);
+        window_->alarmStarted({code}, panel_.at(controls::doppelton_label).caption);
     }
     state_.ziffern = toneIndices(code);
     buildTonePlan(state_.ziffern, toneSetOf(settings_.tonsystem), state_.tonfolge);
@@ -44,9 +45,9 @@ bool Tmain::AudioOut1FillBuffer(std::int16_t* buffer, int& size) {
 }
 
 void Tmain::AudioOut1Start() {
-    panel_.setLamp("sendenan", "sendenaus", true);
-    panel_.setLamp("empfang_an", "empfang_aus", true);
-    panel_.setLamp("empfang_an_400", "empfang_aus_400", true);
+    panel_.setLamp(lamps::senden, true);
+    panel_.setLamp(lamps::empfang, true);
+    panel_.setLamp(lamps::empfang_400, true);
 }
 
 void Tmain::AudioOut1Stop() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 
 namespace marrekstal {
@@ -20,12 +21,12 @@ void enableKeypad(Panel& panel, bool enabled) {
 }  // namespace
 
 void Tmain::bindKeySwitch() {
-    panel_.onClick("schluessel_button", handled([this] { schluessel_buttonClick(); }));
+    panel_.onClick(controls::schluessel_button, handled([this] { schluessel_buttonClick(); }));
 }
 
 void Tmain::schluessel_buttonClick() {
     if (state_.schluessel_gesperrt >= 1) {
-        panel_.setPicture("schluessel_button", "sch2");
+        panel_.setPicture(controls::schluessel_button, "sch2");
         state_.schluessel_gesperrt = 0;
         bool selected = false;
         for (int n = 1; n <= kTargetKeys; ++n) {
@@ -38,13 +39,13 @@ void Tmain::schluessel_buttonClick() {
         enableKeypad(panel_, true);
         freigabe_pruefen(selected ? "zielwahl" : "hand");
         // Both Alarm keys take a press again, whether the code is complete or not.
-        panel_.setEnabled("eGo", true);
-        panel_.setEnabled("eGo2", true);
-        panel_.setEnabled("sprechtaste_button", true);
+        panel_.setEnabled(controls::eGo, true);
+        panel_.setEnabled(controls::eGo2, true);
+        panel_.setEnabled(controls::sprechtaste_button, true);
         return;
     }
 
-    panel_.setPicture("schluessel_button", "sch1");
+    panel_.setPicture(controls::schluessel_button, "sch1");
     state_.schluessel_gesperrt = 1;
     for (int n = 1; n <= kTargetKeys; ++n) {
         panel_.setEnabled(target_key(n), false);
@@ -55,9 +56,9 @@ void Tmain::schluessel_buttonClick() {
         panel_.setEnabled(functionKey(i), false);
     }
     // Disabling releases a latched Alarm key, so a half-made two-hand release is forgotten.
-    panel_.setEnabled("eGo", false);
-    panel_.setEnabled("eGo2", false);
-    panel_.setEnabled("sprechtaste_button", false);
+    panel_.setEnabled(controls::eGo, false);
+    panel_.setEnabled(controls::eGo2, false);
+    panel_.setEnabled(controls::sprechtaste_button, false);
 }
 
 }  // namespace marrekstal

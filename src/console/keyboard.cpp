@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 
 namespace marrekstal {
@@ -30,7 +31,7 @@ constexpr int kPressMs = 100;
 void Tmain::FormKeyDown(int key) {
     // Both Ctrl keys are the keyboard's two-hand release, whichever key this event is.
     if (taste_unten(vk::left_control) && taste_unten(vk::right_control) &&
-        panel_.at("eGo").enabled) {
+        panel_.at(controls::eGo).enabled) {
         eGoClick();
         eGo2Click();
     }

@@ -6,6 +6,7 @@
 
 #include "config/settings_schema.h"
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 #include "runtime/console_error.h"
 
@@ -40,7 +41,7 @@ void showMiddleTargets(Panel& panel, bool visible) {
 }
 
 void setModel(Panel& panel, const char* caption) {
-    panel.setCaption("Panel8", caption);
+    panel.setCaption(controls::Panel8, caption);
 }
 
 // For each target key: code, kind and caption. A kind that is no whole number stops the load
@@ -102,11 +103,12 @@ void fitKeys(const OptionSettings& file, Panel& panel) {
             fit_by(*key.fitted_by, key.name(), key.cover());
         }
     }
-    fit_by(Setting::Schluessel, "schluessel_button", "deckel_schluessel");
+    fit_by(Setting::Schluessel, controls::schluessel_button, controls::deckel_schluessel);
 }
 
 void showBracket(Panel& panel, bool visible) {
-    for (const char* plate : {"Panel11", "Panel9", "Panel12", "Panel10"}) {
+    for (const char* plate :
+         {controls::Panel11, controls::Panel9, controls::Panel12, controls::Panel10}) {
         panel.setVisible(plate, visible);
     }
 }
@@ -131,8 +133,8 @@ void applyBavaria(const OptionSettings& file, ConsoleState& state, Panel& panel)
             fit(panel, kWarningKey.name(), kWarningKey.cover(), true);
             showMiddleTargets(panel, false);
             setModel(panel, "Alarmgeber R 7400/200/B4/H");
-            panel.setWidth("Panel8", 225);
-            panel.setLeft("Panel8", 336);
+            panel.setWidth(controls::Panel8, 225);
+            panel.setLeft(controls::Panel8, 336);
             showBracket(panel, true);
             return;  // the /200 model is not read at all
         case OnOff::Other:
@@ -155,10 +157,10 @@ void applyBavaria(const OptionSettings& file, ConsoleState& state, Panel& panel)
 void applyExtensions(const OptionSettings& file, ConsoleState& state, Panel& panel) {
     switch (file.option(Setting::R7400_400)) {
         case OnOff::Off:
-            panel.setWidth("main", 601);
+            panel.setWidth(controls::main, 601);
             break;
         case OnOff::On:
-            panel.setWidth("main", 1200);
+            panel.setWidth(controls::main, 1200);
             break;
         case OnOff::Other:
             break;
@@ -176,16 +178,16 @@ void applyExtensions(const OptionSettings& file, ConsoleState& state, Panel& pan
     if (on) {
         setModel(panel, "Alarmgeber R 7400/100");
     }
-    panel.setVisible("blinddeckel1", on);
-    panel.setVisible("blinddeckel2", on);
+    panel.setVisible(controls::blinddeckel1, on);
+    panel.setVisible(controls::blinddeckel2, on);
 }
 
 }  // namespace
 
 void Tmain::einstellungen_laden() {
     setModel(panel_, kModel300Plate.caption);
-    panel_.setWidth("Panel8", kModel300Plate.width);
-    panel_.setLeft("Panel8", kModel300Plate.left);
+    panel_.setWidth(controls::Panel8, kModel300Plate.width);
+    panel_.setLeft(controls::Panel8, kModel300Plate.left);
 
     const IniFile ini = ports_.settings.open();
     if (std::string refusal = ini.readRefusal(); !refusal.empty()) {

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "signal/wav.h"
 
 namespace marrekstal {
 
 void Tmain::bindSpeakKey() {
-    panel_.onClick("sprechtaste_button", handled([this] { sprechtaste_buttonClick(); }));
+    panel_.onClick(controls::sprechtaste_button, handled([this] { sprechtaste_buttonClick(); }));
     durchsagetimer_->onTick(handled([this] { durchsagetimerTimer(); }));
 }
 
@@ -19,8 +20,8 @@ void Tmain::sprechtaste_buttonClick() {
 
 void Tmain::startSpeakKeyClip() {
     // The receive lamp's twin on the second panel belongs to the alarm, not to the speak key.
-    panel_.setLamp("sendenan", "sendenaus", true);
-    panel_.setLamp("empfang_an", "empfang_aus", true);
+    panel_.setLamp(lamps::senden, true);
+    panel_.setLamp(lamps::empfang, true);
 
     const bool announcement = state_.durchsage == 1;
     const char* name = announcement ? "eins" : "funk";
@@ -48,8 +49,8 @@ void Tmain::startSpeakKeyClip() {
 }
 
 void Tmain::durchsagetimerTimer() {
-    panel_.setLamp("sendenan", "sendenaus", false);
-    panel_.setLamp("empfang_an", "empfang_aus", false);
+    panel_.setLamp(lamps::senden, false);
+    panel_.setLamp(lamps::empfang, false);
     durchsagetimer_->setEnabled(false);
 }
 

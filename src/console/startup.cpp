@@ -3,20 +3,22 @@
 
 #include "config/radio_settings.h"
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 #include "signal/synthesizers.h"
 
 namespace marrekstal {
 
 Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop, ports_.messages) {
-    AudioOut1_ = std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("AudioOut1"));
+    AudioOut1_ =
+        std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice(streams::AudioOut1));
     AudioOut1_->setFillHandler(
         [this](std::int16_t* b, int& size) { return AudioOut1FillBuffer(b, size); });
     AudioOut1_->setOnStart(handled([this] { AudioOut1Start(); }));
     AudioOut1_->setOnStop(handled([this] { AudioOut1Stop(); }));
 
-    Doppelton_Out_ =
-        std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice("Doppelton_Out"));
+    Doppelton_Out_ = std::make_unique<OutputStream>(
+        ports_.loop, ports_.sound.makeDevice(streams::Doppelton_Out));
 
     warte_timer_ = ports_.loop.createTimer("warte_timer", 600);
     doppelton_timer_ = ports_.loop.createTimer("doppelton_timer", 5000);
@@ -41,10 +43,10 @@ void Tmain::FormCreate() {
         grundstellung();
     } catch (...) {
         // The caption is set before the error reaches the top-level handler.
-        panel_.setCaption("main", caption);
+        panel_.setCaption(controls::main, caption);
         throw;
     }
-    panel_.setCaption("main", caption);
+    panel_.setCaption(controls::main, caption);
     if (settings_.update_aktiv == "1") {
         nach_update_suchen();
     }
@@ -112,15 +114,15 @@ void Tmain::loadRadioSettings() {
 
 // The disabled window takes no input but keeps its look: the keys paint from their own flags.
 void Tmain::setWindowEnabled(bool enabled) {
-    panel_.setEnabled("main", enabled);
+    panel_.setEnabled(controls::main, enabled);
 }
 
 void Tmain::ruhezustand() {
     if (state_.ziele_gewaehlt > 0) {
         // Between the targets of a serial alarm: lamps, Alarm keys and the window stay.
         state_.ziel_sendung_laeuft = 0;
-        panel_.setCaption("alarmnummer", "");
-        panel_.setCaption("doppelton_label", "");
+        panel_.setCaption(controls::alarmnummer, "");
+        panel_.setCaption(controls::doppelton_label, "");
         weckruf_timer_->setEnabled(false);
         for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
             panel_.setDown(functionKey(i), false);
@@ -130,17 +132,17 @@ void Tmain::ruhezustand() {
 
     setWindowEnabled(true);
     state_.ziel_sendung_laeuft = 0;
-    panel_.setCaption("alarmnummer", "");
-    panel_.setCaption("doppelton_label", "");
-    panel_.setLamp("alarmfreigabean", "alarmfreigabeaus", false);
-    panel_.setLamp("sendenan", "sendenaus", false);
-    panel_.setLamp("empfang_an", "empfang_aus", false);
-    for (const char* key : {"eGo", "eGo2"}) {
+    panel_.setCaption(controls::alarmnummer, "");
+    panel_.setCaption(controls::doppelton_label, "");
+    panel_.setLamp(lamps::alarmfreigabe, false);
+    panel_.setLamp(lamps::senden, false);
+    panel_.setLamp(lamps::empfang, false);
+    for (const char* key : {controls::eGo, controls::eGo2}) {
         panel_.setEnabled(key, false);
         panel_.setDown(key, false);
     }
-    panel_.setLamp("empfang_an_400", "empfang_aus_400", false);
-    panel_.setLamp("alarmfreigabean_400", "alarmfreigabeaus_400", false);
+    panel_.setLamp(lamps::empfang_400, false);
+    panel_.setLamp(lamps::alarmfreigabe_400, false);
     weckruf_timer_->setEnabled(false);
     for (std::size_t i = 0; i < state_.funktionstaste.size(); ++i) {
         panel_.setDown(functionKey(i), false);
@@ -188,13 +190,13 @@ void Tmain::tellRest() {
 }
 
 bool Tmain::alarmRuns() const {
-    return !panel_.at("main").enabled || (AudioOut1_ && AudioOut1_->Running()) ||
+    return !panel_.at(controls::main).enabled || (AudioOut1_ && AudioOut1_->Running()) ||
            Doppelton_Out_->Running() || warte_timer_->enabled() || doppelton_timer_->enabled() ||
            weckruf_timer_->enabled() || zielalarm_timer_->enabled();
 }
 
 std::string Tmain::effectiveCode() const {
-    const std::string& display = panel_.at("alarmnummer").caption;
+    const std::string& display = panel_.at(controls::alarmnummer).caption;
     if (state_.ziele_gewaehlt > 0) {
         return display;
     }

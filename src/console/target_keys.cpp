@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 #include "runtime/utf8.h"
 
@@ -34,9 +35,9 @@ void Tmain::ziel_umschalten(int n) {
         panel_.setTextColour(key, colours::red);
         panel_.setBold(key, true);
         const auto slot = static_cast<std::size_t>(n);
-        panel_.setCaption("alarmnummer", state_.ziel_code[slot]);
+        panel_.setCaption(controls::alarmnummer, state_.ziel_code[slot]);
         const TargetKind* kind = targetKind(state_.ziel_art[slot]);
-        panel_.setCaption("doppelton_label", kind != nullptr ? kind->letter() : "");
+        panel_.setCaption(controls::doppelton_label, kind != nullptr ? kind->letter() : "");
         ++state_.ziele_gewaehlt;
         freigabe_pruefen("zielwahl");
         // The target's kind chooses its program: the function keys take no input, but a key
@@ -48,8 +49,8 @@ void Tmain::ziel_umschalten(int n) {
     }
     panel_.setTextColour(key, colours::black);
     panel_.setBold(key, false);
-    panel_.setCaption("alarmnummer", "");
-    panel_.setCaption("doppelton_label", "");
+    panel_.setCaption(controls::alarmnummer, "");
+    panel_.setCaption(controls::doppelton_label, "");
     --state_.ziele_gewaehlt;
     if (state_.ziele_gewaehlt == 0) {
         freigabe_pruefen("zielwahl");
@@ -76,8 +77,8 @@ void Tmain::zielalarm_timerTimer() {
         return;
     }
     const auto slot = static_cast<std::size_t>(n);
-    panel_.setCaption("alarmnummer", state_.ziel_code[slot]);
-    panel_.setCaption("doppelton_label", "");
+    panel_.setCaption(controls::alarmnummer, state_.ziel_code[slot]);
+    panel_.setCaption(controls::doppelton_label, "");
     // The radio is down in the pause before each target, whatever tail the last one had.
     keying_.cutTail();
     ports_.loop.sleep(600);
@@ -88,7 +89,7 @@ void Tmain::zielalarm_timerTimer() {
     if (const TargetKind* kind = targetKind(state_.ziel_art[slot])) {
         if (kind->key != nullptr) {
             panel_.setDown(kind->key->name(), true);
-            panel_.setCaption("doppelton_label", kind->letter());
+            panel_.setCaption(controls::doppelton_label, kind->letter());
         }
         state_.doppelton_programm = kind->program;
     }

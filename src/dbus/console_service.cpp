@@ -10,6 +10,7 @@
 
 #include "console/tmain.h"
 #include "identity/program_identity.h"
+#include "panel/control_names.h"
 #include "script/key_script.h"
 
 namespace marrekstal {
@@ -126,11 +127,11 @@ QVariantMap ConsoleService::State() {
         }
     }
     return {
-        {"code", QString::fromStdString(console_.panel().at("alarmnummer").caption)},
-        {"letter", QString::fromStdString(console_.panel().at("doppelton_label").caption)},
-        {"readiness_lamp", lampOn(console_, "alarmfreigabean")},
-        {"transmit_lamp", lampOn(console_, "sendenan")},
-        {"receive_lamp", lampOn(console_, "empfang_an")},
+        {"code", QString::fromStdString(console_.panel().at(controls::alarmnummer).caption)},
+        {"letter", QString::fromStdString(console_.panel().at(controls::doppelton_label).caption)},
+        {"readiness_lamp", lampOn(console_, lamps::alarmfreigabe.lit)},
+        {"transmit_lamp", lampOn(console_, lamps::senden.lit)},
+        {"receive_lamp", lampOn(console_, lamps::empfang.lit)},
         {"alarm_running", console_.alarmRuns()},
         {"at_rest", console_.atRest()},
         {"locked", console_.state().schluessel_gesperrt >= 1},

@@ -3,31 +3,33 @@
 #include <array>
 #include <string_view>
 
+#include "panel/control_names.h"
+
 namespace marrekstal {
 
 namespace {
 // The two panels, the captions, the display and the dark lamps; a lit lamp lies above its dark
 // picture, so a press on a lamp drags only while the lamp is dark.
 constexpr std::array<std::string_view, 19> kDragControls = {
-    "Panel1",
-    "Panel13",
-    "Label1",
-    "Label2",
-    "Label3",
-    "alarmfreigabeaus",
-    "alarmfreigabeaus_400",
-    "empfang_aus",
-    "empfang_aus_400",
-    "anaus",
-    "anaus_400",
-    "sendenaus",
-    "Panel6",
-    "alarmnummer",
-    "doppelton_label",
-    "Panel7",
-    "Panel8",
-    "Panel18",
-    "Panel19",
+    controls::Panel1,
+    controls::Panel13,
+    controls::Label1,
+    controls::Label2,
+    controls::Label3,
+    lamps::alarmfreigabe.dark,
+    lamps::alarmfreigabe_400.dark,
+    lamps::empfang.dark,
+    lamps::empfang_400.dark,
+    lamps::anaus,
+    lamps::anaus_400,
+    lamps::senden.dark,
+    controls::Panel6,
+    controls::alarmnummer,
+    controls::doppelton_label,
+    controls::Panel7,
+    controls::Panel8,
+    controls::Panel18,
+    controls::Panel19,
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 // state. The order of the table is the stacking order (later lies above earlier).
 #include <string>
 
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 #include "panel/panel.h"
 
@@ -92,8 +93,8 @@ struct LayoutBuilder {
     }
 
     void push_key(const std::string& name, int column, int row, const std::string& text) const {
-        Control c =
-            base(name, ControlKind::PushKey, "Panel1", columnLeft(column), rowTop(row), kKey, kKey);
+        Control c = base(name, ControlKind::PushKey, controls::Panel1, columnLeft(column),
+                         rowTop(row), kKey, kKey);
         c.caption = text;
         c.font = kKeyLetter;
         c.text = colours::window_text;
@@ -115,8 +116,8 @@ struct LayoutBuilder {
 
     void latching_key(const std::string& name, int column, const std::string& text, Colour face,
                       Colour caption_colour, const Font& font, bool grouped) const {
-        Control c = base(name, ControlKind::LatchingKey, "Panel1", columnLeft(column), rowTop(3),
-                         kKey, kKey);
+        Control c = base(name, ControlKind::LatchingKey, controls::Panel1, columnLeft(column),
+                         rowTop(3), kKey, kKey);
         c.caption = text;
         c.face = face;
         c.text = caption_colour;
@@ -133,17 +134,19 @@ namespace {
 
 // The code display and the letter of the siren program, in their sunken frame.
 void addDisplays(const LayoutBuilder& b, const std::string& parent) {
-    Control frame = b.base("Panel6", ControlKind::Plate, parent, 312, 56, 177, 41);
+    Control frame = b.base(controls::Panel6, ControlKind::Plate, parent, 312, 56, 177, 41);
     frame.face = colours::grey;
     frame.bevel = Bevel::Sunken;
     b.add(frame);
-    Control code = b.base("alarmnummer", ControlKind::Label, "Panel6", 8, 0, 100, 37);
+    Control code =
+        b.base(controls::alarmnummer, ControlKind::Label, controls::Panel6, 8, 0, 100, 37);
     code.caption = "12345";
     code.font = kDisplay;
     code.text = colours::black;
     code.face = colours::grey;
     b.add(code);
-    Control letter = b.base("doppelton_label", ControlKind::Label, "Panel6", 144, -1, 20, 37);
+    Control letter =
+        b.base(controls::doppelton_label, ControlKind::Label, controls::Panel6, 144, -1, 20, 37);
     letter.caption = "F";
     letter.font = kDisplay;
     letter.text = colours::black;
@@ -155,11 +158,11 @@ void addDisplays(const LayoutBuilder& b, const std::string& parent) {
 // with their covers and the two Alarm keys.
 void addKeys(const LayoutBuilder& b, const std::string& parent) {
     Control key_switch =
-        b.base("schluessel_button", ControlKind::GlyphKey, parent, 528, 32, kKey, kKey);
+        b.base(controls::schluessel_button, ControlKind::GlyphKey, parent, 528, 32, kKey, kKey);
     key_switch.picture = "sch2";
     key_switch.face = colours::button_face;
     b.add(key_switch);
-    b.cover("deckel_schluessel", parent, 528, 32);
+    b.cover(controls::deckel_schluessel, parent, 528, 32);
 
     for (int d = 1; d <= 9; ++d) {
         b.push_key(keypad_key(d), (d - 1) % 3, (d - 1) / 3, std::to_string(d));
@@ -168,7 +171,7 @@ void addKeys(const LayoutBuilder& b, const std::string& parent) {
     b.push_key(clearKey(), 2, 3, "L");
 
     Control speak =
-        b.base("sprechtaste_button", ControlKind::ColourKey, parent, 528, 88, kKey, kKey);
+        b.base(controls::sprechtaste_button, ControlKind::ColourKey, parent, 528, 88, kKey, kKey);
     speak.caption = "S";
     speak.font = kKeyLetter;
     speak.text = colours::button_text;
@@ -187,40 +190,40 @@ void addKeys(const LayoutBuilder& b, const std::string& parent) {
         b.latching_key(key.name(), 4 + static_cast<int>(i), key.caption, colours::blue,
                        colours::white, kKeyLetter, true);
     }
-    b.latching_key("eGo", 0, "Alarm", colours::red, colours::window_text, kCaption, false);
-    b.latching_key("eGo2", 9, "Alarm", colours::red, colours::window_text, kCaption, false);
+    b.latching_key(controls::eGo, 0, "Alarm", colours::red, colours::window_text, kCaption, false);
+    b.latching_key(controls::eGo2, 9, "Alarm", colours::red, colours::window_text, kCaption, false);
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
         b.cover(kFunctionKeys[i].cover(), parent, columnLeft(4 + static_cast<int>(i)), rowTop(3));
     }
-    b.cover("blinddeckel1", parent, 192, 256);
-    b.cover("blinddeckel2", parent, 80, 256);
+    b.cover(controls::blinddeckel1, parent, 192, 256);
+    b.cover(controls::blinddeckel2, parent, 80, 256);
 }
 
 // The first panel: the console proper, with its lamps, displays, keypad and function keys.
 void addConsolePanel(const LayoutBuilder& b, const std::string& parent) {
     // Lines first: the caption plates lie above them and interrupt them.
-    b.line("Panel3", parent, 26, 24, 551, 1);
-    b.line("Panel5", parent, 26, 343, 551, 1);
-    b.line("Panel2", parent, 26, 348, 551, 1);
-    b.line("Panel4", parent, 26, 353, 551, 1);
-    b.caption_plate("Panel7", parent, 41, 336, 177, "Marrekstal Simulator");
-    b.caption_plate("Panel8", parent, kModel300Plate.left, 336, kModel300Plate.width,
+    b.line(controls::Panel3, parent, 26, 24, 551, 1);
+    b.line(controls::Panel5, parent, 26, 343, 551, 1);
+    b.line(controls::Panel2, parent, 26, 348, 551, 1);
+    b.line(controls::Panel4, parent, 26, 353, 551, 1);
+    b.caption_plate(controls::Panel7, parent, 41, 336, 177, "Marrekstal Simulator");
+    b.caption_plate(controls::Panel8, parent, kModel300Plate.left, 336, kModel300Plate.width,
                     kModel300Plate.caption);
     // The "Sirenenauslösung" bracket over the function keys.
-    b.line("Panel9", parent, 248, 237, 273, 1, false);
-    b.line("Panel11", parent, 248, 237, 1, 15, false);
-    b.line("Panel12", parent, 520, 237, 1, 15, false);
-    b.caption_plate("Panel10", parent, 314, 225, 139, "Sirenenauslösung", false);
+    b.line(controls::Panel9, parent, 248, 237, 273, 1, false);
+    b.line(controls::Panel11, parent, 248, 237, 1, 15, false);
+    b.line(controls::Panel12, parent, 520, 237, 1, 15, false);
+    b.caption_plate(controls::Panel10, parent, 314, 225, 139, "Sirenenauslösung", false);
 
-    b.label("Label2", parent, 32, 43, "Kontrolle");
-    b.lamp("alarmfreigabean", parent, 104, "freigabe_an", false);
-    b.lamp("alarmfreigabeaus", parent, 104, "freigabe_aus", true);
-    b.lamp("empfang_an", parent, 144, "empfang_an", true);
-    b.lamp("empfang_aus", parent, 144, "empfang_aus", true);
-    b.lamp("anaus", parent, 184, "power", true);
-    b.lamp("sendenan", parent, 224, "senden_an", false);
-    b.lamp("sendenaus", parent, 224, "senden_aus", true);
-    b.label("Label1", parent, 345, 32, "Alarmprogramm");
+    b.label(controls::Label2, parent, 32, 43, "Kontrolle");
+    b.lamp(lamps::alarmfreigabe.lit, parent, 104, "freigabe_an", false);
+    b.lamp(lamps::alarmfreigabe.dark, parent, 104, "freigabe_aus", true);
+    b.lamp(lamps::empfang.lit, parent, 144, "empfang_an", true);
+    b.lamp(lamps::empfang.dark, parent, 144, "empfang_aus", true);
+    b.lamp(lamps::anaus, parent, 184, "power", true);
+    b.lamp(lamps::senden.lit, parent, 224, "senden_an", false);
+    b.lamp(lamps::senden.dark, parent, 224, "senden_aus", true);
+    b.label(controls::Label1, parent, 345, 32, "Alarmprogramm");
 
     addDisplays(b, parent);
     addKeys(b, parent);
@@ -228,18 +231,18 @@ void addConsolePanel(const LayoutBuilder& b, const std::string& parent) {
 
 // The second panel of the /400 extension: its own lamps and thirty more target keys.
 void addExtensionPanel(const LayoutBuilder& b, const std::string& parent) {
-    b.line("Panel14", parent, 23, 24, 554, 1);
-    b.line("Panel15", parent, 23, 343, 554, 1);
-    b.line("Panel16", parent, 23, 348, 554, 1);
-    b.line("Panel17", parent, 23, 353, 554, 1);
-    b.caption_plate("Panel18", parent, 38, 336, 177, "Marrekstal Simulator");
-    b.caption_plate("Panel19", parent, 385, 336, 177, "Alarmgeber R 7400/400");
-    b.label("Label3", parent, 64, 43, "Kontrolle");
-    b.lamp("alarmfreigabean_400", parent, 136, "freigabe_an", false);
-    b.lamp("alarmfreigabeaus_400", parent, 136, "freigabe_aus", true);
-    b.lamp("empfang_an_400", parent, 176, "empfang_an", true);
-    b.lamp("empfang_aus_400", parent, 176, "empfang_aus", true);
-    b.lamp("anaus_400", parent, 216, "power", true);
+    b.line(controls::Panel14, parent, 23, 24, 554, 1);
+    b.line(controls::Panel15, parent, 23, 343, 554, 1);
+    b.line(controls::Panel16, parent, 23, 348, 554, 1);
+    b.line(controls::Panel17, parent, 23, 353, 554, 1);
+    b.caption_plate(controls::Panel18, parent, 38, 336, 177, "Marrekstal Simulator");
+    b.caption_plate(controls::Panel19, parent, 385, 336, 177, "Alarmgeber R 7400/400");
+    b.label(controls::Label3, parent, 64, 43, "Kontrolle");
+    b.lamp(lamps::alarmfreigabe_400.lit, parent, 136, "freigabe_an", false);
+    b.lamp(lamps::alarmfreigabe_400.dark, parent, 136, "freigabe_aus", true);
+    b.lamp(lamps::empfang_400.lit, parent, 176, "empfang_an", true);
+    b.lamp(lamps::empfang_400.dark, parent, 176, "empfang_aus", true);
+    b.lamp(lamps::anaus_400, parent, 216, "power", true);
     for (int number = kConsoleTargetKeys + 1; number <= kTargetKeys; ++number) {
         const int i = number - kConsoleTargetKeys - 1;
         b.target_key(number, parent, i % kTargetKeysPerRow, 1 + i / kTargetKeysPerRow, true,
@@ -249,7 +252,7 @@ void addExtensionPanel(const LayoutBuilder& b, const std::string& parent) {
 
 // A raised panel of 601 x 369 inside the window.
 void addPanel(const LayoutBuilder& b, const std::string& name, int left) {
-    Control p = b.base(name, ControlKind::Panel, "main", left, 0, 601, 369);
+    Control p = b.base(name, ControlKind::Panel, controls::main, left, 0, 601, 369);
     p.bevel = Bevel::RaisedOuterLoweredInner;
     p.face = colours::silver;
     b.add(p);
@@ -259,13 +262,13 @@ void addPanel(const LayoutBuilder& b, const std::string& name, int left) {
 
 void buildLayout(Panel& panel) {
     const LayoutBuilder b{panel};
-    Control window = b.base("main", ControlKind::Window, "", 0, 0, 1200, 369);
+    Control window = b.base(controls::main, ControlKind::Window, "", 0, 0, 1200, 369);
     window.face = colours::silver;
     b.add(window);
-    addPanel(b, "Panel1", 0);
-    addConsolePanel(b, "Panel1");
-    addPanel(b, "Panel13", 599);
-    addExtensionPanel(b, "Panel13");
+    addPanel(b, controls::Panel1, 0);
+    addConsolePanel(b, controls::Panel1);
+    addPanel(b, controls::Panel13, 599);
+    addExtensionPanel(b, controls::Panel13);
 }
 
 }  // namespace marrekstal

@@ -1,5 +1,6 @@
 #include "panel/panel.h"
 
+#include "panel/control_names.h"
 #include "runtime/console_error.h"
 
 namespace marrekstal {
@@ -151,13 +152,13 @@ void Panel::setWidth(const std::string& name, int width) {
     }
 }
 
-void Panel::setLamp(const std::string& lit, const std::string& dark, bool on) {
-    setVisible(lit, on);
-    setVisible(dark, !on);
+void Panel::setLamp(const LampPair& lamp, bool on) {
+    setVisible(lamp.lit, on);
+    setVisible(lamp.dark, !on);
 }
 
 void Panel::mousePress(const std::string& name) {
-    if (!at("main").enabled) {
+    if (!at(controls::main).enabled) {
         return;
     }
     programPress(name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "panel/control.h"
+#include "panel/control_names.h"
 
 namespace marrekstal {
 
@@ -59,7 +60,7 @@ class Panel : public PanelInput {
     void setLeft(const std::string& name, int left);
     void setWidth(const std::string& name, int width);
     // A lamp is two pictures at one place: switching on shows the lit one, hides the dark one.
-    void setLamp(const std::string& lit, const std::string& dark, bool on);
+    void setLamp(const LampPair& lamp, bool on);
 
     // The mouse on a key: press and release of the left button (a latching key acts as the
     // device's; other keys click on the release). `inside` tells whether the pointer was still

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "panel/control_names.h"
 #include "qt/panel_colours.h"
 #include "qt/panel_fonts.h"
 
@@ -38,7 +39,7 @@ MainWindow::MainWindow(const Panel& panel, PanelInput& input, Scheduler& loop)
       panel_(panel),
       loop_(loop),
       popup_(new QMenu(this)) {
-    setObjectName("main");
+    setObjectName(controls::main);
     setFocusPolicy(Qt::StrongFocus);
 
     popup_->setObjectName("einstellungsmenue");
@@ -61,7 +62,7 @@ MainWindow::MainWindow(const Panel& panel, PanelInput& input, Scheduler& loop)
 
     views_ = std::make_unique<PanelViews>(ViewContext{panel_, input, loop_, popup_, &drag_}, *this);
     views_->onWindowChanged([this](const Control& window) { followWindow(window); });
-    followWindow(panel_.at("main"));
+    followWindow(panel_.at(controls::main));
 
     // The window itself holds the focus until Tab moves it to a key.
     setFocus(Qt::OtherFocusReason);
@@ -198,7 +199,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), toQcolor(panel_.at("main").face));
+    p.fillRect(rect(), toQcolor(panel_.at(controls::main).face));
 }
 
 }  // namespace marrekstal

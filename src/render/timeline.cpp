@@ -7,6 +7,7 @@
 
 #include "config/settings_schema.h"
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 #include "signal/mixdown.h"
 
@@ -90,7 +91,7 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
         return;
     }
     const ConsoleState& state = console_->state();
-    if (stream_name == "AudioOut1") {
+    if (stream_name == streams::AudioOut1) {
         Call call{loop_.now(),
                   toneSetOf(console_->settings().tonsystem),
                   state.tonfolge,
@@ -106,12 +107,12 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
         }
         marked_sent_ = 0;
         calls_.push_back(std::move(call));
-    } else if (stream_name == "Doppelton_Out") {
+    } else if (stream_name == streams::Doppelton_Out) {
         const auto p = static_cast<std::size_t>(state.doppelton_programm);
         const bool known = p < state.doppelton_f1.size();
-        double_tones_.push_back(DoubleTone{loop_.now(), known ? state.doppelton_f1[p] : 0,
-                                           known ? state.doppelton_f2[p] : 0,
-                                           console_->panel().at("doppelton_label").caption});
+        double_tones_.push_back(DoubleTone{
+            loop_.now(), known ? state.doppelton_f1[p] : 0, known ? state.doppelton_f2[p] : 0,
+            console_->panel().at(controls::doppelton_label).caption});
     }
 }
 
@@ -152,7 +153,7 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
     for (std::size_t i = 0; i < double_tones_.size(); ++i) {
         const Ticks next = i + 1 < double_tones_.size() ? double_tones_[i + 1].opened : never;
         const auto played =
-            soundedBetween(sound.device("Doppelton_Out"), double_tones_[i].opened, next);
+            soundedBetween(sound.device(streams::Doppelton_Out), double_tones_[i].opened, next);
         if (!played) {
             continue;
         }
@@ -171,7 +172,7 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const Call& call = calls_[i];
         const Ticks next = i + 1 < calls_.size() ? calls_[i + 1].opened : never;
-        const auto played = soundedBetween(sound.device("AudioOut1"), call.opened, next);
+        const auto played = soundedBetween(sound.device(streams::AudioOut1), call.opened, next);
         if (!played) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "console/tmain.h"
+#include "panel/control_names.h"
 #include "panel/key_vocabulary.h"
 #include "runtime/utf8.h"
 #include "runtime/virtual_scheduler.h"
@@ -45,15 +46,17 @@ std::optional<Keys> clearKeyWord(const std::string& word) {
 }
 
 std::optional<Keys> twoHandReleaseWord(const std::string& word) {
-    return word == "alarm" ? std::optional<Keys>(Keys{"eGo", "eGo2"}) : std::nullopt;
+    return word == "alarm" ? std::optional<Keys>(Keys{controls::eGo, controls::eGo2})
+                           : std::nullopt;
 }
 
 std::optional<Keys> speakKey(const std::string& word) {
-    return word == "s" ? std::optional<Keys>(Keys{"sprechtaste_button"}) : std::nullopt;
+    return word == "s" ? std::optional<Keys>(Keys{controls::sprechtaste_button}) : std::nullopt;
 }
 
 std::optional<Keys> keySwitch(const std::string& word) {
-    return word == "schluessel" ? std::optional<Keys>(Keys{"schluessel_button"}) : std::nullopt;
+    return word == "schluessel" ? std::optional<Keys>(Keys{controls::schluessel_button})
+                                : std::nullopt;
 }
 
 // "z1" to "z50": a target key.
@@ -74,7 +77,7 @@ constexpr WordRule kRules[] = {
 
 // The keys whose click makes the console sound: the second Alarm key and the speak key.
 bool sounds(const std::string& key) {
-    return key == "eGo2" || key == "sprechtaste_button";
+    return key == controls::eGo2 || key == controls::sprechtaste_button;
 }
 
 }  // namespace

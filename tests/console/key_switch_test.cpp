@@ -1,5 +1,6 @@
 // The key switch: the lock of the panel's keys, and what opening gives back.
 #include "console/console_fixture.h"
+#include "panel/control_names.h"
 
 namespace marrekstal::testing {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(KeySwitchTest, LockDisablesTheTableOfKeysAndOpeningEnablesThem) {
     keys("123");
     TmainTestSeam::panel(main).setEnabled("button_f", true);
     TmainTestSeam::panel(main).setDown("button_f", true);
-    TmainTestSeam::panel(main).setLamp("sendenan", "sendenaus", true);
+    TmainTestSeam::panel(main).setLamp(lamps::senden, true);
 
     keys("schluessel");
     EXPECT_EQ(main.state().schluessel_gesperrt, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console_fixture.h"
+#include "panel/control_names.h"
 #include "runtime/whole_file.h"
 
 namespace marrekstal::testing {
@@ -522,7 +523,7 @@ TEST_F(SettingsAppliedTest, BadDoppelStopsTheLoadAtItsEntry) {
         // A call that the reset interrupts: a program chosen, lamps lit, window disabled.
         keys("345 P");
         ASSERT_EQ(main.state().doppelton_programm, 2);
-        TmainTestSeam::panel(main).setLamp("sendenan", "sendenaus", true);
+        TmainTestSeam::panel(main).setLamp(lamps::senden, true);
         TmainTestSeam::panel(main).setEnabled("main", false);
         reload(crlf(next));
 

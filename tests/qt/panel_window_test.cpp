@@ -1,6 +1,7 @@
 // The panel's window offscreen: every control where the layout puts it, input reaching the
 // model through the views, the keys' looks by pixels, the disabled window, the popup menu, and
 // pictures of both panels as artifacts.
+#include "panel/control_names.h"
 #include "qt/main_window.h"
 
 #include <gtest/gtest.h>
@@ -311,7 +312,7 @@ TEST_F(PanelWindowTest, ALitLampShowsItsColourAndADarkOneSilver) {
     };
     for (const LampCase& c : cases) {
         SCOPED_TRACE(c.lit);
-        panel.setLamp(c.lit, c.dark, true);
+        panel.setLamp({c.lit, c.dark}, true);
         EXPECT_TRUE(view(c.lit)->isVisibleTo(window.get()));
         EXPECT_FALSE(view(c.dark)->isVisibleTo(window.get()));
         const QImage lit = picture(c.lit);
@@ -322,7 +323,7 @@ TEST_F(PanelWindowTest, ALitLampShowsItsColourAndADarkOneSilver) {
         }
         EXPECT_EQ(at(lit, 0, 0), QColor(0, 0, 0));
         EXPECT_EQ(at(dark, 38, 38), QColor(0, 0, 0));
-        panel.setLamp(c.lit, c.dark, false);
+        panel.setLamp({c.lit, c.dark}, false);
         EXPECT_FALSE(view(c.lit)->isVisibleTo(window.get()));
         EXPECT_TRUE(view(c.dark)->isVisibleTo(window.get()));
     }
@@ -457,8 +458,8 @@ TEST_F(PanelWindowTest, PicturesOfBothPanels) {
     panel.setBold("zielbutton_6", true);
     panel.setEnabled("button_f", true);
     panel.setDown("button_f", true);
-    panel.setLamp("alarmfreigabean", "alarmfreigabeaus", true);
-    panel.setLamp("alarmfreigabean_400", "alarmfreigabeaus_400", true);
+    panel.setLamp(lamps::alarmfreigabe, true);
+    panel.setLamp(lamps::alarmfreigabe_400, true);
 
     panel.setWidth("main", 601);
     const QImage front = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
