@@ -20,6 +20,7 @@ test_packages=(
     python3 clang-format-14 libhamlib-utils
     lintian desktop-file-utils appstream man-db librsvg2-bin
     dbus-daemon libglib2.0-bin libxml2-utils
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 package_packages=(dpkg-dev file)
 fuzz_packages=(clang libclang-rt-14-dev)

@@ -43,6 +43,10 @@ struct LayoutBuilder {
         c.width = width;
         c.height = height;
         c.font = kDefault;
+        // Every key is reached by Tab, in the panel's reading order, so that the keyboard
+        // alone works the whole panel.
+        c.tab_stop = kind == ControlKind::LatchingKey || kind == ControlKind::ColourKey ||
+                     kind == ControlKind::PushKey || kind == ControlKind::GlyphKey;
         return c;
     }
 
@@ -103,14 +107,13 @@ struct LayoutBuilder {
     }
 
     void target_key(int number, const std::string& parent, int column, int row, bool visible,
-                    Colour text, bool tab_stop) const {
+                    Colour text) const {
         Control c = base(marrekstal::target_key(number), ControlKind::ColourKey, parent,
                          columnLeft(column), rowTop(row), kKey, kKey);
         c.caption = "EEEEE";
         c.text = text;
         c.face = colours::button_face;
         c.visible = visible;
-        c.tab_stop = tab_stop;
         add(c);
     }
 
@@ -182,7 +185,7 @@ void addKeys(const LayoutBuilder& b, const std::string& parent) {
         const int column = (number - 1) % kTargetKeysPerRow;
         const bool under_keypad = column < 4;
         b.target_key(number, parent, column, 1 + (number - 1) / kTargetKeysPerRow, !under_keypad,
-                     under_keypad ? colours::button_text : colours::black, under_keypad);
+                     under_keypad ? colours::button_text : colours::black);
     }
 
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
@@ -246,7 +249,7 @@ void addExtensionPanel(const LayoutBuilder& b, const std::string& parent) {
     for (int number = kConsoleTargetKeys + 1; number <= kTargetKeys; ++number) {
         const int i = number - kConsoleTargetKeys - 1;
         b.target_key(number, parent, i % kTargetKeysPerRow, 1 + i / kTargetKeysPerRow, true,
-                     colours::black, true);
+                     colours::black);
     }
 }
 

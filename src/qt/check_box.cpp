@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,12 +23,31 @@ CheckBoxView::CheckBoxView(CheckBox& box, Scheduler& loop, QWidget* parent)
     // No background of its own: the dialog's picture shows through.
     setAutoFillBackground(false);
     setFocusPolicy(Qt::TabFocus);
+    told_checked_ = box_.checked();
+    told_enabled_ = box_.enabled();
     refresh();
 }
 
 void CheckBoxView::refresh() {
     setFocusPolicy(box_.enabled() ? Qt::TabFocus : Qt::NoFocus);
     update();
+    QAccessible::State changed;
+    changed.checked = box_.checked() != told_checked_;
+    changed.disabled = box_.enabled() != told_enabled_;
+    told_checked_ = box_.checked();
+    told_enabled_ = box_.enabled();
+    if (changed.checked || changed.disabled) {
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CheckBoxView::clickLater() {
+    CheckBox& box = box_;
+    loop_.post([&box] {
+        box.mousePress();
+        box.mouseRelease();
+    });
 }
 
 void CheckBoxView::paintEvent(QPaintEvent*) {

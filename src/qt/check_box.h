@@ -19,8 +19,11 @@ class CheckBoxView : public QWidget {
     CheckBoxView(CheckBox& box, Scheduler& loop, QWidget* parent);
 
     CheckBox& box() const { return box_; }
-    // The model's look changed (state, enabled flag).
+    // The model's look changed (state, enabled flag); a screen reader hears of it.
     void refresh();
+    // A click from outside the mouse (a screen reader's toggle action): a press and a release,
+    // after the current handler, so that a message box does not hold the reader's call.
+    void clickLater();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +36,8 @@ class CheckBoxView : public QWidget {
     CheckBox& box_;
     Scheduler& loop_;
     bool held_ = false;  // a press of this view's that has not been released yet
+    bool told_checked_ = false;
+    bool told_enabled_ = true;
 };
 
 }  // namespace marrekstal

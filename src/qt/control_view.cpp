@@ -37,6 +37,11 @@ void ControlView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+bool ControlView::withinWindow() const {
+    const QWidget* top = window();
+    return isVisibleTo(top) && top->rect().contains(QRect(mapTo(top, QPoint(0, 0)), size()));
+}
+
 QSize ControlView::modelSize() const {
     return QSize(control_.width, control_.height);
 }

@@ -36,6 +36,9 @@ class ControlView : public QWidget {
     virtual void refresh();
     // The widget that holds the control's children (a sunken plate keeps them inside its edge).
     virtual QWidget* childHost() { return this; }
+    // Shown wholly inside the window: the second panel of a narrow window lies beyond its edge.
+    bool withinWindow() const;
+    const ViewContext& context() const { return context_; }
 
   protected:
     // The size the control has on screen; a label measures its text when the model leaves it 0.
@@ -50,7 +53,6 @@ class ControlView : public QWidget {
     const Panel& panel() const { return context_.panel; }
     PanelInput& input() const { return context_.input; }
     Scheduler& loop() const { return context_.loop; }
-    const ViewContext& context() const { return context_; }
 
   private:
     const Control& control_;

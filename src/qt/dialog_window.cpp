@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "qt/accessible_controls.h"
 #include "qt/panel_fonts.h"
 #include "runtime/embedded.h"
 
@@ -34,6 +35,7 @@ DialogWindow::DialogWindow(QWidget* main, QSize size, const QString& title, cons
     setFont(panelFont(Font{"MS Sans Serif", 11, false}));
     // The picture covers every pixel; nothing behind it needs clearing.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installAccessibleControls();
 }
 
 void DialogWindow::present() {

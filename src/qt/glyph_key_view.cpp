@@ -31,6 +31,10 @@ void GlyphKeyView::paintEvent(QPaintEvent*) {
     const bool sunken = heldInside();
     drawPushButton(p, rect(), toQcolor(c.face), sunken);
 
+    if (hasFocus()) {
+        drawFocusFrame(p, rect(), system_colours::window_text);
+    }
+
     QImage glyph = transparentGlyph(panelPicture(c.picture));
     if (glyph.isNull()) {
         return;

@@ -12,6 +12,14 @@ void KeyView::cancelPress() {
     space_held_ = false;
 }
 
+void KeyView::clickLater() {
+    PanelInput& in = input();
+    loop().post([&in, key = name()] {
+        in.mousePress(key);
+        in.mouseRelease(key, true);
+    });
+}
+
 void KeyView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) {
@@ -55,6 +63,18 @@ void KeyView::contextMenuEvent(QContextMenuEvent* event) {
 namespace marrekstal {
 
 void KeyView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        // Enter clicks at once, as a standard button does; holding it down clicks once.
+        if (!event->isAutoRepeat() && !space_held_ && !holding_) {
+            loop().dispatch([this] {
+                input().mousePress(name());
+                input().mouseRelease(name(), true);
+            });
+        }
+        return;
+    }
     if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
         ControlView::keyPressEvent(event);
         return;

@@ -8,13 +8,18 @@ namespace marrekstal {
 
 // A key forwards every left release that follows a press it forwarded, wherever the pointer
 // then is: a latching key clicks on the release even outside itself. Keys open no popup menu.
-// A key that has the focus is pressed by Space, as a standard button is, and shows a frame.
+// A key that has the focus is pressed by Space, as a standard button is, or clicked by Enter,
+// and shows a frame.
 class KeyView : public ControlView {
   public:
     using ControlView::ControlView;
 
     // While the window takes no input, a press held on a key is forgotten.
     void cancelPress();
+    // A click from outside the mouse (a screen reader's press action): a press and a release
+    // over the key, through the console's input after the current handler, so that a message
+    // box the click brings up does not hold the reader's call.
+    void clickLater();
 
   protected:
     // Standard keys look pressed while the button is held and the pointer is over them, or

@@ -40,6 +40,10 @@ void LatchingKeyView::paintEvent(QPaintEvent*) {
     p.setPen(c.enabled ? toQcolor(c.text) : system_colours::gray_text);
     p.drawText(c.down ? r.translated(0, 1) : r, Qt::AlignCenter | kCaptionFlags,
                QString::fromStdString(c.caption));
+    if (hasFocus()) {
+        // In the caption's colour, which stands out on every face (white on blue, black on red).
+        drawFocusFrame(p, r, toQcolor(c.text));
+    }
 }
 
 }  // namespace marrekstal

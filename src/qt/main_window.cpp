@@ -1,15 +1,18 @@
 #include "qt/main_window.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
 
 #include "panel/control_names.h"
+#include "qt/accessible_controls.h"
 #include "qt/panel_colours.h"
 #include "qt/panel_fonts.h"
 
@@ -41,6 +44,7 @@ MainWindow::MainWindow(const Panel& panel, PanelInput& input, Scheduler& loop)
       popup_(new QMenu(this)) {
     setObjectName(controls::main);
     setFocusPolicy(Qt::StrongFocus);
+    installAccessibleControls();
 
     popup_->setObjectName("einstellungsmenue");
     popup_->setFont(panelFont(Font{}));
@@ -78,18 +82,23 @@ void MainWindow::attachKeyboard(KeyState& keys, std::function<void(int)> key_dow
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    // Every tab stop in the panel's order, and whether it can take the focus now.
-    std::vector<std::pair<QWidget*, bool>> stops;
+    // Every tab stop in the panel's reading order, and whether it can take the focus now.
+    std::vector<std::pair<ControlView*, bool>> stops;
     for (const auto& control : panel_.controls()) {
-        QWidget* key = control->tab_stop ? view(control->name) : nullptr;
+        ControlView* key = control->tab_stop ? view(control->name) : nullptr;
         if (key == nullptr) {
             continue;
         }
         // A key beyond the window's edge (the second panel of a narrow window) is not shown.
-        const bool shown = control->visible && key->isVisibleTo(this) &&
-                           rect().contains(QRect(key->mapTo(this, QPoint(0, 0)), key->size()));
-        stops.emplace_back(key, shown && control->enabled);
+        stops.emplace_back(key, control->visible && control->enabled && key->withinWindow());
     }
+    const auto reading = [](const auto& a, const auto& b) {
+        const ControlView* x = a.first;
+        const ControlView* y = b.first;
+        return std::tuple(x->parentWidget()->x(), x->y(), x->x()) <
+               std::tuple(y->parentWidget()->x(), y->y(), y->x());
+    };
+    std::stable_sort(stops.begin(), stops.end(), reading);
     const auto n = static_cast<std::ptrdiff_t>(stops.size());
     std::ptrdiff_t from = next ? -1 : n;
     for (std::ptrdiff_t i = 0; i < n; ++i) {
@@ -108,6 +117,18 @@ bool MainWindow::focusNextPrevChild(bool next) {
     // No key can take it: the window keeps the focus itself.
     setFocus(reason);
     return true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const bool menu_key = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shift_f10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menu_key && !shift_f10) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QWidget* at = focusWidget() != nullptr ? focusWidget() : this;
+    popup_->popup(at->mapToGlobal(at->rect().center()));
 }
 
 MainWindow::~MainWindow() {

@@ -57,9 +57,11 @@ class MainWindow : public QWidget, public PanelObserver {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    // Tab and Shift+Tab: the next or the previous tab stop that is shown and enabled, in the
-    // panel's order, round the end.
+    // Tab and Shift+Tab: the next or the previous key that is shown and enabled, in the
+    // panel's reading order (panel by panel, row by row, left to right), round the end.
     bool focusNextPrevChild(bool next) override;
+    // The Menu key and Shift+F10 open the popup menu at the focused key, as a right click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void followWindow(const Control& window);

@@ -52,6 +52,7 @@ PanelViews::PanelViews(const ViewContext& context, QWidget& window) {
         }
         views_[control->name] = view;
         view->refresh();
+        notices_.follow(view);
     }
 }
 
@@ -73,11 +74,10 @@ void PanelViews::controlChanged(const Control& control) {
         if (window_changed_) {
             window_changed_(control);
         }
-        return;
-    }
-    if (ControlView* v = view(control.name)) {
+    } else if (ControlView* v = view(control.name)) {
         v->refresh();
     }
+    notices_.controlChanged(control);
 }
 
 }  // namespace marrekstal

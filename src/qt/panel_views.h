@@ -1,11 +1,13 @@
 // The views of all panel controls, made in the model's stacking order, and the one observer
-// that passes each change of the model on to the view of that name, synchronously.
+// that passes each change of the model on to the view of that name, synchronously, and to a
+// screen reader.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
 
+#include "qt/accessible_controls.h"
 #include "qt/control_view.h"
 
 namespace marrekstal {
@@ -28,6 +30,7 @@ class PanelViews : public PanelObserver {
 
   private:
     std::map<std::string, ControlView*> views_;
+    AccessibleNotices notices_;
     std::function<void(const Control&)> window_changed_;
 };
 

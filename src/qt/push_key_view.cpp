@@ -16,6 +16,9 @@ void PushKeyView::paintEvent(QPaintEvent*) {
     p.setFont(panelFont(c.font));
     drawKeyCaption(p, rect(), QString::fromStdString(c.caption), system_colours::window_text,
                    c.enabled, sunken);
+    if (hasFocus()) {
+        drawFocusFrame(p, rect(), system_colours::window_text);
+    }
 }
 
 }  // namespace marrekstal

@@ -88,9 +88,10 @@ TEST(PanelLayout, StackingAndStateAtCreation) {
     EXPECT_FALSE(panel.at("eGo").grouped);
     EXPECT_FALSE(panel.at("zielbutton_1").visible);
     EXPECT_TRUE(panel.at("zielbutton_1").tab_stop);
-    EXPECT_FALSE(panel.at("zielbutton_5").tab_stop);
+    EXPECT_TRUE(panel.at("zielbutton_5").tab_stop) << "every key is reached by Tab";
     EXPECT_EQ(panel.at("zielbutton_5").caption, "EEEEE");
-    EXPECT_FALSE(panel.at("Button1").tab_stop);
+    EXPECT_TRUE(panel.at("Button1").tab_stop);
+    EXPECT_FALSE(panel.at("alarmnummer").tab_stop);
     EXPECT_EQ(panel.at("alarmnummer").caption, "12345");
     EXPECT_TRUE(panel.at("empfang_an").visible);
     EXPECT_FALSE(panel.at("sendenan").visible);

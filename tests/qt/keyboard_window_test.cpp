@@ -145,6 +145,9 @@ TEST_F(KeyboardWindowTest, KeyEventsReachTheConsoleAsVirtualKeyCodes) {
         }
         release(c.qt_key, c.mods, c.scan, c.sym);
         EXPECT_EQ(keys.lowestDown(), -1);
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menu->close();  // the Menu key's
+        }
         window->setFocus();
     }
 }
@@ -267,44 +270,64 @@ TEST_F(KeyboardWindowTest, MouseButtonsAreKeysAndTheStateClearsWhenTheWindowLose
     EXPECT_EQ(keys.lowestDown(), -1) << "let go in another program, never reported";
 }
 
-TEST_F(KeyboardWindowTest, TabMovesThroughTheShownEnabledTabStopsInThePanelsOrder) {
-    // The wide window: the second panel's thirty keys, round the end both ways.
-    EXPECT_EQ(tabOrder(2, true), (std::vector<std::string>{"zielbutton_21", "zielbutton_22"}));
-    EXPECT_EQ(tabOrder(2, false), (std::vector<std::string>{"zielbutton_21", "zielbutton_50"}));
+TEST_F(KeyboardWindowTest, TabMovesThroughTheShownEnabledKeysInThePanelsReadingOrder) {
+    using Order = std::vector<std::string>;
+    const auto focus = [&](const char* key) { window->view(key)->setFocus(Qt::TabFocusReason); };
+    // Row by row, left to right: the key switch above the grid, the keypad's first row with
+    // the speak key at its end, then the keypad's second row and the target keys beside it.
+    EXPECT_EQ(tabOrder(9, true),
+              (Order{"schluessel_button", "Button1", "Button2", "Button3", "sprechtaste_button",
+                     "Button4", "Button5", "Button6", "zielbutton_5"}));
+    // Round the end both ways: the last key is the second panel's last target key.
+    window->setFocus();
+    EXPECT_EQ(tabOrder(2, false), (Order{"zielbutton_50", "zielbutton_49"}));
+    // The bottom row: the disabled Alarm and function keys are passed over, an enabled one is
+    // reached; then the second panel.
+    focus("Button10");
+    EXPECT_EQ(tabOrder(2, true), (Order{"Button11", "zielbutton_21"}));
+    panel.setEnabled("eGo2", true);
+    panel.setEnabled("button_f", true);
+    focus("Button11");
+    EXPECT_EQ(tabOrder(3, true), (Order{"button_f", "eGo2", "zielbutton_21"}));
     panel.setEnabled("zielbutton_22", false);
     panel.setVisible("zielbutton_23", false);
-    window->setFocus();
-    EXPECT_EQ(tabOrder(2, true), (std::vector<std::string>{"zielbutton_21", "zielbutton_24"}));
+    EXPECT_EQ(tabOrder(1, true), (Order{"zielbutton_24"}));
 
-    // Variant /100 shows the eight keys under the keypad, first in the order; the keys on the
-    // right of the first panel are never reached.
+    // Variant /100: the eight target keys in the keypad's place take its turn in the order.
     for (const int n : {1, 2, 3, 4, 11, 12, 13, 14}) {
         panel.setVisible("zielbutton_" + std::to_string(n), true);
     }
-    window->setFocus();
-    EXPECT_EQ(tabOrder(6, true),
-              (std::vector<std::string>{"zielbutton_1", "zielbutton_2", "zielbutton_3",
-                                        "zielbutton_4", "zielbutton_11", "zielbutton_12"}));
+    for (int d = 0; d <= 9; ++d) {
+        panel.setVisible(keypad_key(d), false);
+    }
+    focus("sprechtaste_button");
+    EXPECT_EQ(tabOrder(6, true), (Order{"zielbutton_1", "zielbutton_2", "zielbutton_3",
+                                        "zielbutton_4", "zielbutton_5", "zielbutton_6"}));
 
     // A focused key that goes away hands the focus on.
+    focus("zielbutton_12");
     panel.setVisible("zielbutton_12", false);
     EXPECT_EQ(window->focusWidget()->objectName(), QString("zielbutton_13"));
 
-    // The narrow window ends at the first panel, whose tab stops are hidden here.
-    for (const int n : {1, 2, 3, 4, 11, 13, 14}) {
-        panel.setVisible("zielbutton_" + std::to_string(n), false);
-    }
+    // The narrow window ends at the first panel; with no key to take it, the window keeps it.
     panel.setWidth("main", 601);
+    focus("eGo2");
+    EXPECT_EQ(tabOrder(1, true), (Order{"schluessel_button"}));
+    for (const auto& control : panel.controls()) {
+        if (control->tab_stop) {
+            panel.setEnabled(control->name, false);
+        }
+    }
     window->setFocus();
-    EXPECT_EQ(tabOrder(2, true), (std::vector<std::string>{"main", "main"}));
-    EXPECT_EQ(seen.size(), 14u) << "the console saw every Tab";
+    EXPECT_EQ(tabOrder(2, true), (Order{"main", "main"}));
+    EXPECT_EQ(seen.size(), 26u) << "the console saw every Tab";
 }
 
 TEST_F(KeyboardWindowTest, AFocusedKeyShowsItsFrameAndSpaceClicksItAfterTheConsoleSawTheKey) {
     std::vector<std::string> order;
     window->attachKeyboard(keys, [&](int code) { order.push_back("key " + std::to_string(code)); });
-    panel.onClick("zielbutton_21", [&] { order.push_back("click"); });
-    ControlView* target = window->view("zielbutton_21");
+    panel.onClick("schluessel_button", [&] { order.push_back("click"); });
+    ControlView* target = window->view("schluessel_button");
     // The frame's top edge, three pixels inside the key: a dot on every other pixel.
     const auto frame_top = [&] {
         const QImage key = target->grab().toImage();
@@ -321,10 +344,10 @@ TEST_F(KeyboardWindowTest, AFocusedKeyShowsItsFrameAndSpaceClicksItAfterTheConso
 
     key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20);
     key(handle(), QEvent::KeyPress, Qt::Key_Space, {}, 65, 0x20, true);  // auto-repeat
-    EXPECT_TRUE(panel.isPressed("zielbutton_21"));
+    EXPECT_TRUE(panel.isPressed("schluessel_button"));
     key(handle(), QEvent::KeyRelease, Qt::Key_Space, {}, 65, 0x20);
     EXPECT_EQ(order, (std::vector<std::string>{"key 9", "key 32", "key 32", "click"}));
-    EXPECT_FALSE(panel.isPressed("zielbutton_21"));
+    EXPECT_FALSE(panel.isPressed("schluessel_button"));
 
     // Space held as the focus moves on clicks nothing.
     order.clear();
@@ -332,7 +355,7 @@ TEST_F(KeyboardWindowTest, AFocusedKeyShowsItsFrameAndSpaceClicksItAfterTheConso
     press(Qt::Key_Tab);
     key(handle(), QEvent::KeyRelease, Qt::Key_Space, {}, 65, 0x20);
     EXPECT_EQ(order, (std::vector<std::string>{"key 32", "key 9"}));
-    EXPECT_FALSE(panel.isPressed("zielbutton_21"));
+    EXPECT_FALSE(panel.isPressed("schluessel_button"));
 }
 
 TEST_F(KeyboardWindowTest, TheWindowIsDraggedFromExactlyTheControlsThatCarryIt) {
