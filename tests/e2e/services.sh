@@ -128,11 +128,25 @@ start_session_bus() {
 }
 
 # The desktop the simulator runs on: a display and a sound server of this run, and with "bus"
-# its own session bus too.
-start_desktop() { # [bus]
+# its own session bus too; with "reader" also the accessibility bus a screen reader listens on.
+start_desktop() { # [bus|reader]
     start_xvfb
     start_pulseaudio
-    [ "${1:-}" != bus ] || start_session_bus
+    [ -z "${1:-}" ] || start_session_bus
+    [ "${1:-}" != reader ] || start_accessibility
+}
+
+# at-spi2-core's accessibility bus, as a desktop with a screen reader has it: the first question
+# for its address starts the bus launcher on the session bus, which opens the bus and starts the
+# registry there; both end with the session bus. Qt programs of the run speak to it as they do
+# when a reader is on.
+start_accessibility() {
+    accessibility_bus() {
+        timeout 5 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.a11y.Bus.GetAddress
+    }
+    wait_for 20 accessibility_bus || fail "the accessibility bus did not start"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 # A method of the simulator's console on the session bus, through gdbus; its answer on stdout,
