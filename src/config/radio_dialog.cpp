@@ -42,15 +42,14 @@ void RadioDialog::testClick() {
     testing_ = true;
     test_result_ = kTesting;
     changed();
-    ports_.tester(fields, kTestMs,
-                  [this, alive = std::weak_ptr<int>(alive_)](const std::string& error) {
-                      if (alive.expired()) {
-                          return;
-                      }
-                      testing_ = false;
-                      test_result_ = error.empty() ? kTestPassed : kNotKeyed + error;
-                      changed();
-                  });
+    ports_.tester(fields, kTestMs, [this, alive = alive_.watch()](const std::string& error) {
+        if (alive.ended()) {
+            return;
+        }
+        testing_ = false;
+        test_result_ = error.empty() ? kTestPassed : kNotKeyed + error;
+        changed();
+    });
 }
 
 void RadioDialog::schliessenClick() {

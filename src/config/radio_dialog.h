@@ -10,6 +10,7 @@
 
 #include "config/radio_settings.h"
 #include "runtime/console_error.h"
+#include "runtime/lifetime_token.h"
 
 namespace marrekstal {
 
@@ -77,7 +78,7 @@ class RadioDialog {
     bool visible_ = false;
     std::function<void()> changed_;
     std::function<void(bool)> visible_changed_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifetimeToken alive_;
 };
 
 }  // namespace marrekstal

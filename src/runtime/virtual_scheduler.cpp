@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/lifetime_token.h"
+
 namespace marrekstal {
 
 // One pending tick per timer that is on; a generation number makes ticks of an earlier
@@ -20,8 +22,8 @@ class VirtualScheduler::VirtualTimer : public Timer {
 
     void scheduleAt(Ticks due) {
         const std::uint64_t generation = generation_;
-        loop_.push(due, name_, [this, generation, due, guard = std::weak_ptr<int>(token_)] {
-            if (guard.expired() || generation != generation_) {
+        loop_.push(due, name_, [this, generation, due, guard = token_.watch()] {
+            if (guard.ended() || generation != generation_) {
                 return;
             }
             // Ticks missed while the loop was blocked are not queued up.
@@ -37,7 +39,7 @@ class VirtualScheduler::VirtualTimer : public Timer {
     VirtualScheduler& loop_;
     std::string name_;
     std::uint64_t generation_ = 0;
-    std::shared_ptr<int> token_ = std::make_shared<int>(0);
+    LifetimeToken token_;
 };
 
 VirtualScheduler::VirtualScheduler() = default;

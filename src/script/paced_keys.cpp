@@ -9,9 +9,9 @@ PacedKeys::PacedKeys(Scheduler& loop, Click click)
     // The key is pressed after the tick, not inside it: a message box that the key brings up
     // holds the thread in a loop of its own, and a timer does not tick again while its own tick
     // runs, so the keys after it would wait for the box to close instead of being ignored.
-    pace_->onTick([this, alive = std::weak_ptr<int>(alive_)] {
+    pace_->onTick([this, alive = alive_.watch()] {
         loop_.post([this, alive] {
-            if (!alive.expired()) {
+            if (!alive.ended()) {
                 pressNext();
             }
         });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lifetime_token.h"
 #include "runtime/scheduler.h"
 
 namespace marrekstal {
@@ -55,7 +56,7 @@ class PacedKeys {
     std::deque<std::shared_ptr<Script>> scripts_;
     std::size_t waiting_ = 0;
     // Gone with this object: a press posted by its last tick is dropped.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifetimeToken alive_;
 };
 
 }  // namespace marrekstal

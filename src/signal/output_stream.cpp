@@ -27,7 +27,7 @@ OutputStream::OutputStream(Scheduler& loop, std::unique_ptr<SoundDevice> device)
 
 OutputStream::~OutputStream() {
     // Notices still on their way belong to a released stream and are dropped.
-    alive_.reset();
+    alive_.end();
     if (device_open_) {
         device_->reset();
         device_->close();
@@ -49,9 +49,9 @@ bool OutputStream::Start() {
 
     const std::uint64_t generation = ++generation_;
     device_->setNoticeHandler(
-        [this, generation, &loop = loop_, alive = std::weak_ptr<int>(alive_)](DeviceNotice n) {
+        [this, generation, &loop = loop_, alive = alive_.watch()](DeviceNotice n) {
             loop.post([this, generation, n, alive] {
-                if (!alive.expired()) {
+                if (!alive.ended()) {
                     handleNotice(n, generation);
                 }
             });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/lifetime_token.h"
 #include "runtime/scheduler.h"
 #include "signal/sound_device.h"
 
@@ -79,7 +80,7 @@ class OutputStream {
     std::int32_t buffers_filled_ = 0;
     std::string error_text_;
     std::uint64_t generation_ = 0;  // one per opening; earlier openings' buffer notices are stale
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifetimeToken alive_;
 };
 
 }  // namespace marrekstal

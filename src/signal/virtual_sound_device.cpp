@@ -5,7 +5,7 @@
 namespace marrekstal {
 
 VirtualSoundDevice::~VirtualSoundDevice() {
-    pending_.reset();
+    pending_.end();
 }
 
 void VirtualSoundDevice::notify(DeviceNotice notice) {
@@ -48,8 +48,8 @@ bool VirtualSoundDevice::queue(std::span<const std::int16_t> samples, std::strin
     cursor_ = run.end();
     played_.push_back(std::move(run));
     const NoticeHandler handler = handler_;
-    loop_.callAt(cursor_, "buffer done", [handler, guard = std::weak_ptr<int>(pending_)] {
-        if (!guard.expired() && handler) {
+    loop_.callAt(cursor_, "buffer done", [handler, guard = pending_.watch()] {
+        if (!guard.ended() && handler) {
             handler(DeviceNotice::BufferDone);
         }
     });
@@ -66,7 +66,7 @@ void VirtualSoundDevice::reset() {
             static_cast<std::size_t>((now - last.start) / (kTicksPerSecond / last.rate)));
     }
     cursor_ = now;
-    pending_ = std::make_shared<int>(0);
+    pending_.renew();
 }
 
 void VirtualSoundDevice::close() {

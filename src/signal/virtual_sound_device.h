@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/lifetime_token.h"
 #include "runtime/virtual_scheduler.h"
 #include "signal/sound_device.h"
 
@@ -83,7 +84,7 @@ class VirtualSoundDevice : public SoundDevice {
     std::string queue_failure_;
     std::string failure_;
     std::vector<PlayedRun> played_;
-    std::shared_ptr<int> pending_ = std::make_shared<int>(0);  // reset() makes done notices stale
+    LifetimeToken pending_;  // reset() makes done notices stale
 };
 
 }  // namespace marrekstal
