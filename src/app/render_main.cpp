@@ -318,7 +318,7 @@ Rendering render(const Options& options, const SettingsSource& settings) {
     result.from = from;
     for (std::size_t i = 0; i + 1 < result.ptt.size(); i += 2) {
         result.timeline.addBand(result.ptt[i].at, result.ptt[i + 1].at - result.ptt[i].at,
-                                "Funkger\xC3\xA4t getastet");
+                                "Funkgerät getastet");
     }
     return result;
 }
@@ -366,7 +366,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     if (!rendering.sounded) {
-        say("die Tasten l\xC3\xB6sen keinen Klang aus; es wird nichts geschrieben");
+        say("die Tasten lösen keinen Klang aus; es wird nichts geschrieben");
         return kFailed;
     }
     if (!options.output.empty() &&
@@ -389,7 +389,7 @@ int main(int argc, char** argv) {
             std::printf("%s %.6f\n", change.on ? "getastet" : "freigegeben", seconds);
         }
         if (rendering.ptt.empty()) {
-            say("das Funkger\xC3\xA4t wurde nicht getastet (PTT im Abschnitt [Funkgeraet] ist "
+            say("das Funkgerät wurde nicht getastet (PTT im Abschnitt [Funkgeraet] ist "
                 "aus)");
         }
         std::fflush(stdout);

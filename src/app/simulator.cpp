@@ -48,7 +48,7 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     // The version check asks its web client during the start, before any window is shown.
     QtHttpClient http;
     ports.http = &http;
-    ports.update_adresse = update_adresse(std::getenv("MARREKSTAL_UPDATE_URL"));
+    ports.update_adresse = updateAddress(std::getenv("MARREKSTAL_UPDATE_URL"));
     // The radio, keyed only when kavtal.ini switches it on; it outlives the console.
     HamlibTransmitter radio(loop);
     ports.transmitter = &radio;

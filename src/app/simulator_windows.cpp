@@ -11,15 +11,16 @@ SimulatorWindows::SimulatorWindows(Tmain& console, Scheduler& loop, KeyState& ke
       main_(console.panel(), mouse != nullptr ? *mouse : console, loop) {
     main_.bindConsole(console);
     main_.attachKeyboard(keys, [&console](int key) { console.FormKeyDown(key); });
-    console.setWindow(this);
+    console.setObserver(this);
 }
 
 SimulatorWindows::~SimulatorWindows() {
-    console_.setWindow(nullptr);
+    console_.setObserver(nullptr);
 }
 
 void SimulatorWindows::createDialogs(const std::string& settings_path, ErrorSink& notices) {
-    info_ = std::make_unique<InfoDialogView>(&main_, console_.state().version, web_adresse());
+    info_ =
+        std::make_unique<InfoDialogView>(&main_, console_.state().version, configuredWebAddress());
     einstellung_ = std::make_unique<Teinstellung>(
         Teinstellung::Ports{settings_path, notices, [this] { console_.grundstellung(); }});
     einstellung_view_ = std::make_unique<SettingsDialogView>(*einstellung_, loop_, &main_);

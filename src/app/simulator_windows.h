@@ -8,7 +8,7 @@
 #include "config/radio_dialog.h"
 #include "config/settings_dialog.h"
 #include "config/target_key_editor.h"
-#include "console/console_window.h"
+#include "console/console_observer.h"
 #include "console/tmain.h"
 #include "dbus/console_service.h"
 #include "qt/info_dialog_view.h"
@@ -22,7 +22,7 @@ namespace marrekstal {
 // The console's window port in the program. A new dialog is a member here, made in
 // createDialogs and shown by its show function; a listener beside the window (the control
 // service) is told from the functions of the port it needs.
-class SimulatorWindows : public ConsoleWindow {
+class SimulatorWindows : public ConsoleObserver {
   public:
     // The main window over the console's panel, joined to the console both ways: the console
     // tells it every change and asks it for dialogs and closing; its menu, its close, the

@@ -27,7 +27,7 @@ class Tinfo {
     static constexpr int kWidth = 417;
     static constexpr int kHeight = 281;
     static constexpr const char* kTitle = "Marrekstal Simulator - Info";
-    static constexpr const char* kRightsNotice = "Alle Rechte vorbehalten \xC2\xA9 Marrekstal";
+    static constexpr const char* kRightsNotice = "Alle Rechte vorbehalten © Marrekstal";
 
     Tinfo(InfoDialogHost& host, std::string web_adresse);
 

@@ -96,7 +96,7 @@ std::string IniFile::readRefusal() const {
     if (!too_large_) {
         return "";
     }
-    return "kavtal.ini ist gr\xC3\xB6\xC3\x9F"
+    return "kavtal.ini ist größ"
            "er als 16 MiB und wird nicht gelesen: " +
            path_;
 }
@@ -273,7 +273,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     // The next start would refuse a file past the read limit and run on the defaults.
     if (next.size() > kMaxReadBytes) {
         throw ConsoleError(refused +
-                           ": die Datei w\xC3\xBCrde gr\xC3\xB6\xC3\x9F"
+                           ": die Datei würde größ"
                            "er als 16 MiB");
     }
 

@@ -89,7 +89,7 @@ std::string settingsPathBeside(const std::string& executable_directory);
 // What the operator is told once when the program cannot find its own folder.
 constexpr const char* kProgramFolderUnknown =
     "Der Ordner des Programms ist nicht zu finden. Es gelten die Voreinstellungen, und "
-    "Einstellungen k\xC3\xB6nnen nicht gespeichert werden.";
+    "Einstellungen können nicht gespeichert werden.";
 
 // The directory of the running program's executable, links resolved, with its trailing "/";
 // empty when the system cannot tell.

@@ -27,7 +27,7 @@ std::int32_t toInteger(const std::string& text) {
             return static_cast<std::int32_t>(value);
         }
     }
-    throw ConsoleError("'" + text + "' ist kein g\xC3\xBCltiger Integerwert");
+    throw ConsoleError("'" + text + "' ist kein gültiger Integerwert");
 }
 
 }  // namespace marrekstal

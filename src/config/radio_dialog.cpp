@@ -35,7 +35,7 @@ void RadioDialog::testClick() {
         return;
     }
     if (!ports_.tester) {
-        test_result_ = std::string(kNotKeyed) + "keine Funkger\xC3\xA4testeuerung vorhanden";
+        test_result_ = std::string(kNotKeyed) + "keine Funkgerätesteuerung vorhanden";
         changed();
         return;
     }
@@ -55,7 +55,7 @@ void RadioDialog::testClick() {
 void RadioDialog::schliessenClick() {
     if (fields.ptt) {
         if (const std::string problem = radioSettingsProblem(fields); !problem.empty()) {
-            ports_.messages.report(problem + "\rDas Funkger\xC3\xA4t wurde ausgeschaltet.");
+            ports_.messages.report(problem + "\rDas Funkgerät wurde ausgeschaltet.");
             fields.ptt = false;
             changed();
         }

@@ -24,11 +24,11 @@ class RadioDialog {
   public:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 266;
-    static constexpr const char* kTitle = "Marrekstal Simulator - Funkger\xC3\xA4t";
+    static constexpr const char* kTitle = "Marrekstal Simulator - Funkgerät";
     static constexpr int kTestMs = 1000;
-    static constexpr const char* kTesting = "Das Funkger\xC3\xA4t wird getastet \xE2\x80\xA6";
-    static constexpr const char* kTestPassed = "Das Funkger\xC3\xA4t wurde eine Sekunde getastet.";
-    static constexpr const char* kNotKeyed = "Das Funkger\xC3\xA4t kann nicht getastet werden: ";
+    static constexpr const char* kTesting = "Das Funkgerät wird getastet …";
+    static constexpr const char* kTestPassed = "Das Funkgerät wurde eine Sekunde getastet.";
+    static constexpr const char* kNotKeyed = "Das Funkgerät kann nicht getastet werden: ";
 
     // Keys the radio of `settings` for `ms`, then calls `done` with the empty text, or the
     // radio's own when it could not (on the console thread, later).

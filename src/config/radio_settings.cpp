@@ -34,9 +34,8 @@ void add(std::string& problem, const std::string& line) {
 }
 
 std::string outOfRange(const std::string& value, const NumberKey& k) {
-    return "'" + value + "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr " +
-           settingKey(k.setting).name + " (" + std::to_string(k.min) + " bis " +
-           std::to_string(k.max) + ")";
+    return "'" + value + "' ist kein gültiger Wert für " + settingKey(k.setting).name + " (" +
+           std::to_string(k.min) + " bis " + std::to_string(k.max) + ")";
 }
 
 bool knownKind(const std::string& art) {
@@ -61,8 +60,7 @@ bool hostAndPort(const std::string& text) {
 std::string radioSettingsProblem(const RadioSettings& s) {
     std::string problem;
     if (!knownKind(s.art)) {
-        add(problem,
-            "'" + s.art + "' ist keine g\xC3\xBCltige Art (RIG, RTS, DTR, CM108 oder RIGCTLD)");
+        add(problem, "'" + s.art + "' ist keine gültige Art (RIG, RTS, DTR, CM108 oder RIGCTLD)");
     }
     for (const NumberKey& k : kNumberKeys) {
         const int value = s.*k.field;
@@ -71,10 +69,9 @@ std::string radioSettingsProblem(const RadioSettings& s) {
         }
     }
     if (s.anschluss.empty()) {
-        add(problem, "Kein Anschluss des Funkger\xC3\xA4ts angegeben");
+        add(problem, "Kein Anschluss des Funkgeräts angegeben");
     } else if (s.art == "RIGCTLD" && !hostAndPort(s.anschluss)) {
-        add(problem, "'" + s.anschluss +
-                         "' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld");
+        add(problem, "'" + s.anschluss + "' ist keine gültige Adresse (Rechner:Port) für rigctld");
     }
     return problem;
 }
@@ -95,8 +92,7 @@ RadioSettings readRadioSettings(const IniFile& ini, std::string& problem) {
         }
     }
     if (file.option(Setting::PTT) == OnOff::Other) {
-        add(problem, "'" + file.text(Setting::PTT) +
-                         "' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr PTT (0 oder 1)");
+        add(problem, "'" + file.text(Setting::PTT) + "' ist kein gültiger Wert für PTT (0 oder 1)");
         return s;
     }
     // What is wrong with a radio left off matters to no one until it is switched on.

@@ -22,8 +22,8 @@ std::string settingsPath(SettingsPlace place);
 
 // What the operator is told once when the user's folder cannot be found.
 constexpr const char* kUserFolderUnknown =
-    "Der pers\xC3\xB6nliche Ordner ist nicht zu finden. Es gelten die Voreinstellungen, und "
-    "Einstellungen k\xC3\xB6nnen nicht gespeichert werden.";
+    "Der persönliche Ordner ist nicht zu finden. Es gelten die Voreinstellungen, und "
+    "Einstellungen können nicht gespeichert werden.";
 
 // Makes the folders missing on the way to the file at `path`, each readable by its owner
 // alone, as the XDG rules ask for a configuration folder. Empty when they are there, else the

@@ -32,7 +32,7 @@ constexpr std::array<SettingKey, kSettingCount> kSettingKeys = {{
      "1: a clip follows each alarm sent without a siren program; 0: none follows"},
     {Setting::Warteschleife, kEinstellung, "Warteschleife", "0", kOnOff, kDialog,
      "1: that clip is the 3 s hold; 0: the wake call. The dialog writes the wake call on with it"},
-    {Setting::Schluessel, kEinstellung, "Schl\xC3\xBCssel", "0", kOnOff, kDialog,
+    {Setting::Schluessel, kEinstellung, "Schlüssel", "0", kOnOff, kDialog,
      "1: the key switch fitted; 0: covered"},
     {Setting::Durchsage, kEinstellung, "Durchsage", "0", kOnOff, kDialog,
      "1: the speak key plays the announcement; 0: the radio sound"},

@@ -16,7 +16,7 @@ class Tzielwahl_edit_form {
   public:
     // The kinds in the list, in the order of the numbers stored as Doppel<n>.
     static constexpr const std::array<const char*, 7>& kEntries = kTargetKindNames;
-    static constexpr const char* kPrompt = "Bitte w\xC3\xA4hlen:";
+    static constexpr const char* kPrompt = "Bitte wählen:";
     // The address and the caption take at most five typed characters each.
     static constexpr std::size_t kTypedLimit = 5;
 

@@ -13,12 +13,12 @@ const std::string& configuredUpdateAddress() {
     return address;
 }
 
-const std::string& web_adresse() {
+const std::string& configuredWebAddress() {
     static const std::string address = MARREKSTAL_WEB_ADRESSE;
     return address;
 }
 
-std::string update_adresse(const char* override_url) {
+std::string updateAddress(const char* override_url) {
     if (override_url != nullptr && *override_url != '\0') {
         return override_url;
     }
@@ -98,8 +98,7 @@ std::optional<std::string> updateNotice(HttpClient& http, const std::function<Ti
         if (!newer) {
             return std::nullopt;
         }
-        return "Neue Version \"" + *shown +
-               "\" verf\xC3\xBCgbar!\n\rDownload unter: " + web_adresse;
+        return "Neue Version \"" + *shown + "\" verfügbar!\n\rDownload unter: " + web_adresse;
     } catch (...) {
         // The check fails silently: the start goes on as if it had found nothing.
         return std::nullopt;

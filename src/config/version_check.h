@@ -40,11 +40,11 @@ class HttpClient {
 
 // The addresses this build was configured with (a packager sets the real ones).
 const std::string& configuredUpdateAddress();
-const std::string& web_adresse();
+const std::string& configuredWebAddress();
 
 // The version file's address: `override_url` (the environment's MARREKSTAL_UPDATE_URL) when it
 // is set and not empty, else the configured one.
-std::string update_adresse(const char* override_url);
+std::string updateAddress(const char* override_url);
 
 // The request of each of the check's GETs.
 HttpRequest versionRequest(const std::string& update_adresse);

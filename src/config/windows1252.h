@@ -16,9 +16,9 @@ namespace marrekstal {
 std::string windows1252ToUtf8(std::string_view bytes);
 
 // The text composed (NFC) as far as the result is a character of the code page: a letter and
-// one combining accent become the accented letter ("e" and U+0301 become "\xC3\xA9"), and the
+// one combining accent become the accented letter ("e" and U+0301 become "é"), and the
 // few characters that composition replaces by one of the code page take its place (the
-// Angstrom sign becomes "\xC3\x85"). Everything else stays as it is.
+// Angstrom sign becomes "Å"). Everything else stays as it is.
 std::string composedForWindows1252(std::string_view text);
 
 // The bytes of `text`, composed as above, or nullopt when a character has no byte in the code

@@ -45,15 +45,15 @@ void Tmain::alarm_ausloesen() {
         manual_release_ = false;
         return;
     }
-    if (!zielalarm_timer_->enabled() && window_ != nullptr) {
+    if (!zielalarm_timer_->enabled() && observer_ != nullptr) {
         // The targets go out in ascending key order.
         std::vector<std::string> codes;
         for (int n = 1; n <= kTargetKeys; ++n) {
-            if (panel_.at(target_key(n)).text == colours::red) {
+            if (panel_.at(targetKey(n)).text == colours::red) {
                 codes.push_back(state_.ziel_code[static_cast<std::size_t>(n)]);
             }
         }
-        window_->alarmStarted(codes, "");
+        observer_->alarmStarted(codes, "");
     }
     state_.ziel_sendung_laeuft = 0;
     zielalarm_timer_->setEnabled(true);

@@ -11,7 +11,7 @@ namespace marrekstal {
 
 void Tmain::bindPanel() {
     for (int d = 0; d <= 9; ++d) {
-        panel_.onClick(keypad_key(d), [this, d] { ziffer_eingeben(d); });
+        panel_.onClick(keypadKey(d), [this, d] { ziffer_eingeben(d); });
     }
     panel_.onClick(clearKey(), handled([this] { Button11Click(); }));
 

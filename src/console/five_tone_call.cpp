@@ -18,8 +18,8 @@ void Tmain::fuenfton_senden() {
     }
     setWindowEnabled(false);
     sending_code_ = code;
-    if (manual_release_ && window_ != nullptr) {
-        window_->alarmStarted({code}, panel_.at(controls::doppelton_label).caption);
+    if (manual_release_ && observer_ != nullptr) {
+        observer_->alarmStarted({code}, panel_.at(controls::doppelton_label).caption);
     }
     state_.ziffern = toneIndices(code);
     buildTonePlan(state_.ziffern, toneSetOf(settings_.tonsystem), state_.tonfolge);
@@ -61,8 +61,8 @@ void Tmain::AudioOut1Stop() {
     if (nothingFollowsTheCall()) {
         keying_.end(TransmitKeying::Reason::Alarm);
     }
-    if (window_ != nullptr) {
-        window_->callSent(sending_code_);
+    if (observer_ != nullptr) {
+        observer_->callSent(sending_code_);
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 // The digits and the clear key.
 void enableKeypad(Panel& panel, bool enabled) {
     for (int d = 0; d <= 9; ++d) {
-        panel.setEnabled(keypad_key(d), enabled);
+        panel.setEnabled(keypadKey(d), enabled);
     }
     panel.setEnabled(clearKey(), enabled);
 }
@@ -30,7 +30,7 @@ void Tmain::schluessel_buttonClick() {
         state_.schluessel_gesperrt = 0;
         bool selected = false;
         for (int n = 1; n <= kTargetKeys; ++n) {
-            const std::string key = target_key(n);
+            const std::string key = targetKey(n);
             panel_.setEnabled(key, true);
             if (panel_.at(key).text == colours::red) {
                 selected = true;
@@ -48,7 +48,7 @@ void Tmain::schluessel_buttonClick() {
     panel_.setPicture(controls::schluessel_button, "sch1");
     state_.schluessel_gesperrt = 1;
     for (int n = 1; n <= kTargetKeys; ++n) {
-        panel_.setEnabled(target_key(n), false);
+        panel_.setEnabled(targetKey(n), false);
     }
     enableKeypad(panel_, false);
     // The chosen siren program stays chosen: the function keys keep their down state.

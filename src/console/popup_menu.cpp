@@ -1,35 +1,35 @@
-// The window around the console, and the panel's popup menu: the way to the settings, the radio,
+// The console's observer, and the panel's popup menu: the way to the settings, the radio,
 // the info dialog and closing, since the window has no title bar.
 #include "console/tmain.h"
 
 namespace marrekstal {
 
-void Tmain::setWindow(ConsoleWindow* window) {
-    window_ = window;
-    panel_.setObserver(window);
+void Tmain::setObserver(ConsoleObserver* observer) {
+    observer_ = observer;
+    panel_.setObserver(observer);
 }
 
 void Tmain::Einstellungen1Click() {
-    if (window_ != nullptr) {
-        window_->showSettingsDialog();
+    if (observer_ != nullptr) {
+        observer_->showSettingsDialog();
     }
 }
 
 void Tmain::Funkgeraet1Click() {
-    if (window_ != nullptr) {
-        window_->showRadioDialog();
+    if (observer_ != nullptr) {
+        observer_->showRadioDialog();
     }
 }
 
 void Tmain::Info1Click() {
-    if (window_ != nullptr) {
-        window_->showInfoDialog();
+    if (observer_ != nullptr) {
+        observer_->showInfoDialog();
     }
 }
 
 void Tmain::Schlieen1Click() {
-    if (window_ != nullptr) {
-        window_->closeWindow();
+    if (observer_ != nullptr) {
+        observer_->closeWindow();
     }
 }
 

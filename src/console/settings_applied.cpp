@@ -32,7 +32,7 @@ void fit(Panel& panel, const std::string& key, const std::string& cover, bool fi
 
 void showTargets(Panel& panel, std::initializer_list<int> numbers, bool visible) {
     for (int n : numbers) {
-        panel.setVisible(target_key(n), visible);
+        panel.setVisible(targetKey(n), visible);
     }
 }
 
@@ -55,7 +55,7 @@ void loadTargets(const std::vector<TargetSettings>& targets, ConsoleState& state
             throw ConsoleError(target.kind_error);
         }
         state.ziel_art[static_cast<std::size_t>(n)] = target.kind;
-        panel.setCaption(target_key(n), target.caption);
+        panel.setCaption(targetKey(n), target.caption);
     }
 }
 
@@ -172,7 +172,7 @@ void applyExtensions(const OptionSettings& file, ConsoleState& state, Panel& pan
     const bool on = variant_100 == OnOff::On;
     showTargets(panel, {1, 2, 3, 4, 11, 12, 13, 14}, on);
     for (int d = 0; d <= 9; ++d) {
-        panel.setVisible(keypad_key(d), !on);
+        panel.setVisible(keypadKey(d), !on);
     }
     state.variante_100 = on ? 1 : 0;
     if (on) {

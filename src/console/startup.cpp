@@ -108,7 +108,7 @@ void Tmain::loadRadioSettings() {
     keying_.setTiming(radio.vorlauf, radio.nachlauf, radio.sendezeitbegrenzung,
                       ports_.sound.startDelayMs());
     if (!problem.empty()) {
-        ports_.messages.report(problem + "\rDas Funkger\xC3\xA4t wird nicht getastet.");
+        ports_.messages.report(problem + "\rDas Funkgerät wird nicht getastet.");
     }
 }
 
@@ -149,7 +149,7 @@ void Tmain::ruhezustand() {
         panel_.setEnabled(functionKey(i), false);
     }
     for (int n = 1; n <= kTargetKeys; ++n) {
-        const std::string key = target_key(n);
+        const std::string key = targetKey(n);
         panel_.setTextColour(key, colours::black);
         panel_.setBold(key, false);
     }
@@ -183,8 +183,8 @@ std::function<void()> Tmain::handled(std::function<void()> handler) {
 
 void Tmain::tellRest() {
     const bool rest = atRest();
-    if (rest && !told_at_rest_ && window_ != nullptr) {
-        window_->backAtRest();
+    if (rest && !told_at_rest_ && observer_ != nullptr) {
+        observer_->backAtRest();
     }
     told_at_rest_ = rest;
 }

@@ -11,7 +11,7 @@ namespace marrekstal {
 
 void Tmain::bindTargets() {
     for (int n = 1; n <= kTargetKeys; ++n) {
-        panel_.onClick(target_key(n), [this, n] { zieltaste(n); });
+        panel_.onClick(targetKey(n), [this, n] { zieltaste(n); });
     }
     zielalarm_timer_->onTick(handled([this] { zielalarm_timerTimer(); }));
 }
@@ -23,14 +23,14 @@ void Tmain::zieltaste(int n) {
             ziel_umschalten(n);
         }
     } else if (state_.zieleditor == 1) {
-        if (window_ != nullptr) {
-            window_->showTargetEditor(n);
+        if (observer_ != nullptr) {
+            observer_->showTargetEditor(n);
         }
     }
 }
 
 void Tmain::ziel_umschalten(int n) {
-    const std::string key = target_key(n);
+    const std::string key = targetKey(n);
     if (panel_.at(key).text.isBlack()) {
         panel_.setTextColour(key, colours::red);
         panel_.setBold(key, true);
@@ -70,7 +70,7 @@ void Tmain::zielalarm_timerTimer() {
         return;
     }
     int n = 1;
-    while (n <= kTargetKeys && panel_.at(target_key(n)).text != colours::red) {
+    while (n <= kTargetKeys && panel_.at(targetKey(n)).text != colours::red) {
         ++n;
     }
     if (n > kTargetKeys) {
@@ -84,8 +84,8 @@ void Tmain::zielalarm_timerTimer() {
     ports_.loop.sleep(600);
     state_.ziel_sendung_laeuft = 1;
     state_.ziel_code[slot] = std::string("0");  // not the bare literal: GCC 12 warns on it falsely
-    panel_.setTextColour(target_key(n), colours::black);
-    panel_.setBold(target_key(n), false);
+    panel_.setTextColour(targetKey(n), colours::black);
+    panel_.setBold(targetKey(n), false);
     if (const TargetKind* kind = targetKind(state_.ziel_art[slot])) {
         if (kind->key != nullptr) {
             panel_.setDown(kind->key->name(), true);

@@ -11,7 +11,7 @@
 
 #include "config/settings_source.h"
 #include "config/version_check.h"
-#include "console/console_window.h"
+#include "console/console_observer.h"
 #include "console/key_state.h"
 #include "console/transmit_keying.h"
 #include "panel/key_vocabulary.h"
@@ -144,10 +144,10 @@ class Tmain : public PanelInput {
     void Funkgeraet1Click();
     void Info1Click();
     void Schlieen1Click();
-    // The window the console tells every change of its controls and asks for its dialogs and
-    // for closing; it joins after the console is made, before its creation handler. Null:
-    // there is none, and the menu items do nothing.
-    void setWindow(ConsoleWindow* window);
+    // The observer the console tells every change of its controls and event of its own, and
+    // asks for its dialogs and for closing; it joins after the console is made, before its
+    // creation handler. Null: there is none, and the menu items do nothing.
+    void setObserver(ConsoleObserver* observer);
 
     // The operator's mouse on a key, as the window forwards it: the key acts as its kind does,
     // and its click handler runs on the release.
@@ -212,7 +212,7 @@ class Tmain : public PanelInput {
     void loadRadioSettings();
 
     ConsolePorts ports_;
-    ConsoleWindow* window_ = nullptr;
+    ConsoleObserver* observer_ = nullptr;
     TransmitKeying keying_;
     ConsoleState state_;
     ProgramSettings settings_;

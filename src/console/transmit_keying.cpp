@@ -197,8 +197,8 @@ void TransmitKeying::limitReached() {
     tail_timer_->setEnabled(false);
     limited_ = active_[0] || active_[1];
     setKeyed(false, true);
-    messages_.report("Die Sendezeitbegrenzung hat das Funkger\xC3\xA4t nach " +
-                     std::to_string(limit_s_) + " Sekunden freigegeben.");
+    messages_.report("Die Sendezeitbegrenzung hat das Funkgerät nach " + std::to_string(limit_s_) +
+                     " Sekunden freigegeben.");
 }
 
 void TransmitKeying::reportFailure(const std::string& text) {
@@ -206,7 +206,7 @@ void TransmitKeying::reportFailure(const std::string& text) {
         return;
     }
     failure_told_ = true;
-    messages_.report("Das Funkger\xC3\xA4t kann nicht getastet werden: " + text);
+    messages_.report("Das Funkgerät kann nicht getastet werden: " + text);
 }
 
 }  // namespace marrekstal

@@ -9,7 +9,7 @@ void Tmain::nach_update_suchen() {
     }
     const auto notice = updateNotice(
         *ports_.http, [this] { return ports_.loop.now(); }, state_.version, ports_.update_adresse,
-        web_adresse());
+        configuredWebAddress());
     if (notice) {
         ports_.messages.report(*notice);
     }

@@ -122,7 +122,7 @@ QVariantMap ConsoleService::State() {
     }
     QList<int> targets;
     for (int n = 1; n <= kTargetKeys; ++n) {
-        if (console_.panel().at(target_key(n)).text == colours::red) {
+        if (console_.panel().at(targetKey(n)).text == colours::red) {
             targets << n;
         }
     }

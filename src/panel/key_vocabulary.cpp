@@ -10,7 +10,7 @@ constexpr std::string_view kKeypadPrefix = "Button";
 constexpr int kClearKeyNumber = 11;
 }  // namespace
 
-std::string target_key(int n) {
+std::string targetKey(int n) {
     return std::string(kTargetPrefix) + std::to_string(n);
 }
 
@@ -22,10 +22,10 @@ int targetKeyNumber(std::string_view name) {
     int n = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     const bool whole = error == std::errc() && end == digits.data() + digits.size();
-    return whole && target_key(n) == name && n >= 1 && n <= kTargetKeys ? n : 0;
+    return whole && targetKey(n) == name && n >= 1 && n <= kTargetKeys ? n : 0;
 }
 
-std::string keypad_key(int d) {
+std::string keypadKey(int d) {
     return std::string(kKeypadPrefix) + std::to_string(d == 0 ? 10 : d);
 }
 

@@ -16,13 +16,13 @@ constexpr int kTargetKeys = 50;
 constexpr int kConsoleTargetKeys = 20;
 
 // "zielbutton_" and n, for n = 1 to kTargetKeys.
-std::string target_key(int n);
+std::string targetKey(int n);
 // The number of a target key's name, or 0 for any other name.
 int targetKeyNumber(std::string_view name);
 
 // The keypad key of digit d (0 to 9): the digits 1 to 9 are "Button1" to "Button9", 0 is
 // "Button10".
-std::string keypad_key(int d);
+std::string keypadKey(int d);
 // The clear key "L", the last of the keypad.
 std::string clearKey();
 

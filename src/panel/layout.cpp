@@ -58,8 +58,8 @@ struct LayoutBuilder {
         add(c);
     }
 
-    void caption_plate(const std::string& name, const std::string& parent, int left, int top,
-                       int width, const std::string& text, bool visible = true) const {
+    void captionPlate(const std::string& name, const std::string& parent, int left, int top,
+                      int width, const std::string& text, bool visible = true) const {
         Control c = base(name, ControlKind::Plate, parent, left, top, width, 25);
         c.caption = text;
         c.font = kCaption;
@@ -96,7 +96,7 @@ struct LayoutBuilder {
         add(c);
     }
 
-    void push_key(const std::string& name, int column, int row, const std::string& text) const {
+    void pushKey(const std::string& name, int column, int row, const std::string& text) const {
         Control c = base(name, ControlKind::PushKey, controls::Panel1, columnLeft(column),
                          rowTop(row), kKey, kKey);
         c.caption = text;
@@ -106,9 +106,9 @@ struct LayoutBuilder {
         add(c);
     }
 
-    void target_key(int number, const std::string& parent, int column, int row, bool visible,
+    void targetKey(int number, const std::string& parent, int column, int row, bool visible,
                     Colour text) const {
-        Control c = base(marrekstal::target_key(number), ControlKind::ColourKey, parent,
+        Control c = base(marrekstal::targetKey(number), ControlKind::ColourKey, parent,
                          columnLeft(column), rowTop(row), kKey, kKey);
         c.caption = "EEEEE";
         c.text = text;
@@ -117,8 +117,8 @@ struct LayoutBuilder {
         add(c);
     }
 
-    void latching_key(const std::string& name, int column, const std::string& text, Colour face,
-                      Colour caption_colour, const Font& font, bool grouped) const {
+    void latchingKey(const std::string& name, int column, const std::string& text, Colour face,
+                     Colour caption_colour, const Font& font, bool grouped) const {
         Control c = base(name, ControlKind::LatchingKey, controls::Panel1, columnLeft(column),
                          rowTop(3), kKey, kKey);
         c.caption = text;
@@ -168,10 +168,10 @@ void addKeys(const LayoutBuilder& b, const std::string& parent) {
     b.cover(controls::deckel_schluessel, parent, 528, 32);
 
     for (int d = 1; d <= 9; ++d) {
-        b.push_key(keypad_key(d), (d - 1) % 3, (d - 1) / 3, std::to_string(d));
+        b.pushKey(keypadKey(d), (d - 1) % 3, (d - 1) / 3, std::to_string(d));
     }
-    b.push_key(keypad_key(0), 1, 3, "0");
-    b.push_key(clearKey(), 2, 3, "L");
+    b.pushKey(keypadKey(0), 1, 3, "0");
+    b.pushKey(clearKey(), 2, 3, "L");
 
     Control speak =
         b.base(controls::sprechtaste_button, ControlKind::ColourKey, parent, 528, 88, kKey, kKey);
@@ -184,17 +184,17 @@ void addKeys(const LayoutBuilder& b, const std::string& parent) {
     for (int number = 1; number <= kConsoleTargetKeys; ++number) {
         const int column = (number - 1) % kTargetKeysPerRow;
         const bool under_keypad = column < 4;
-        b.target_key(number, parent, column, 1 + (number - 1) / kTargetKeysPerRow, !under_keypad,
+        b.targetKey(number, parent, column, 1 + (number - 1) / kTargetKeysPerRow, !under_keypad,
                      under_keypad ? colours::button_text : colours::black);
     }
 
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
         const FunctionKey& key = kFunctionKeys[i];
-        b.latching_key(key.name(), 4 + static_cast<int>(i), key.caption, colours::blue,
-                       colours::white, kKeyLetter, true);
+        b.latchingKey(key.name(), 4 + static_cast<int>(i), key.caption, colours::blue,
+                      colours::white, kKeyLetter, true);
     }
-    b.latching_key(controls::eGo, 0, "Alarm", colours::red, colours::window_text, kCaption, false);
-    b.latching_key(controls::eGo2, 9, "Alarm", colours::red, colours::window_text, kCaption, false);
+    b.latchingKey(controls::eGo, 0, "Alarm", colours::red, colours::window_text, kCaption, false);
+    b.latchingKey(controls::eGo2, 9, "Alarm", colours::red, colours::window_text, kCaption, false);
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
         b.cover(kFunctionKeys[i].cover(), parent, columnLeft(4 + static_cast<int>(i)), rowTop(3));
     }
@@ -209,14 +209,14 @@ void addConsolePanel(const LayoutBuilder& b, const std::string& parent) {
     b.line(controls::Panel5, parent, 26, 343, 551, 1);
     b.line(controls::Panel2, parent, 26, 348, 551, 1);
     b.line(controls::Panel4, parent, 26, 353, 551, 1);
-    b.caption_plate(controls::Panel7, parent, 41, 336, 177, "Marrekstal Simulator");
-    b.caption_plate(controls::Panel8, parent, kModel300Plate.left, 336, kModel300Plate.width,
-                    kModel300Plate.caption);
+    b.captionPlate(controls::Panel7, parent, 41, 336, 177, "Marrekstal Simulator");
+    b.captionPlate(controls::Panel8, parent, kModel300Plate.left, 336, kModel300Plate.width,
+                   kModel300Plate.caption);
     // The "Sirenenauslösung" bracket over the function keys.
     b.line(controls::Panel9, parent, 248, 237, 273, 1, false);
     b.line(controls::Panel11, parent, 248, 237, 1, 15, false);
     b.line(controls::Panel12, parent, 520, 237, 1, 15, false);
-    b.caption_plate(controls::Panel10, parent, 314, 225, 139, "Sirenenauslösung", false);
+    b.captionPlate(controls::Panel10, parent, 314, 225, 139, "Sirenenauslösung", false);
 
     b.label(controls::Label2, parent, 32, 43, "Kontrolle");
     b.lamp(lamps::alarmfreigabe.lit, parent, 104, "freigabe_an", false);
@@ -238,8 +238,8 @@ void addExtensionPanel(const LayoutBuilder& b, const std::string& parent) {
     b.line(controls::Panel15, parent, 23, 343, 554, 1);
     b.line(controls::Panel16, parent, 23, 348, 554, 1);
     b.line(controls::Panel17, parent, 23, 353, 554, 1);
-    b.caption_plate(controls::Panel18, parent, 38, 336, 177, "Marrekstal Simulator");
-    b.caption_plate(controls::Panel19, parent, 385, 336, 177, "Alarmgeber R 7400/400");
+    b.captionPlate(controls::Panel18, parent, 38, 336, 177, "Marrekstal Simulator");
+    b.captionPlate(controls::Panel19, parent, 385, 336, 177, "Alarmgeber R 7400/400");
     b.label(controls::Label3, parent, 64, 43, "Kontrolle");
     b.lamp(lamps::alarmfreigabe_400.lit, parent, 136, "freigabe_an", false);
     b.lamp(lamps::alarmfreigabe_400.dark, parent, 136, "freigabe_aus", true);
@@ -248,7 +248,7 @@ void addExtensionPanel(const LayoutBuilder& b, const std::string& parent) {
     b.lamp(lamps::anaus_400, parent, 216, "power", true);
     for (int number = kConsoleTargetKeys + 1; number <= kTargetKeys; ++number) {
         const int i = number - kConsoleTargetKeys - 1;
-        b.target_key(number, parent, i % kTargetKeysPerRow, 1 + i / kTargetKeysPerRow, true,
+        b.targetKey(number, parent, i % kTargetKeysPerRow, 1 + i / kTargetKeysPerRow, true,
                      colours::black);
     }
 }

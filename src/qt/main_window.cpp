@@ -30,7 +30,7 @@ struct MenuItem {
 };
 constexpr MenuItem kMenuItems[] = {
     {"Einstellungen1", "&Einstellungen", [](Tmain& c) { c.Einstellungen1Click(); }, false},
-    {"Funkgeraet1", "&Funkger\xC3\xA4t", [](Tmain& c) { c.Funkgeraet1Click(); }, false},
+    {"Funkgeraet1", "&Funkgerät", [](Tmain& c) { c.Funkgeraet1Click(); }, false},
     {"Info1", "&Info", [](Tmain& c) { c.Info1Click(); }, false},
     {"Schlieen1", "&Schließen", [](Tmain& c) { c.Schlieen1Click(); }, true},
 };

@@ -79,8 +79,7 @@ std::string QtHttpClient::get(const HttpRequest& request) {
     // Qt looks the name up again once it is known to resolve; its answer is then at hand.
     if (QHostAddress literal; !literal.setAddress(url.host())) {
         if (!NameLookup(url.host().toStdString()).resolvedWithin(request.deadline_ms)) {
-            throw HttpError("der Name " + url.host().toStdString() +
-                            " ist nicht aufzul\xC3\xB6sen");
+            throw HttpError("der Name " + url.host().toStdString() + " ist nicht aufzulösen");
         }
     }
     const qint64 left = request.deadline_ms - spent.elapsed();

@@ -33,10 +33,8 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
                    QString::fromUtf8(RadioDialog::kTitle), "funkgeraet"),
       model_(model),
       loop_(loop),
-      ptt_box_("ptt_checkbox", "Funkger\xC3\xA4t beim Senden tasten (PTT)",
-               DialogPlace{16, 30, 240, 15}) {
-    QLabel* heading =
-        addLabel("Label1", QRect(16, 8, 80, 13), QString::fromUtf8("Funkger\xC3\xA4t:"));
+      ptt_box_("ptt_checkbox", "Funkgerät beim Senden tasten (PTT)", DialogPlace{16, 30, 240, 15}) {
+    QLabel* heading = addLabel("Label1", QRect(16, 8, 80, 13), QString::fromUtf8("Funkgerät:"));
     QFont underlined = heading->font();
     underlined.setUnderline(true);
     heading->setFont(underlined);
@@ -89,7 +87,7 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
     connect(test_button_, &QPushButton::clicked, this,
             [this] { loop_.dispatch([this] { model_.testClick(); }); });
 
-    close_button_ = new QPushButton(QString::fromUtf8("&Schlie\xC3\x9F"
+    close_button_ = new QPushButton(QString::fromUtf8("&Schließ"
                                                       "en"),
                                     this);
     close_button_->setObjectName("schliessen_button");

@@ -59,7 +59,7 @@ std::string clipLabel(std::span<const std::uint8_t> image) {
     for (const ClipName& clip : clip_names) {
         const auto stored = findClip(clip.name);
         if (stored && stored->data() == image.data()) {
-            return std::string(clip.label) + " \xE2\x80\x9E" + clip.name + "\xE2\x80\x9C";
+            return std::string(clip.label) + " „" + clip.name + "“";
         }
     }
     return "Klang";
@@ -69,7 +69,7 @@ std::string clipLabel(std::span<const std::uint8_t> image) {
 
 void TimelineRecorder::attach(Tmain& console) {
     console_ = &console;
-    console.setWindow(this);
+    console.setObserver(this);
 }
 
 void TimelineRecorder::controlChanged(const Control& control) {
@@ -99,7 +99,7 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
                   console_->effectiveCode(),
                   {}};
         if (marked_sent_ != 0 && state.ziele_gewaehlt > 0) {
-            const std::string key = target_key(marked_sent_);
+            const std::string key = targetKey(marked_sent_);
             call.target = console_->panel().at(key).caption;
             if (call.target.find_first_not_of(" \t\r\n") == std::string::npos) {
                 call.target = "Zielwahltaste " + std::to_string(marked_sent_);

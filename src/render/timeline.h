@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console_window.h"
+#include "console/console_observer.h"
 #include "panel/key_vocabulary.h"
 #include "panel/panel.h"
 #include "runtime/scheduler.h"
@@ -60,7 +60,7 @@ struct Timeline {
 // sound card before the console is made, then attach the console: it becomes the console's
 // window, which watches the panel for the target key that a serial alarm marks as sent just
 // before its call, and has no dialog to show and nothing to close.
-class TimelineRecorder : public StreamOpenWatcher, public ConsoleWindow {
+class TimelineRecorder : public StreamOpenWatcher, public ConsoleObserver {
   public:
     explicit TimelineRecorder(const Scheduler& loop) : loop_(loop) {}
     void attach(Tmain& console);

@@ -42,7 +42,7 @@ std::string xmlText(std::string_view text) {
         at += c.length;
         if (!c.code_point || (*c.code_point < 0x20 && *c.code_point != '\t') ||
             *c.code_point == 0xFFFE || *c.code_point == 0xFFFF) {
-            out += "\xEF\xBF\xBD";
+            out += "�";
             continue;
         }
         switch (*c.code_point) {

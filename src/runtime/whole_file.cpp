@@ -16,7 +16,7 @@ namespace marrekstal {
 
 namespace {
 
-constexpr const char* kNotRegular = "keine gew\xC3\xB6hnliche Datei";
+constexpr const char* kNotRegular = "keine gewöhnliche Datei";
 
 std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -65,7 +65,7 @@ std::string FileContent::reason() const {
         case Status::NotRegular:
             return kNotRegular;
         case Status::TooLarge:
-            return "gr\xC3\xB6\xC3\x9F"
+            return "größ"
                    "er als 16 MiB";
         case Status::Missing:
         case Status::Unreadable:

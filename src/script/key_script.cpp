@@ -23,7 +23,7 @@ std::optional<Keys> keypadDigits(const std::string& word) {
     }
     Keys keys;
     for (char digit : word) {
-        keys.push_back(keypad_key(digit - '0'));
+        keys.push_back(keypadKey(digit - '0'));
     }
     return keys;
 }
@@ -66,7 +66,7 @@ std::optional<Keys> targetKeyWord(const std::string& word) {
         return std::nullopt;
     }
     const int n = std::stoi(word.substr(1));
-    return n <= kTargetKeys ? std::optional<Keys>(Keys{target_key(n)}) : std::nullopt;
+    return n <= kTargetKeys ? std::optional<Keys>(Keys{targetKey(n)}) : std::nullopt;
 }
 
 // A new word: a rule above, a line here and one in kKeyScriptWords.

@@ -144,9 +144,9 @@ TEST(VersionCheck, BothRequestsTogetherEndWithinFiveSeconds) {
 }
 
 TEST(VersionCheck, TheEnvironmentRedirectsOnlyTheVersionFile) {
-    EXPECT_EQ(update_adresse(nullptr), configuredUpdateAddress());
-    EXPECT_EQ(update_adresse(""), configuredUpdateAddress());
-    EXPECT_EQ(update_adresse("http://127.0.0.1:8080/files/kavtalversion.txt"),
+    EXPECT_EQ(updateAddress(nullptr), configuredUpdateAddress());
+    EXPECT_EQ(updateAddress(""), configuredUpdateAddress());
+    EXPECT_EQ(updateAddress("http://127.0.0.1:8080/files/kavtalversion.txt"),
               "http://127.0.0.1:8080/files/kavtalversion.txt");
 }
 

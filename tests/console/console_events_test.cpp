@@ -8,7 +8,7 @@
 namespace marrekstal::testing {
 namespace {
 
-class EventWindow : public RecordingConsoleWindow {
+class EventWindow : public RecordingConsoleObserver {
   public:
     explicit EventWindow(const VirtualScheduler& loop) : loop_(loop) {}
     void alarmStarted(const std::vector<std::string>& codes, const std::string& program) override {
@@ -45,7 +45,7 @@ class ConsoleEventsTest : public ConsoleTest, public ::testing::WithParamInterfa
 
 TEST_P(ConsoleEventsTest, AreToldInOrderAtTheirTimes) {
     EventWindow window(loop);
-    console_window = &window;
+    console_observer = &window;
     settingsFile(GetParam().settings);
     Tmain& main = start();
     keys(GetParam().keys);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 // stream follows: it is at rest at once, and says so.
 TEST_F(ConsoleTest, ASaveThatEndsAnAlarmTellsTheRest) {
     EventWindow window(loop);
-    console_window = &window;
+    console_observer = &window;
     settingsFile("[Einstellung]\r\nWeckruf=1\r\n");
     Tmain& main = start();
     keys("12345 alarm");

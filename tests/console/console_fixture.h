@@ -39,7 +39,7 @@ struct TmainTestSeam {
 namespace marrekstal::testing {
 
 // The window around the console, recording what the console asked of it.
-class RecordingConsoleWindow : public ConsoleWindow {
+class RecordingConsoleObserver : public ConsoleObserver {
   public:
     void controlChanged(const Control& control) override { changed.push_back(control.name); }
     void showSettingsDialog() override { asked.push_back("einstellung"); }
@@ -67,7 +67,7 @@ class ConsoleTest : public ::testing::Test {
                            clips.get(), &keyboard, http};
         ports.transmitter = radio;
         console = std::make_unique<Tmain>(std::move(ports));
-        console->setWindow(console_window);
+        console->setObserver(console_observer);
         loop.dispatch([&] { console->FormCreate(); });
         return *console;
     }
@@ -99,7 +99,7 @@ class ConsoleTest : public ::testing::Test {
     HttpClient* http = nullptr;    // the version check's web client, when a test gives one
     Transmitter* radio = nullptr;  // the radio the console may key, when a test gives one
     std::unique_ptr<Tmain> console;
-    ConsoleWindow* console_window =
+    ConsoleObserver* console_observer =
         nullptr;  // the window around the console, when a test needs one
 };
 

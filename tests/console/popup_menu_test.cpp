@@ -10,8 +10,8 @@ namespace {
 TEST_F(ConsoleTest, MenuItemsAskTheWindowAndDoNothingWithoutOne) {
     Tmain& main = start();
     operate([&] { main.Einstellungen1Click(); });  // no window yet: nothing, and no error
-    RecordingConsoleWindow window;
-    main.setWindow(&window);
+    RecordingConsoleObserver window;
+    main.setObserver(&window);
     operate([&] { main.Einstellungen1Click(); });
     operate([&] { main.Funkgeraet1Click(); });
     operate([&] { main.Info1Click(); });
@@ -23,8 +23,8 @@ TEST_F(ConsoleTest, MenuItemsAskTheWindowAndDoNothingWithoutOne) {
 }
 
 TEST_F(ConsoleTest, TheWindowHearsEveryChangeOfAControlUntilItLeaves) {
-    RecordingConsoleWindow window;
-    console_window = &window;
+    RecordingConsoleObserver window;
+    console_observer = &window;
     Tmain& main = start();
     EXPECT_NE(std::find(window.changed.begin(), window.changed.end(), "main"), window.changed.end())
         << "the creation handler's caption";
@@ -32,7 +32,7 @@ TEST_F(ConsoleTest, TheWindowHearsEveryChangeOfAControlUntilItLeaves) {
     keys("7");
     EXPECT_EQ(window.changed, (std::vector<std::string>{"Button7", "Button7", "alarmnummer"}));
 
-    main.setWindow(nullptr);
+    main.setObserver(nullptr);
     window.changed.clear();
     keys("8");
     EXPECT_TRUE(window.changed.empty());

@@ -175,9 +175,9 @@ unsigned fromEnvironment(const char* name, unsigned fallback) {
     return value != nullptr && *value != '\0' ? static_cast<unsigned>(std::stoul(value)) : fallback;
 }
 
-class RandomOperatorTest : public ConsoleTest, public ConsoleWindow {
+class RandomOperatorTest : public ConsoleTest, public ConsoleObserver {
   public:
-    RandomOperatorTest() { console_window = this; }
+    RandomOperatorTest() { console_observer = this; }
     using ConsoleTest::settingsFile;
     using ConsoleTest::windowEnabled;
     Tmain& main() { return *console; }

@@ -10,13 +10,13 @@ namespace marrekstal::testing {
 namespace {
 
 // The editor with the console it resets, opened as the panel opens it in editing mode.
-class EditorTest : public ConsoleTest, public RecordingConsoleWindow {
+class EditorTest : public ConsoleTest, public RecordingConsoleObserver {
   protected:
     static constexpr const char* kOthers =
         "; Leitstelle\r\n[Einstellung]\r\nZielEditor=1\r\nWeckruf=1\r\n[KavTal]\r\nZiel5=55555\r\n"
         "Klartext5=Wehr\r\nDoppel5=3\r\n";
 
-    EditorTest() { console_window = this; }
+    EditorTest() { console_observer = this; }
     void showTargetEditor(int n) override { editor->showFor(n); }
 
     Tmain& startWith(const std::string& ini) {

@@ -395,8 +395,8 @@ TEST_F(TargetKeysTest, BadSettingsAtTheEndReportOnceAndTheAlarmEnds) {
 }
 
 TEST_F(TargetKeysTest, EditingModeOpensTheEditorAndSelectsNothing) {
-    RecordingConsoleWindow window;
-    console_window = &window;
+    RecordingConsoleObserver window;
+    console_observer = &window;
     settingsFile(targets({{8, {"88888", 1}}}, "ZielEditor=1\r\n"));
     Tmain& main = start();
     keys("z8 z17 z8");

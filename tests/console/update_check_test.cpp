@@ -46,8 +46,8 @@ TEST_F(UpdateCheckTest, ANewerVersionIsNamedOnceTheConsoleIsSetUp) {
     EXPECT_EQ(server.urls, std::vector<std::string>(2, configuredUpdateAddress()));
     EXPECT_EQ(server.caption_at_request, "Marrekstal Simulator - v2.7");
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0],
-              "Neue Version \"2.8\" verf\xC3\xBCgbar!\n\rDownload unter: " + web_adresse());
+    EXPECT_EQ(messages.texts[0], "Neue Version \"2.8\" verf\xC3\xBCgbar!\n\rDownload unter: " +
+                                     configuredWebAddress());
     EXPECT_TRUE(errors.texts.empty());
     EXPECT_TRUE(windowEnabled());
 }

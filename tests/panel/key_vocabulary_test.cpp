@@ -11,7 +11,7 @@ namespace {
 
 TEST(KeyVocabulary, TargetKeyNamesReadBackToTheirNumberAndNothingElseDoes) {
     for (int n = 1; n <= kTargetKeys; ++n) {
-        EXPECT_EQ(targetKeyNumber(target_key(n)), n);
+        EXPECT_EQ(targetKeyNumber(targetKey(n)), n);
     }
     for (const char* other : {"zielbutton_0", "zielbutton_51", "zielbutton_07", "zielbutton_7x",
                               "zielbutton_", "zielbutton_-1", "Button7", "Zielbutton_7"}) {
@@ -22,7 +22,7 @@ TEST(KeyVocabulary, TargetKeyNamesReadBackToTheirNumberAndNothingElseDoes) {
 TEST(KeyVocabulary, EachNameIsTheKeyThePanelShowsForIt) {
     const Panel panel;
     for (int d = 0; d <= 9; ++d) {
-        EXPECT_EQ(panel.at(keypad_key(d)).caption, std::to_string(d));
+        EXPECT_EQ(panel.at(keypadKey(d)).caption, std::to_string(d));
     }
     EXPECT_EQ(panel.at(clearKey()).caption, "L");
     for (const FunctionKey& key : kFunctionKeys) {

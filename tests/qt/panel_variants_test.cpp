@@ -15,7 +15,7 @@ namespace marrekstal {
 namespace {
 
 // The console's way out, reduced to what this test looks at: every change reaches the views.
-class ViewsOfConsole : public ConsoleWindow {
+class ViewsOfConsole : public ConsoleObserver {
   public:
     explicit ViewsOfConsole(MainWindow& window) : window_(window) {}
     void controlChanged(const Control& control) override { window_.controlChanged(control); }
@@ -83,7 +83,7 @@ TEST(PanelVariants, EachVariantShowsItsKeys) {
         Tmain console(ConsolePorts{loop, sound, messages, ini.string()});
         MainWindow window(console.panel(), console, loop);
         ViewsOfConsole port(window);
-        console.setWindow(&port);
+        console.setObserver(&port);
         console.FormCreate();
         window.show();
         testing::runLoopFor(50);

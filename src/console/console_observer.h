@@ -9,19 +9,20 @@
 
 namespace marrekstal {
 
-// The console's one way out to its window. All methods: console thread, from a console
+// The console's one observer: the program around it (the window, the control service, a tool
+// or a test) hears every change and event of the console here, and is asked here for what only
+// a window can do. All methods: console thread, from a console
 // operation, synchronously, so that a window the console disables is disabled before the next
 // click is read. Each dialog shows without blocking the console; one already shown only comes
 // forward.
 //
 // Growing it: a new menu item with a dialog of its own is a handler of the console (beside
 // Einstellungen1Click) that calls a new show function here, and a row of the main window's
-// menu table. A listener that must hear the
-// console's own events (an alarm released, a call's last tone, back at rest) gets a virtual
-// function here with an empty body, called by the operation where that event happens; the
-// program's implementation passes it on. Keys are pressed from outside through the console's
-// `click`, the operation the window's mouse uses.
-class ConsoleWindow : public PanelObserver {
+// menu table. A listener that must hear the console's own events (an alarm released, a call's last
+// tone, back at rest) gets a virtual function here with an empty body, called by the operation
+// where that event happens; the program's implementation passes it on. Keys are pressed from
+// outside through the console's `click`, the operation the window's mouse uses.
+class ConsoleObserver : public PanelObserver {
   public:
     // A control changed: its view repaints before the next input (from the panel).
     void controlChanged(const Control& control) override = 0;
