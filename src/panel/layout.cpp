@@ -107,7 +107,7 @@ struct LayoutBuilder {
     }
 
     void targetKey(int number, const std::string& parent, int column, int row, bool visible,
-                    Colour text) const {
+                   Colour text) const {
         Control c = base(marrekstal::targetKey(number), ControlKind::ColourKey, parent,
                          columnLeft(column), rowTop(row), kKey, kKey);
         c.caption = "EEEEE";
@@ -185,7 +185,7 @@ void addKeys(const LayoutBuilder& b, const std::string& parent) {
         const int column = (number - 1) % kTargetKeysPerRow;
         const bool under_keypad = column < 4;
         b.targetKey(number, parent, column, 1 + (number - 1) / kTargetKeysPerRow, !under_keypad,
-                     under_keypad ? colours::button_text : colours::black);
+                    under_keypad ? colours::button_text : colours::black);
     }
 
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
@@ -249,7 +249,7 @@ void addExtensionPanel(const LayoutBuilder& b, const std::string& parent) {
     for (int number = kConsoleTargetKeys + 1; number <= kTargetKeys; ++number) {
         const int i = number - kConsoleTargetKeys - 1;
         b.targetKey(number, parent, i % kTargetKeysPerRow, 1 + i / kTargetKeysPerRow, true,
-                     colours::black);
+                    colours::black);
     }
 }
 

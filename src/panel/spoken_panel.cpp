@@ -54,7 +54,7 @@ constexpr std::string_view kKeySwitch = controls::schluessel_button;
 constexpr std::string_view kKeySwitchCover = controls::deckel_schluessel;
 // The red padlock: the panel is locked.
 constexpr std::string_view kLockedPicture = "sch1";
-constexpr const char* kKeySwitchName = "Schl\xC3\xBCsselschalter";
+constexpr const char* kKeySwitchName = "Schlüsselschalter";
 constexpr const char* kCovered = "abgedeckt";
 
 const Lamp* findLamp(std::string_view name) {
@@ -80,7 +80,7 @@ bool lit(const Panel& panel, const Lamp& lamp) {
 std::string functionKeyName(const FunctionKey& key, const std::string& caption) {
     for (std::size_t i = 0; i < kTargetKinds.size(); ++i) {
         if (kTargetKinds[i].key == &key && caption == kTargetKinds[i].letter()) {
-            return caption + " \xE2\x80\x93 " + kTargetKindNames[i];
+            return caption + " – " + kTargetKindNames[i];
         }
     }
     return caption;
@@ -123,7 +123,7 @@ std::string keyName(const Control& key) {
     }
     if (const int n = targetKeyNumber(key.name); n > 0) {
         const std::string number = "Zieltaste " + std::to_string(n);
-        return key.caption.empty() ? number : key.caption + " \xE2\x80\x93 " + number;
+        return key.caption.empty() ? number : key.caption + " – " + number;
     }
     return key.caption;
 }
@@ -137,7 +137,7 @@ SpokenControl speakKey(const Panel& panel, const Control& key) {
         }
     }
     if (key.name == clearKey()) {
-        s.description = "Eingabe l\xC3\xB6schen";
+        s.description = "Eingabe löschen";
     }
     switch (key.kind) {
         case ControlKind::LatchingKey:

@@ -298,7 +298,7 @@ TEST_F(KeyboardWindowTest, TabMovesThroughTheShownEnabledKeysInThePanelsReadingO
         panel.setVisible("zielbutton_" + std::to_string(n), true);
     }
     for (int d = 0; d <= 9; ++d) {
-        panel.setVisible(keypad_key(d), false);
+        panel.setVisible(keypadKey(d), false);
     }
     focus("sprechtaste_button");
     EXPECT_EQ(tabOrder(6, true), (Order{"zielbutton_1", "zielbutton_2", "zielbutton_3",
