@@ -1,7 +1,5 @@
 // marrekstal-render: runs the real console in virtual time and writes what the sound card
 // would get as a WAVE file at 22050 Hz, without a window or a sound card.
-#include <sys/stat.h>
-
 #include <getopt.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "console/tmain.h"
 #include "panel/control_names.h"
 #include "render/timeline.h"
+#include "runtime/platform.h"
 #include "runtime/utf8.h"
 #include "runtime/virtual_scheduler.h"
 #include "runtime/whole_file.h"
@@ -199,14 +198,6 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-// The same file, after every link is followed.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // Paths in messages stay whole (the system bounds their length); say() escapes them.
 
 // The settings file must be there and readable, and never the output: writing the WAVE over
@@ -346,6 +337,8 @@ int writeOutput(const std::string& output, std::span<const std::uint8_t> image) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The WAVE image, the timeline and the PTT log leave as the same bytes on every system.
+    binaryStandardOutput();
     Options options;
     if (const auto done = parseOptions(argc, argv, options)) {
         return *done;

@@ -91,8 +91,4 @@ constexpr const char* kProgramFolderUnknown =
     "Der Ordner des Programms ist nicht zu finden. Es gelten die Voreinstellungen, und "
     "Einstellungen können nicht gespeichert werden.";
 
-// The directory of the running program's executable, links resolved, with its trailing "/";
-// empty when the system cannot tell.
-std::string executableDirectory();
-
 }  // namespace marrekstal

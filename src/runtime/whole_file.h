@@ -1,7 +1,8 @@
 // Reading and writing a whole file: only a regular file is read, and never more of it than a
 // settings file could sensibly hold; a write reaches the disk whole or not at all, through a
 // temporary file beside the target, flushed, then renamed over it, and a save lock on the
-// folder lets two running programs share the file.
+// folder lets two running programs share the file. Each system implements it in its own folder
+// (posix/, windows/); the checks and the messages are the same on both.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,9 @@ namespace marrekstal {
 
 // A settings file is a few kilobytes; a link to an endless device must not fill the memory.
 constexpr std::size_t kMaxReadBytes = 16u * 1024u * 1024u;
+
+// Why a FIFO, a device or a directory is neither read nor written.
+inline constexpr const char* kNotRegular = "keine gewöhnliche Datei";
 
 // The most symbolic links a path is followed through, as the system itself allows.
 constexpr int kMaxLinks = 40;
@@ -28,7 +32,7 @@ struct FileContent {
     };
     Status status = Status::Missing;
     std::string bytes;
-    int error = 0;  // the failing call's errno, for Missing and Unreadable
+    int error = 0;  // the failing call's error number, for Missing and Unreadable
 
     bool read() const { return status == Status::Read; }
     // Why nothing was read: the system's own text where a call failed, else a German one.
@@ -43,13 +47,15 @@ FileContent readRegularFile(const std::string& path, std::size_t limit = kMaxRea
 std::optional<std::string> readFile(const std::string& path);
 
 // Where a write to `path` lands: the end of its chain of symbolic links, which need not exist
-// yet. A loop or more than kMaxLinks links: nullopt and ELOOP in `error`.
+// yet. A loop or more than kMaxLinks links: nullopt and ELOOP in `error`. Where the system
+// keeps no such links in the way of a save (Windows), the path itself.
 std::optional<std::string> linkTarget(const std::string& path, int& error);
 
 // Held by every save of ours from reading the file to renaming the new one over it, so that two
 // programs sharing a folder never undo each other's keys. It is the system's advisory lock on
-// the folder of `path`'s link target: it leaves no file behind and ends with the program that
-// held it, however that ends. Taking it removes the temporary files that a save of ours left
+// the folder of `path`'s link target: it ends with the program that held it, however that
+// ends, and on POSIX leaves no file behind (Windows locks a hidden file in the folder, which
+// stays). Taking it removes the temporary files that a save of ours left
 // when it was killed, for while it is held no save of ours is under way. Blocks until it is had.
 class SaveLock {
   public:
@@ -59,10 +65,12 @@ class SaveLock {
     SaveLock& operator=(const SaveLock&) = delete;
 
     // False when the folder could not be opened or locked (the save then goes on unshared).
-    bool held() const { return folder_ >= 0; }
+    bool held() const { return lock_ != kNotHeld; }
 
   private:
-    int folder_ = -1;
+    // The folder's descriptor on POSIX, the lock file's handle on Windows.
+    static constexpr std::intptr_t kNotHeld = -1;
+    std::intptr_t lock_ = kNotHeld;
 };
 
 // Replaces the end of `path`'s link chain with `bytes`, creating it when missing. An existing

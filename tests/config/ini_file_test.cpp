@@ -12,6 +12,7 @@
 
 #include "config/windows1252.h"
 #include "runtime/console_error.h"
+#include "runtime/platform.h"
 #include "runtime/whole_file.h"
 #include "support/temp_folder.h"
 
@@ -406,7 +407,7 @@ TEST(SettingsPath, BesideTheProgramFile) {
         fs::canonical(fs::path(MARREKSTAL_BINARY_DIR) / "tests").string() + "/";
     const fs::path before = fs::current_path();
     fs::current_path("/");
-    EXPECT_EQ(executableDirectory(), expected);
+    EXPECT_EQ(programFolder(), expected);
     fs::current_path(before);
 }
 
