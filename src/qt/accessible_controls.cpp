@@ -5,10 +5,12 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QLabel>
 
 #include "panel/spoken_panel.h"
 #include "qt/check_box.h"
 #include "qt/control_view.h"
+#include "qt/info_dialog_view.h"
 #include "qt/key_view.h"
 #include "qt/main_window.h"
 
@@ -169,6 +171,48 @@ class WindowAccessible : public QAccessibleWidget {
     explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
 };
 
+// A dialog: named by its title, or by what it says it is when it has none.
+class DialogAccessible : public QAccessibleWidget {
+  public:
+    explicit DialogAccessible(QWidget* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+};
+
+// A line of the info dialog; the web address is a link, opened through its action as by a
+// click. Asked while the line is still being made, so it tells which it is when read.
+class InfoLineAccessible : public QAccessibleWidget {
+  public:
+    InfoLineAccessible(QLabel* label, InfoDialogView* dialog)
+        : QAccessibleWidget(label, QAccessible::StaticText), label_(label), dialog_(dialog) {}
+
+    QAccessible::Role role() const override {
+        return dialog_->isLink(label_) ? QAccessible::Link : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return label_->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        if (!dialog_->isLink(label_)) {
+            return QAccessibleWidget::actionNames();
+        }
+        return QStringList{QAccessibleActionInterface::pressAction()} +
+               QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == QAccessibleActionInterface::pressAction() && dialog_->isLink(label_)) {
+            dialog_->clickLater(label_->objectName().toStdString());
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+  private:
+    QLabel* label_;
+    InfoDialogView* dialog_;
+};
+
 // A check box of a dialog: ticked through its action as the mouse ticks it.
 class CheckBoxAccessible : public QAccessibleWidget {
   public:
@@ -219,6 +263,15 @@ QAccessibleInterface* accessibleControl(const QString&, QObject* object) {
     }
     if (auto* window = qobject_cast<MainWindow*>(object)) {
         return new WindowAccessible(window);
+    }
+    if (auto* dialog = qobject_cast<DialogWindow*>(object)) {
+        return new DialogAccessible(dialog);
+    }
+    if (auto* label = qobject_cast<QLabel*>(object)) {
+        if (auto* info = qobject_cast<InfoDialogView*>(label->parentWidget())) {
+            return new InfoLineAccessible(label, info);
+        }
+        return nullptr;
     }
     auto* view = dynamic_cast<ControlView*>(object);
     if (view == nullptr) {

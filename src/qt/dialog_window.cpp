@@ -60,6 +60,15 @@ void DialogWindow::centreOnMain() {
     move(over.left() + (over.width() - width()) / 2, over.top() + (over.height() - height()) / 2);
 }
 
+void DialogWindow::nameField(QLabel* label, QWidget* field) {
+    label->setBuddy(field);
+    QString name = label->text();
+    if (name.endsWith(QChar(':'))) {
+        name.chop(1);
+    }
+    field->setAccessibleName(name);
+}
+
 QLabel* DialogWindow::addLabel(const QString& name, const QRect& place, const QString& text) {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);

@@ -29,6 +29,9 @@ class DialogWindow : public QWidget {
     // A label drawn transparently over the picture at its place and size, in the dialogs'
     // font ("MS Sans Serif" 8 points) unless changed afterwards.
     QLabel* addLabel(const QString& name, const QRect& place, const QString& text);
+    // The label beside a field names it for a reader (its text without the colon) and is its
+    // buddy; a list would otherwise be read by its current entry.
+    static void nameField(QLabel* label, QWidget* field);
 
   signals:
     // A click (press and release) on the picture itself, not on a control over it.

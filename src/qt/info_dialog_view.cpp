@@ -1,6 +1,7 @@
 #include "qt/info_dialog_view.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUrl>
@@ -42,6 +43,8 @@ InfoDialogView::InfoDialogView(QWidget* main, const std::string& version,
     url->setFont(underlined);
     colourText(url, QColor(0, 0, 128));
     url->setCursor(Qt::PointingHandCursor);
+    // The keyboard reaches the link too: Tab, then Enter or Space opens it.
+    url->setFocusPolicy(Qt::TabFocus);
 
     // A label grows with its text, as the dialog's labels size themselves: no text is cut
     // off, whatever the address or the face standing in for the font.
@@ -58,8 +61,16 @@ QLabel* InfoDialogView::label(const std::string& name) const {
     return it == labels_.end() ? nullptr : it->second;
 }
 
-// A label's click is a press and a release of the left button on it.
+// A label's click is a press and a release of the left button on it; the link's is also Enter
+// or Space while it has the focus.
 bool InfoDialogView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == label("url")) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            model_.click(watched->objectName().toStdString());
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         pressed_ = mouse->button() == Qt::LeftButton ? watched : nullptr;
@@ -74,6 +85,11 @@ bool InfoDialogView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return DialogWindow::eventFilter(watched, event);
+}
+
+void InfoDialogView::clickLater(const std::string& name) {
+    QMetaObject::invokeMethod(
+        this, [this, name] { model_.click(name); }, Qt::QueuedConnection);
 }
 
 void InfoDialogView::hideDialog() {

@@ -21,6 +21,11 @@ class InfoDialogView : public DialogWindow, private InfoDialogHost {
 
     Tinfo& model() { return model_; }
     QLabel* label(const std::string& name) const;
+    // The web address, which a reader announces as a link.
+    bool isLink(const QLabel* candidate) const { return candidate == label("url"); }
+    // A click on a label from outside the mouse (a screen reader's press action), after the
+    // current handler.
+    void clickLater(const std::string& name);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -42,14 +42,14 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
     ptt_view_ = new CheckBoxView(ptt_box_, loop_, this);
     ptt_box_.onChange([this] { edited(); });
 
-    addLabel("art_label", labelPlace(0), "Art der Tastung:");
+    QLabel* kind_label = addLabel("art_label", labelPlace(0), "Art der Tastung:");
     kind_ = new QComboBox(this);
     kind_->setObjectName("art_liste");
     kind_->setGeometry(fieldPlace(0, 120));
     for (const char* kind : kRadioKinds) {
         kind_->addItem(QString::fromUtf8(kind));
     }
-    addLabel("modell_label", labelPlace(1), "Modell (bei RIG):");
+    QLabel* model_label = addLabel("modell_label", labelPlace(1), "Modell (bei RIG):");
     model_list_ = new QComboBox(this);
     model_list_->setObjectName("modell_liste");
     model_list_->setGeometry(fieldPlace(1, 224));
@@ -57,7 +57,7 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
         model_list_->addItem(QString::number(rig.number) + " " + QString::fromStdString(rig.name),
                              rig.number);
     }
-    addLabel("anschluss_label", labelPlace(2), "Anschluss:");
+    QLabel* port_label = addLabel("anschluss_label", labelPlace(2), "Anschluss:");
     port_ = new QLineEdit(this);
     port_->setObjectName("anschluss_feld");
     port_->setGeometry(fieldPlace(2, 224));
@@ -65,8 +65,10 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
 
     const auto spin = [this](const char* name, const char* caption, int row, int low, int high,
                              const char* unit) {
-        addLabel(QString(name) + "_label", labelPlace(row), QString::fromUtf8(caption));
+        QLabel* label =
+            addLabel(QString(name) + "_label", labelPlace(row), QString::fromUtf8(caption));
         auto* box = new QSpinBox(this);
+        nameField(label, box);
         box->setObjectName(QString(name) + "_feld");
         box->setGeometry(fieldPlace(row, 90));
         box->setRange(low, high);
@@ -100,7 +102,12 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
     connect(model_list_, &QComboBox::currentIndexChanged, this, [this] { edited(); });
     connect(port_, &QLineEdit::textEdited, this, [this] { edited(); });
 
-    setTabOrder(close_button_, test_button_);
+    // Each label names its field for a reader; Tab goes as the eye does, "Test" before
+    // "Schließen".
+    nameField(kind_label, kind_);
+    nameField(model_label, model_list_);
+    nameField(port_label, port_);
+    setTabOrder(test_button_, close_button_);
     model_.onChanged([this] { refresh(); });
     model_.onVisible([this](bool on) {
         if (on) {

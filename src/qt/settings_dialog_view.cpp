@@ -59,6 +59,9 @@ SettingsDialogView::SettingsDialogView(Teinstellung& model, Scheduler& loop, QWi
     field_->setGeometry(rectOf(model_.vorkennung_feld.place));
     field_->setValidator(new FieldValidator(model_, field_));
     field_->setTextMargins(0, 0, 0, 0);
+    // The box beside it names it: what the field holds is the prefix.
+    field_->setAccessibleName(
+        QString::fromStdString(model_.vorkennung_checkbox.caption()).remove(QChar(':')));
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
         loop_.dispatch([this, text] { model_.typeInField(text.toStdString()); });
     });

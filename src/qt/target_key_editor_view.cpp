@@ -41,11 +41,14 @@ TargetKeyEditorView::TargetKeyEditorView(Tzielwahl_edit_form& editor, Scheduler&
     QPalette maroon = heading->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     heading->setPalette(maroon);
-    addSizedLabel("Label1", "5-Ton", QRect(32, 64, 28, 13), dialogFont());
+    QLabel* ton_heading = addSizedLabel("Label1", "5-Ton", QRect(32, 64, 28, 13), dialogFont());
     // The caption's column is headed with its key's name.
-    addSizedLabel("Label2", targetSettingKey(TargetField::Klartext).prefix, QRect(96, 64, 35, 13),
-                  dialogFont());
-    addSizedLabel("Label3", "Weckton / Doppelton", QRect(160, 64, 104, 13), dialogFont());
+    QLabel* text_heading = addSizedLabel("Label2", targetSettingKey(TargetField::Klartext).prefix,
+                                         QRect(96, 64, 35, 13), dialogFont());
+    QLabel* kind_heading =
+        addSizedLabel("Label3", "Weckton / Doppelton", QRect(160, 64, 104, 13), dialogFont());
+    // The dialog has no title of its own: a reader names it by its heading.
+    setAccessibleName(heading->text().remove(QChar(':')));
 
     ton1_ = addField("ton1", 32, &Tzielwahl_edit_form::ton1);
     text1_ = addField("text1", 96, &Tzielwahl_edit_form::text1);
@@ -70,6 +73,11 @@ TargetKeyEditorView::TargetKeyEditorView(Tzielwahl_edit_form& editor, Scheduler&
     button_->setGeometry(320, 232, 73, 25);
     connect(button_, &QPushButton::clicked, this,
             [this] { loop_.dispatch([this] { editor_.Button1Click(); }); });
+
+    // Each column's heading names its field for a reader.
+    nameField(ton_heading, ton1_);
+    nameField(text_heading, text1_);
+    nameField(kind_heading, combo_);
 
     setTabOrder(ton1_, text1_);
     setTabOrder(text1_, combo_);

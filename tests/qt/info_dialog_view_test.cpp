@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include <QAccessible>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QUrl>
 
@@ -125,6 +127,23 @@ TEST_F(InfoDialogViewTest, TheLinkOpensTheAddressAndEveryOtherLineButTheVersionC
         EXPECT_FALSE(info->isVisible()) << (*closer ? closer : "the picture");
     }
     EXPECT_EQ(opened.urls.size(), 1);
+}
+
+TEST_F(InfoDialogViewTest, AReaderOpensTheLinkByItsActionAndTheKeyboardByEnter) {
+    info->present();
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(info->label("url"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), QString("http://www.example.invalid/"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(info->label("Label2"))->role(),
+              QAccessible::StaticText);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(testing::runLoopUntil([&] { return opened.urls.size() == 1; }));
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(info->label("url"), &enter);
+    EXPECT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(info->label("url")->focusPolicy(), Qt::TabFocus);
 }
 
 }  // namespace

@@ -80,6 +80,32 @@ TEST_F(RadioDialogViewTest, ShowsTheFileAndSavesWhatWasEdited) {
     EXPECT_EQ(saved.nachlauf, 80);
 }
 
+TEST_F(RadioDialogViewTest, EachFieldIsNamedByItsLabelAndTabGoesAsTheEyeDoes) {
+    const std::pair<QWidget*, const char*> named[] = {
+        {view->kind(), "Art der Tastung"}, {view->model(), "Modell (bei RIG)"},
+        {view->port(), "Anschluss"},       {view->lead(), "Vorlauf"},
+        {view->tail(), "Nachlauf"},        {view->limit(), "Sendezeitbegrenzung"},
+    };
+    for (const auto& [field, name] : named) {
+        EXPECT_EQ(field->accessibleName(), QString(name));
+    }
+    // From the box at the top down the fields, then "Test" and "Schließen" from left to right.
+    std::vector<QWidget*> order{view->pttBox()};
+    for (const auto& [field, name] : named) {
+        order.push_back(field);
+    }
+    order.push_back(view->findChild<QWidget*>("test_button"));
+    order.push_back(view->closeButton());
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        QWidget* next = order[i]->nextInFocusChain();
+        while (next != nullptr &&
+               (order[i]->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus))) {
+            next = next->nextInFocusChain();
+        }
+        EXPECT_EQ(next, order[i + 1]) << order[i]->objectName().toStdString();
+    }
+}
+
 TEST_F(RadioDialogViewTest, TestShowsThatItRunsAndHowItWent) {
     view->testButton()->click();
     ASSERT_TRUE(pending);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -195,6 +196,35 @@ TEST_F(SettingsDialogViewTest, PressTicksAtOnceReleaseClearsAndDisabledIgnoresTh
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(abc, &up);
     EXPECT_TRUE(model->abc_checkbox.checked());
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST_F(SettingsDialogViewTest, AReaderTicksABoxThroughItsActionAsTheMouseDoesAndNamesTheField) {
+    make();
+    QAccessibleInterface* probe = QAccessible::queryAccessibleInterface(box("probe_checkbox"));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->role(), QAccessible::CheckBox);
+    EXPECT_EQ(probe->text(QAccessible::Name), QString("Probealarm"));
+    EXPECT_FALSE(probe->state().checked);
+    probe->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(model->probe_checkbox.checked()) << "the reader's call returns first";
+    loop.runFor(0);
+    EXPECT_TRUE(model->probe_checkbox.checked());
+    EXPECT_TRUE(probe->state().checked);
+
+    // A disabled box says so and takes nothing.
+    press(box("pause_checkbox"));
+    release(box("pause_checkbox"));
+    QAccessibleInterface* weckruf = QAccessible::queryAccessibleInterface(box("weckruf_checkbox"));
+    EXPECT_TRUE(weckruf->state().disabled);
+    const bool ticked = model->weckruf_checkbox.checked();
+    weckruf->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    loop.runFor(0);
+    EXPECT_EQ(model->weckruf_checkbox.checked(), ticked);
+
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view->field())->text(QAccessible::Name),
+              QString("Vorkennung"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view.get())->role(), QAccessible::Dialog);
     EXPECT_TRUE(errors.texts.empty());
 }
 

@@ -120,6 +120,20 @@ TEST_F(EditorViewTest, ControlsAtTheirPlacesInTabOrderOverThePicture) {
         after_combo = after_combo->nextInFocusChain();
     EXPECT_EQ(after_combo, view->button1());
 
+    // A reader names each field by its column's heading, and the dialog by its own.
+    struct Named {
+        const char* field;
+        const char* heading;
+        const char* name;
+    };
+    for (const Named& n : {Named{"ton1", "Label1", "5-Ton"}, Named{"text1", "Label2", "Klartext"},
+                           Named{"ComboBox1", "Label3", "Weckton / Doppelton"}}) {
+        auto* widget = view->findChild<QWidget*>(n.field);
+        EXPECT_EQ(widget->accessibleName(), QString(n.name)) << n.field;
+        EXPECT_EQ(view->findChild<QLabel*>(n.heading)->buddy(), widget) << n.field;
+    }
+    EXPECT_EQ(view->accessibleName(), QString("Zielwahltaste einstellen"));
+
     // The labels let the picture through: a pixel of a label's empty part is the picture's.
     const QImage shot = view->grab().toImage();
     auto* label3 = view->findChild<QLabel*>("Label3");
