@@ -20,7 +20,7 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
     Doppelton_Out_ = std::make_unique<OutputStream>(
         ports_.loop, ports_.sound.makeDevice(streams::Doppelton_Out));
 
-    warte_timer_ = ports_.loop.createTimer("warte_timer", 600);
+    warte_timer_ = ports_.loop.createTimer("warte_timer", kWaitMs);
     doppelton_timer_ = ports_.loop.createTimer("doppelton_timer", 5000);
     weckruf_timer_ = ports_.loop.createTimer("weckruf_timer", 5000);
     zielalarm_timer_ = ports_.loop.createTimer("zielalarm_timer", 100);

@@ -174,6 +174,8 @@ class Tmain : public PanelInput {
     const Timer& durchsageTimer() const { return *durchsagetimer_; }
     const TransmitKeying& keying() const { return keying_; }
 
+    // The wait of `warte_timer` from a call's last tone to its after-call phase.
+    static constexpr int kWaitMs = 600;
     // How long a double tone that will not start is retried before the console gives up.
     static constexpr int kDoubleToneRetryMs = 5000;
     // Why a wake call or hold did not sound, after "Audio Out failed because: ".

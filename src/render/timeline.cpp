@@ -195,7 +195,7 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
             {TimelineLane::Call, played->start + 5 * slot, (kSecondCallSlot - 5) * slot, "Pause"});
 
         // The wait runs from the call's last sound to what follows it in this alarm, or for the
-        // wait timer's 600 ms when nothing follows.
+        // wait timer's time when nothing follows.
         Ticks after = never;
         Ticks sequence_end = played->end;
         for (std::size_t d = 0; d < double_tones_.size(); ++d) {
@@ -212,7 +212,7 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
             }
         }
         if (after == never) {
-            after = std::min(played->end + msToTicks(600), end);
+            after = std::min(played->end + msToTicks(Tmain::kWaitMs), end);
         }
         sequence_end = std::max(sequence_end, after);
         const Ticks wait = after - played->end;
