@@ -11,11 +11,11 @@ namespace marrekstal {
 void Tmain::bindSequence() {
     Doppelton_Out_->setFillHandler(
         [this](std::int16_t* b, int& size) { return Doppelton_OutFillBuffer(b, size); });
-    Doppelton_Out_->setOnStart(handled([this] { Doppelton_OutStart(); }));
-    Doppelton_Out_->setOnStop(handled([this] { Doppelton_OutStop(); }));
-    warte_timer_->onTick(handled([this] { warte_timerTimer(); }));
-    doppelton_timer_->onTick(handled([this] { doppelton_timerTimer(); }));
-    weckruf_timer_->onTick(handled([this] { weckruf_timerTimer(); }));
+    Doppelton_Out_->setOnStart([this] { Doppelton_OutStart(); });
+    Doppelton_Out_->setOnStop([this] { Doppelton_OutStop(); });
+    warte_timer_->onTick([this] { warte_timerTimer(); });
+    doppelton_timer_->onTick([this] { doppelton_timerTimer(); });
+    weckruf_timer_->onTick([this] { weckruf_timerTimer(); });
 }
 
 void Tmain::twoHandRelease(const std::string& own, const std::string& other) {

@@ -13,7 +13,7 @@ void Tmain::bindPanel() {
     for (int d = 0; d <= 9; ++d) {
         panel_.onClick(keypadKey(d), [this, d] { ziffer_eingeben(d); });
     }
-    panel_.onClick(clearKey(), handled([this] { Button11Click(); }));
+    panel_.onClick(clearKey(), [this] { Button11Click(); });
 
     // Each function key selects its program; the Bavarian variant's K key selects its own.
     for (const FunctionKey& key : kFunctionKeys) {
@@ -22,8 +22,8 @@ void Tmain::bindPanel() {
         });
     }
 
-    panel_.onClick(controls::eGo, handled([this] { eGoClick(); }));
-    panel_.onClick(controls::eGo2, handled([this] { eGo2Click(); }));
+    panel_.onClick(controls::eGo, [this] { eGoClick(); });
+    panel_.onClick(controls::eGo2, [this] { eGo2Click(); });
 }
 
 void Tmain::ziffer_eingeben(int z) {

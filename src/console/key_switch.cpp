@@ -21,7 +21,7 @@ void enableKeypad(Panel& panel, bool enabled) {
 }  // namespace
 
 void Tmain::bindKeySwitch() {
-    panel_.onClick(controls::schluessel_button, handled([this] { schluessel_buttonClick(); }));
+    panel_.onClick(controls::schluessel_button, [this] { schluessel_buttonClick(); });
 }
 
 void Tmain::schluessel_buttonClick() {

@@ -9,8 +9,8 @@
 namespace marrekstal {
 
 void Tmain::bindSpeakKey() {
-    panel_.onClick(controls::sprechtaste_button, handled([this] { sprechtaste_buttonClick(); }));
-    durchsagetimer_->onTick(handled([this] { durchsagetimerTimer(); }));
+    panel_.onClick(controls::sprechtaste_button, [this] { sprechtaste_buttonClick(); });
+    durchsagetimer_->onTick([this] { durchsagetimerTimer(); });
 }
 
 void Tmain::sprechtaste_buttonClick() {

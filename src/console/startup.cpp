@@ -14,8 +14,8 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
         std::make_unique<OutputStream>(ports_.loop, ports_.sound.makeDevice(streams::AudioOut1));
     AudioOut1_->setFillHandler(
         [this](std::int16_t* b, int& size) { return AudioOut1FillBuffer(b, size); });
-    AudioOut1_->setOnStart(handled([this] { AudioOut1Start(); }));
-    AudioOut1_->setOnStop(handled([this] { AudioOut1Stop(); }));
+    AudioOut1_->setOnStart([this] { AudioOut1Start(); });
+    AudioOut1_->setOnStop([this] { AudioOut1Stop(); });
 
     Doppelton_Out_ = std::make_unique<OutputStream>(
         ports_.loop, ports_.sound.makeDevice(streams::Doppelton_Out));
@@ -31,7 +31,7 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
     bindKeySwitch();
     bindSpeakKey();
     bindTargets();
-    keying_.afterTick([this] { tellRest(); });
+    rest_watch_ = ports_.loop.afterEveryDispatch([this] { tellRest(); });
 }
 
 Tmain::~Tmain() = default;
@@ -87,8 +87,6 @@ void Tmain::grundstellung() {
     ruhezustand();
     ausgabe_stoppen();
     loadRadioSettings();
-    // A save in a dialog during an alarm ends it here, outside the console's own events.
-    tellRest();
 
     if (load_error) {
         std::rethrow_exception(load_error);
@@ -172,13 +170,6 @@ void Tmain::stopOutputs() {
 bool Tmain::atRest() const {
     return !alarmRuns() && !durchsagetimer_->enabled() && !keying_.keyed() &&
            !keying_.waitingForLead();
-}
-
-std::function<void()> Tmain::handled(std::function<void()> handler) {
-    return [this, handler = std::move(handler)] {
-        handler();
-        tellRest();
-    };
 }
 
 void Tmain::tellRest() {

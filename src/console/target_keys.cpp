@@ -13,7 +13,7 @@ void Tmain::bindTargets() {
     for (int n = 1; n <= kTargetKeys; ++n) {
         panel_.onClick(targetKey(n), [this, n] { zieltaste(n); });
     }
-    zielalarm_timer_->onTick(handled([this] { zielalarm_timerTimer(); }));
+    zielalarm_timer_->onTick([this] { zielalarm_timerTimer(); });
 }
 
 void Tmain::zieltaste(int n) {

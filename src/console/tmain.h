@@ -191,9 +191,8 @@ class Tmain : public PanelInput {
     void bindSpeakKey();
     void bindTargets();
     void twoHandRelease(const std::string& own, const std::string& other);
-    // An event handler of the console that, once it has run, tells the window when the
-    // console has come back to rest.
-    std::function<void()> handled(std::function<void()> handler);
+    // Tells the observer when the console has come back to rest; it runs after every event of
+    // the loop, whoever handled it (a key, a timer, a stream's notice, a dialog's save).
     void tellRest();
     void setWindowEnabled(bool enabled);
     std::string functionKey(std::size_t i) const {
@@ -236,6 +235,8 @@ class Tmain : public PanelInput {
     bool manual_release_ = false;
     // The code of the call sent last, for the window when its last tone has sounded.
     std::string sending_code_;
+    // Last, so that it goes first: no event's end looks at a console half torn down.
+    Scheduler::AfterDispatch rest_watch_;
 };
 
 }  // namespace marrekstal

@@ -6,30 +6,22 @@ namespace marrekstal {
 
 TransmitKeying::TransmitKeying(Scheduler& loop, ErrorSink& messages)
     : loop_(loop), messages_(messages) {
-    const auto ticked = [this](std::function<void()> handler) {
-        return [this, handler = std::move(handler)] {
-            handler();
-            if (after_tick_) {
-                after_tick_();
-            }
-        };
-    };
     lead_timer_ = loop_.createTimer("vorlauf_timer", 1);
-    lead_timer_->onTick(ticked([this] { leadDone(); }));
+    lead_timer_->onTick([this] { leadDone(); });
     tail_timer_ = loop_.createTimer("nachlauf_timer", 1);
-    tail_timer_->onTick(ticked([this] {
+    tail_timer_->onTick([this] {
         tail_timer_->setEnabled(false);
         setKeyed(false);
-    }));
+    });
     limit_timer_ = loop_.createTimer("sendezeit_timer", kDefaultLimitSeconds * 1000);
-    limit_timer_->onTick(ticked([this] { limitReached(); }));
+    limit_timer_->onTick([this] { limitReached(); });
     speech_timer_ = loop_.createTimer("sprechklang_timer", 1);
-    speech_timer_->onTick(ticked([this] { end(Reason::Speech); }));
+    speech_timer_->onTick([this] { end(Reason::Speech); });
     radio_timer_ = loop_.createTimer("tastung_timer", 1);
-    radio_timer_->onTick(ticked([this] {
+    radio_timer_->onTick([this] {
         radio_timer_->setEnabled(false);
         tellRadio(keyed_);
-    }));
+    });
 }
 
 TransmitKeying::~TransmitKeying() {

@@ -50,16 +50,12 @@ class TransmitKeying {
     // A new release by the operator: the radio's failure is told once more.
     void newRelease() { failure_told_ = false; }
 
-    // Runs after each of its own timers' ticks: the console hears when the radio's tail ends.
-    void afterTick(std::function<void()> handler) { after_tick_ = std::move(handler); }
-
     // Keyed by the console, or the radio not yet unkeyed after it.
     bool keyed() const { return keyed_ || radio_keyed_; }
     bool waitingForLead() const { return lead_timer_->enabled(); }
     bool active(Reason reason) const { return active_[index(reason)]; }
 
   private:
-    std::function<void()> after_tick_;
     static std::size_t index(Reason r) { return r == Reason::Alarm ? 0 : 1; }
     void setKeyed(bool on, bool at_once = false);
     void tellRadio(bool on);

@@ -2,9 +2,12 @@
 // from any thread, the blocking sleep, and the error sink that every dispatch reports to.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/console_error.h"
 #include "runtime/ticks.h"
@@ -82,23 +85,38 @@ class Scheduler {
     void setErrorSink(ErrorSink* sink) { error_sink_ = sink; }
 
     // Runs one handler as a dispatch point: an error that escapes it goes to the error sink
-    // and the loop goes on.
-    void dispatch(const std::function<void()>& handler) {
-        try {
-            handler();
-        } catch (const ConsoleError& e) {
-            if (error_sink_ != nullptr) {
-                error_sink_->report(e.text());
-            }
-        } catch (const std::exception& e) {
-            if (error_sink_ != nullptr) {
-                error_sink_->report(e.what());
-            }
-        }
-    }
+    // and the loop goes on. Then every hook of `afterEveryDispatch` runs. Console thread.
+    void dispatch(const std::function<void()>& handler);
+
+    // A hook that runs after every dispatch of this loop, once its handler is over (an error
+    // it threw included), nested dispatches too: for an owner that must look at its state
+    // whenever an event has been handled, so that no handler has to remember to. It runs for
+    // as long as its handle lives; the handle must not outlive the loop.
+    class AfterDispatch {
+      public:
+        AfterDispatch() = default;
+        AfterDispatch(AfterDispatch&& other) noexcept;
+        AfterDispatch& operator=(AfterDispatch&& other) noexcept;
+        AfterDispatch(const AfterDispatch&) = delete;
+        AfterDispatch& operator=(const AfterDispatch&) = delete;
+        ~AfterDispatch();
+
+      private:
+        friend class Scheduler;
+        AfterDispatch(Scheduler* loop, std::uint64_t id) : loop_(loop), id_(id) {}
+        Scheduler* loop_ = nullptr;
+        std::uint64_t id_ = 0;
+    };
+    [[nodiscard]] AfterDispatch afterEveryDispatch(std::function<void()> hook);
 
   private:
+    void runCaught(const std::function<void()>& handler);
+    void runHooks();
+
     ErrorSink* error_sink_ = nullptr;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> hooks_;
+    std::uint64_t next_hook_ = 1;
+    bool running_hooks_ = false;  // a hook's own dispatches do not run the hooks again
 };
 
 inline void Timer::tick(Scheduler& loop) {

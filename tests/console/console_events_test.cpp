@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "signal/recording_transmitter.h"
 
 namespace marrekstal::testing {
 namespace {
@@ -39,6 +40,7 @@ struct EventCase {
     const char* settings;
     const char* keys;
     std::vector<EventWindow::Event> expected;  // times to within 5 ms
+    bool radio;                                // a radio to key, as [Funkgeraet] asks
 };
 
 class ConsoleEventsTest : public ConsoleTest, public ::testing::WithParamInterface<EventCase> {};
@@ -46,6 +48,10 @@ class ConsoleEventsTest : public ConsoleTest, public ::testing::WithParamInterfa
 TEST_P(ConsoleEventsTest, AreToldInOrderAtTheirTimes) {
     EventWindow window(loop);
     console_observer = &window;
+    RecordingTransmitter transmitter(loop);
+    if (GetParam().radio) {
+        radio = &transmitter;
+    }
     settingsFile(GetParam().settings);
     Tmain& main = start();
     keys(GetParam().keys);
@@ -59,6 +65,7 @@ TEST_P(ConsoleEventsTest, AreToldInOrderAtTheirTimes) {
         EXPECT_NEAR(window.events[i].ms, expected[i].ms, 5) << window.events[i].what;
     }
     EXPECT_TRUE(errors.texts.empty());
+    console.reset();  // the console lets go of its radio before the radio goes
 }
 
 const char* const kTargets =
@@ -71,11 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"double_tone",
                   "",
                   "12345 F alarm",
-                  {{"alarm 12345 [F]", 0}, {"call 12345", 1300}, {"rest", 6900}}},
+                  {{"alarm 12345 [F]", 0}, {"call 12345", 1300}, {"rest", 6900}},
+                  false},
         EventCase{"nothing_after_ccir",
                   "[Einstellung]\r\nCCIR=1\r\nWeckruf=0\r\n",
                   "54321 alarm",
-                  {{"alarm 54321 []", 0}, {"call 54321", 1858}, {"rest", 2458}}},
+                  {{"alarm 54321 []", 0}, {"call 54321", 1858}, {"rest", 2458}},
+                  false},
+        // The wake call's own timer ends the alarm.
+        EventCase{"wake_call",
+                  "[Einstellung]\r\nWeckruf=1\r\n",
+                  "12345 alarm",
+                  {{"alarm 12345 []", 0}, {"call 12345", 1300}, {"rest", 6900}},
+                  false},
+        // The radio's tail outlasts the double tone: its own timer brings the rest.
+        EventCase{"radio_tail",
+                  "[Funkgeraet]\r\nPTT=1\r\nNachlauf=300\r\n",
+                  "12345 F alarm",
+                  {{"alarm 12345 [F]", 0}, {"call 12345", 1300}, {"rest", 7200}},
+                  true},
         // Sent in ascending key order; rest once the tick after the last target has found
         // none left.
         EventCase{"serial_alarm",
@@ -84,11 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"alarm 55555 16161 []", 0},
                    {"call 55555", 2000},
                    {"call 16161", 9600},
-                   {"rest", 10300}}},
+                   {"rest", 10300}},
+                  false},
         // The speak key is no alarm, but the console rests again when its lamps go out.
-        EventCase{"speak_key", "", "s", {{"rest", 500}}},
+        EventCase{"speak_key", "", "s", {{"rest", 500}}, false},
         // A release of an incomplete code starts nothing and the console never left rest.
-        EventCase{"incomplete_code", "", "1234 alarm", {}}),
+        EventCase{"incomplete_code", "", "1234 alarm", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A save in a dialog resets the console in the middle of the wake call, where no event of a

@@ -2,6 +2,7 @@
 // timer_contract_test.cpp).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,40 @@ TEST(VirtualScheduler, SleepBlocksAndMissedTicksComeAtMostOnce) {
     ASSERT_GE(ticks.size(), 2u);
     EXPECT_EQ(ticks[0], msToTicks(650));
     EXPECT_EQ(ticks[1], msToTicks(700));
+}
+
+// What must be looked at once an event is over is looked at after every kind of event: a posted
+// task, a timer's tick, a handler that threw (its error told first); and no more once the
+// hook's handle is gone.
+TEST(VirtualScheduler, AHookRunsAfterEveryDispatchWhileItsHandleLives) {
+    VirtualScheduler loop;
+    RecordingErrorSink errors;
+    loop.setErrorSink(&errors);
+    std::vector<std::string> log;
+    std::optional<Scheduler::AfterDispatch> hook = loop.afterEveryDispatch([&] {
+        // A tick is a dispatch inside the loop's own: the hook may look twice, never less.
+        if (!log.empty() && log.back().starts_with("hook")) {
+            return;
+        }
+        log.push_back("hook, " + std::to_string(errors.texts.size()) + " told");
+    });
+    auto timer = loop.createTimer("t", 100);
+    timer->onTick([&] {
+        log.push_back("tick");
+        timer->setEnabled(false);
+    });
+    timer->setEnabled(true);
+    loop.post([&] { log.push_back("post"); });
+    loop.callAt(msToTicks(200), "throws", [&] {
+        log.push_back("throws");
+        throw ConsoleError("kaputt");
+    });
+    loop.callAt(msToTicks(300), "gone", [&] { hook.reset(); });
+    loop.callAt(msToTicks(400), "late", [&] { log.push_back("late"); });
+    loop.runFor(500);
+
+    EXPECT_EQ(log, (std::vector<std::string>{"post", "hook, 0 told", "tick", "hook, 0 told",
+                                             "throws", "hook, 1 told", "late"}));
 }
 
 }  // namespace
