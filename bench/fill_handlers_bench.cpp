@@ -13,6 +13,11 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+// Out of line: inlined into a delete, the compiler pairs this free with the operator new it sees
+// allocate the same pointer, and takes the replacement for a mismatch.
+[[gnu::noinline]] void release(void* p) noexcept {
+    std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -22,10 +27,10 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 
 namespace {

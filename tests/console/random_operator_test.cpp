@@ -273,7 +273,7 @@ TEST_F(RandomOperatorTest, EverySequenceEndsAtRest) {
     Ticks virtual_time = 0;
     for (unsigned s = 0; s < sequences; ++s) {
         std::mt19937 random(seed + s);
-        Operator o{*this, random};
+        Operator o{*this, random, {}};
         std::filesystem::remove(directory / "kavtal.ini");
         if (const std::string text = randomSettings(o); !text.empty()) {
             settingsFile(text);

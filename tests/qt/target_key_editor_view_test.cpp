@@ -50,7 +50,10 @@ class EditorViewTest : public ::testing::Test {
     }
     void typeText(QWidget* widget, const QString& text) {
         for (const QChar c : text) {
-            type(widget, c.unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown, QString(c));
+            type(widget,
+                 c.unicode() < 128 ? static_cast<int>(c.toUpper().unicode())
+                                   : static_cast<int>(Qt::Key_unknown),
+                 QString(c));
         }
     }
     std::string file() const { return *readFile(path); }
