@@ -98,8 +98,11 @@ xdotool windowfocus "$WINDOW" 2>/dev/null || true
 xdotool mousemove --window "$WINDOW" 300 12 click 1
 focused() { [ "$(xdotool getwindowfocus)" = "$WINDOW" ]; }
 wait_for 5 focused || fail "the window does not have the keyboard"
-# The key switch, then the keypad row by row; the speak key ends the first row.
-xdotool key --delay 80 Tab Tab space Tab space Tab space Tab Tab space Tab space
+# The key switch, then the keypad row by row; the speak key ends the first row. The reader
+# follows the focus.
+xdotool key --delay 80 Tab Tab
+expect_soon "the focus after two Tabs" "push button|1||sensitive,focusable,focused" tree_line 1
+xdotool key --delay 80 space Tab space Tab space Tab Tab space Tab space
 expect_soon "the code typed by Tab and Space" "label|12345|Rufnummer|sensitive" tree_line 12345
 # Back to the F key past the start of the order, then to the left Alarm key and on to the right.
 xdotool key --delay 80 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab \

@@ -7,7 +7,7 @@ Usage: atspi_reader.py tree WINDOW-TITLE
        atspi_reader.py listen WINDOW-TITLE SECONDS CONTROL...
 
 tree prints every control that shows, depth first, one line each: role|name|description|states,
-the states being those a reader tells (checked, sensitive, focusable). press runs the press (or toggle)
+the states being those a reader tells (checked, sensitive, focusable, focused). press runs the press (or toggle)
 action of each control in turn; a control is named by its accessible name, or by
 name@description where two share a name ("Alarm@linke Alarmtaste"). listen does the same while
 it hears the text and state changes of the window, and prints them for SECONDS afterwards:
@@ -23,19 +23,21 @@ TOLD_STATES = [
     (pyatspi.STATE_CHECKED, "checked"),
     (pyatspi.STATE_SENSITIVE, "sensitive"),
     (pyatspi.STATE_FOCUSABLE, "focusable"),
+    (pyatspi.STATE_FOCUSED, "focused"),
 ]
 ACTIONS = ("Press", "Toggle")
 
 
 def window(title, limit=20):
-    """The top-level window of that title, once the bridge shows it."""
+    """The top-level window of that title, once it shows: a dialog is there, hidden, from the
+    program's start."""
     end = time.monotonic() + limit
     while time.monotonic() < end:
         for app in pyatspi.Registry.getDesktop(0):
             if app is None:
                 continue
             for frame in app:
-                if frame is not None and frame.name == title:
+                if frame is not None and frame.name == title and showing(frame):
                     return frame
         time.sleep(0.1)
     sys.exit("atspi_reader: no window %r" % title)
