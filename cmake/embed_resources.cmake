@@ -2,6 +2,14 @@
 # run time, so the clips travel inside the executable. The assembler's .incbin copies the
 # bytes, which is fast for files of a few hundred kilobytes.
 function(embed_resources output table_name)
+    # ELF keeps a stack of sections; PE's assembler has none, and read-only data is .rdata.
+    if(WIN32)
+        set(section_open ".section .rdata,\\\"dr\\\"")
+        set(section_close ".text")
+    else()
+        set(section_open ".section .rodata")
+        set(section_close ".previous")
+    endif()
     set(body "// Generated from resources/ by cmake/embed_resources.cmake; do not edit.\n")
     string(APPEND body "#include \"runtime/embedded.h\"\n\n")
     set(entries "")
@@ -9,7 +17,7 @@ function(embed_resources output table_name)
     foreach(file IN LISTS ARGN)
         get_filename_component(name ${file} NAME_WE)
         set(sym "marrekstal_${table_name}_${index}")
-        string(APPEND body "asm(\".section .rodata\\n.balign 16\\n${sym}:\\n.incbin \\\"${file}\\\"\\n${sym}_end:\\n.byte 0\\n.previous\\n\");\n")
+        string(APPEND body "asm(\"${section_open}\\n.balign 16\\n${sym}:\\n.incbin \\\"${file}\\\"\\n${sym}_end:\\n.byte 0\\n${section_close}\\n\");\n")
         string(APPEND body "extern \"C\" const unsigned char ${sym}[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
         string(APPEND entries "    {\"${name}\", ${sym}, static_cast<std::size_t>(${sym}_end - ${sym})},\n")
         math(EXPR index "${index} + 1")

@@ -5,6 +5,9 @@
 #         checking the Debian package
 #   package  building the Debian package (tools/package.sh)
 #   fuzz  the libFuzzer build
+#   windows  cross-building the Windows programs, their installer and zip, and testing them
+#            under Wine (tools/windows-deps.sh then builds Qt and SDL2 for Windows from
+#            Debian's source packages)
 # As root through apt-get, otherwise through sudo. Installs nothing that is already there.
 set -euo pipefail
 
@@ -24,6 +27,10 @@ test_packages=(
 )
 package_packages=(dpkg-dev file)
 fuzz_packages=(clang libclang-rt-14-dev)
+windows_packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev wine64 nsis zip dpkg-dev xz-utils perl python3
+)
 
 wanted=()
 for purpose in "${@:-run}"; do
@@ -32,7 +39,8 @@ for purpose in "${@:-run}"; do
         test) wanted+=("${run_packages[@]}" "${test_packages[@]}" "${package_packages[@]}") ;;
         package) wanted+=("${run_packages[@]}" "${package_packages[@]}") ;;
         fuzz) wanted+=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
-        *) echo "install-deps: unbekannter Zweck '$purpose' (run, test, package, fuzz)" >&2; exit 2 ;;
+        windows) wanted+=("${run_packages[@]}" "${windows_packages[@]}") ;;
+        *) echo "install-deps: unbekannter Zweck '$purpose' (run, test, package, fuzz, windows)" >&2; exit 2 ;;
     esac
 done
 

@@ -3,7 +3,9 @@
 # SDL adapter on SDL's disk driver, and the real programs end to end under an Xvfb and a
 # PulseAudio server that the tests start and stop themselves; then all of it again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, end to end included; and the sound card's
-# tests and the radio's, whose threads meet under one lock, built with ThreadSanitizer.
+# tests and the radio's, whose threads meet under one lock, built with ThreadSanitizer; and the
+# Windows build, cross-built on Qt and SDL2 from Debian's sources (built once into a cache),
+# its tests run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
@@ -20,3 +22,9 @@ ctest --preset sanitize -j "$(nproc)" "$@"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 ctest --preset tsan -j "$(nproc)" "$@"
+bash tools/install-deps.sh windows
+MARREKSTAL_WINDOWS_PREFIX=$(bash tools/windows-deps.sh)
+export MARREKSTAL_WINDOWS_PREFIX
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows -j "$(nproc)" "$@"

@@ -337,8 +337,9 @@ int writeOutput(const std::string& output, std::span<const std::uint8_t> image) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The WAVE image, the timeline and the PTT log leave as the same bytes on every system.
-    binaryStandardOutput();
+    // The WAVE image, the timeline, the PTT log and the messages leave as the same bytes on
+    // every system.
+    binaryStandardStreams();
     Options options;
     if (const auto done = parseOptions(argc, argv, options)) {
         return *done;

@@ -35,8 +35,9 @@ bool sameFile(const std::string& a, const std::string& b);
 // Whether a path is absolute on this system.
 bool absolutePath(const std::string& path);
 
-// The standard output carries bytes as they are: a WAVE image must not gain line ends.
-void binaryStandardOutput();
+// The standard output and error carry bytes as they are: a WAVE image must not gain line ends,
+// and what a tool says reads the same on every system.
+void binaryStandardStreams();
 
 // The system's own text for an error number of its file calls, as whole_file.h reports them.
 std::string systemErrorText(int error);

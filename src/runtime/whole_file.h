@@ -54,9 +54,10 @@ std::optional<std::string> linkTarget(const std::string& path, int& error);
 // Held by every save of ours from reading the file to renaming the new one over it, so that two
 // programs sharing a folder never undo each other's keys. It is the system's advisory lock on
 // the folder of `path`'s link target: it ends with the program that held it, however that
-// ends, and on POSIX leaves no file behind (Windows locks a hidden file in the folder, which
-// stays). Taking it removes the temporary files that a save of ours left
-// when it was killed, for while it is held no save of ours is under way. Blocks until it is had.
+// ends, and leaves no file behind (Windows locks a hidden file in the folder, which the last
+// holder removes; one killed while holding it leaves it to the next). Taking it removes the
+// temporary files that a save of ours left when it was killed, for while it is held no save of ours
+// is under way. Blocks until it is had.
 class SaveLock {
   public:
     explicit SaveLock(const std::string& path);
@@ -71,6 +72,7 @@ class SaveLock {
     // The folder's descriptor on POSIX, the lock file's handle on Windows.
     static constexpr std::intptr_t kNotHeld = -1;
     std::intptr_t lock_ = kNotHeld;
+    std::string lock_path_;  // the lock file, on Windows
 };
 
 // Replaces the end of `path`'s link chain with `bytes`, creating it when missing. An existing

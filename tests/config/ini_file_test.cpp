@@ -21,6 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 class IniFileTest : public ::testing::Test {
   protected:
     void put(const std::string& bytes) { put(path, bytes); }
@@ -273,6 +279,9 @@ TEST_F(IniFileTest, WriteProtectedFileStaysUnwritten) {
 }
 
 TEST_F(IniFileTest, WriteKeepsPermissionsAndGoesThroughALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no mode bits, and a save replaces the path, not its links";
+#else
     const fs::path elsewhere = directory / "ablage";
     fs::create_directories(elsewhere);
     const std::string target = (elsewhere / "echt.ini").string();
@@ -287,10 +296,14 @@ TEST_F(IniFileTest, WriteKeepsPermissionsAndGoesThroughALink) {
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+#endif
 }
 
 // What cannot be read as a settings file reads as a missing one, and no write replaces it.
 TEST_F(IniFileTest, OnlyARegularFileWithinSixteenMebibytesIsTheSettingsFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs, /dev and link loops are POSIX's; the Windows side has its own test";
+#else
     const std::string refused = "nach " + path + " kann nicht geschrieben werden";
     const auto as = [&](const std::string& what, const std::function<void()>& make) {
         SCOPED_TRACE(what);
@@ -322,9 +335,13 @@ TEST_F(IniFileTest, OnlyARegularFileWithinSixteenMebibytesIsTheSettingsFile) {
               "er als 16 MiB und wird nicht gelesen: " +
                   path);
     EXPECT_EQ(fs::file_size(path), kMaxReadBytes + 1);
+#endif
 }
 
 TEST_F(IniFileTest, AWriteThroughADanglingLinkChainCreatesItsEnd) {
+    if (kWindows) {
+        GTEST_SKIP() << "a save on Windows replaces the path itself, not the end of its links";
+    }
     fs::create_symlink("b.ini", path);
     fs::create_symlink("ablage/c.ini", directory / "b.ini");
     fs::create_directory(directory / "ablage");
@@ -403,12 +420,19 @@ TEST(SettingsPath, BesideTheProgramFile) {
     EXPECT_EQ(settingsPathBeside(""), "") << "never the working directory";
 
     // This test program lies in the build's tests folder, whatever the working directory.
-    const std::string expected =
-        fs::canonical(fs::path(MARREKSTAL_BINARY_DIR) / "tests").string() + "/";
+    const fs::path tests = fs::path(MARREKSTAL_BINARY_DIR) / "tests";
     const fs::path before = fs::current_path();
     fs::current_path("/");
-    EXPECT_EQ(programFolder(), expected);
+    const std::string folder = programFolder();
     fs::current_path(before);
+    if (kWindows) {
+        // Windows names the folder by its drive, the build by its POSIX path; the C++
+        // library's equivalent() cannot tell files apart there.
+        EXPECT_TRUE(sameFile(folder, tests.string())) << folder;
+        EXPECT_EQ(folder.back(), '/');
+    } else {
+        EXPECT_EQ(folder, fs::canonical(tests).string() + "/");
+    }
 }
 
 }  // namespace

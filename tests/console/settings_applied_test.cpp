@@ -604,6 +604,10 @@ TEST_F(SettingsAppliedTest, UnreachableSettingsFileReadsAsMissing) {
 // A kavtal.ini that is no regular file, or too large, gives the console of a missing file and
 // blocks nothing; a too large one says so once at each load.
 TEST_F(SettingsAppliedTest, OddFilesAsKavtalIniGiveTheDefaults) {
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev are POSIX's; the Windows side refuses a folder and a device "
+                    "in its own test";
+#else
     const std::filesystem::path ini = directory / "kavtal.ini";
     const std::string too_large =
         "kavtal.ini ist gr\xC3\xB6\xC3\x9F"
@@ -643,6 +647,7 @@ TEST_F(SettingsAppliedTest, OddFilesAsKavtalIniGiveTheDefaults) {
         messages.texts.clear();
         console.reset();
     }
+#endif
 }
 
 // Whatever the file holds at start, the operator can type a code and send it; a bad kind of

@@ -9,13 +9,22 @@
 # "--ccir 12345"). A new case: add its files, then record it with
 #   tests/render/render_scripts_test.sh build/default/marrekstal-render --record
 # and look at what changed in expected.sha256 before committing it.
+# The Windows build's tool runs under Wine, in one prefix for all cases, and must give the
+# recorded bytes of the Linux build.
 # Usage: render_scripts_test.sh MARREKSTAL-RENDER [--record]
 set -uo pipefail
 render=$(realpath "$1")
 record=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/marrekstal-render-scripts.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+run=("$render")
+if [ "${render##*.}" = exe ]; then
+    export WINEPREFIX=$work/wine
+    run=(bash "$here/../windows/wine_run.sh" "$render")
+    trap '/usr/lib/wine/wineserver -k 2>/dev/null; /usr/lib/wine/wineserver -w; rm -rf "$work"' EXIT
+else
+    trap 'rm -rf "$work"' EXIT
+fi
 
 cases=0
 for script in "$here"/scripts/*.keys "$here"/scripts/*.args; do
@@ -32,7 +41,7 @@ for script in "$here"/scripts/*.keys "$here"/scripts/*.args; do
     # Relative names, so that the checksums do not depend on where the run happens.
     (
         cd "$work" &&
-            "$render" --timeline "$name.svg" --ptt-log "${arguments[@]}" "$name.wav" \
+            "${run[@]}" --timeline "$name.svg" --ptt-log "${arguments[@]}" "$name.wav" \
                 >"$name.said" 2>&1
         echo "exit $?" >>"$name.said"
     )

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "signal/mixdown.h"
 #include "signal/wav.h"
@@ -11,8 +12,8 @@ namespace {
 double level(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count, double f) {
     double re = 0, im = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        re += s[from + i] * std::cos(2 * M_PI * f * i / 22050);
-        im += s[from + i] * std::sin(2 * M_PI * f * i / 22050);
+        re += s[from + i] * std::cos(2 * std::numbers::pi * f * i / 22050);
+        im += s[from + i] * std::sin(2 * std::numbers::pi * f * i / 22050);
     }
     return std::hypot(re, im) / (count / 2.0) / 32768;
 }
@@ -20,7 +21,7 @@ double level(const std::vector<std::int16_t>& s, std::size_t from, std::size_t c
 std::vector<std::int16_t> sine(int rate, double f, int samples, double amplitude) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(samples));
     for (int n = 0; n < samples; ++n)
-        s[n] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * f * n / rate));
+        s[n] = static_cast<std::int16_t>(amplitude * std::sin(2 * std::numbers::pi * f * n / rate));
     return s;
 }
 

@@ -68,7 +68,7 @@ bool absolutePath(const std::string& path) {
     return !path.empty() && path[0] == '/';
 }
 
-void binaryStandardOutput() {
+void binaryStandardStreams() {
     // POSIX streams carry bytes as they are.
 }
 
