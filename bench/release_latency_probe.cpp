@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/simulator.h"
+#include "card/card_stream.h"
 #include "console/tmain.h"
-#include "sdl/sdl_sound_device.h"
 
 namespace {
 
@@ -46,13 +46,12 @@ int main(int argc, char** argv) {
     StopwatchMouse mouse;
     SimulatorHooks hooks;
     hooks.mouse = &mouse;
-    hooks.created = [&mouse](Tmain& console, SdlSoundDeviceFactory& sound) {
+    hooks.created = [&mouse](Tmain& console, CardStreamFactory& sound) {
         mouse.console = &console;
-        sound.setStreamStartLog(
-            [](const std::string& stream, SdlSoundDevice::Clock::time_point at) {
-                say(stream == "AudioOut1" ? "first_sample_AudioOut1" : "first_sample_Doppelton_Out",
-                    seconds(at));
-            });
+        sound.setStreamStartLog([](const std::string& stream, CardStream::Clock::time_point at) {
+            say(stream == "AudioOut1" ? "first_sample_AudioOut1" : "first_sample_Doppelton_Out",
+                seconds(at));
+        });
     };
     return runSimulator(argc, argv, hooks);
 }

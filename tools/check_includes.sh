@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The core (runtime, signal, panel, config, console, script, render) knows no toolkit or platform: no Qt, SDL,
+# The core (runtime, signal, panel, config, console, script, render), and the sound output's
+# mixer (card) beside it, know no toolkit or platform: no Qt, SDL,
 # X11 or Hamlib header, and none of the adapters' folders. No include anywhere climbs with `..`,
 # which would step past the build's include directories and the direction they keep between
 # the folders. The build runs this before it compiles the core.
@@ -9,7 +10,8 @@ root=${1:-$(dirname "$0")/..}
 cd "$root"
 include='^\s*#\s*include\s*'
 core=()
-for folder in src/runtime src/signal src/panel src/config src/console src/script src/render; do
+for folder in src/runtime src/signal src/panel src/config src/console src/script src/render \
+    src/card; do
     [ -d "$folder" ] && core+=("$folder")
 done
 trees=()

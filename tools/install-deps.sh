@@ -13,13 +13,14 @@ set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libsdl2-dev libpulse0 libx11-dev libhamlib-dev
+    qt6-base-dev libsdl2-dev libpulse-dev libx11-dev libhamlib-dev
     fonts-wine fonts-liberation2 fontconfig qt6-translations-l10n
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick openbox
     pulseaudio pulseaudio-utils multimon-ng sox
+    pipewire pipewire-bin pipewire-pulse wireplumber
     python3 clang-format-14 libhamlib-utils
     lintian desktop-file-utils appstream man-db librsvg2-bin
     dbus-daemon libglib2.0-bin libxml2-utils

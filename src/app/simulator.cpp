@@ -6,6 +6,9 @@
 #include <QWidget>
 
 #include "app/simulator_windows.h"
+#include "app/sound_card_choice.h"
+#include "card/card_clip_player.h"
+#include "card/card_stream.h"
 #include "config/ini_file.h"
 #include "config/settings_location.h"
 #include "console/tmain.h"
@@ -17,8 +20,6 @@
 #include "qt/qt_http_client.h"
 #include "qt/qt_scheduler.h"
 #include "qt/window_system_keys.h"
-#include "sdl/sdl_clip_player.h"
-#include "sdl/sdl_sound_device.h"
 
 namespace marrekstal {
 
@@ -34,8 +35,16 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     QtScheduler loop;
     loop.setErrorSink(&unhandled_errors);
 
-    SdlSoundDeviceFactory sound;
-    SdlClipPlayer clips(sound.output());
+    std::string card_error;
+    std::unique_ptr<SoundCard> card =
+        chooseSoundCard(std::getenv("MARREKSTAL_SOUND_CARD"), card_error);
+    if (!card) {
+        // A misspelt choice is told, and the program plays through the card it would pick.
+        loop.post([&notices, card_error] { notices.report(card_error); });
+        card = chooseSoundCard(nullptr, card_error);
+    }
+    CardStreamFactory sound(std::make_shared<CardOutput>(std::move(card)));
+    CardClipPlayer clips(sound.output());
     WindowSystemKeyState keys;
     // Without its folder there is no settings file: the defaults, and no write.
     const SettingsPlace place = settingsPlaceNamed(kSettingsPlace);

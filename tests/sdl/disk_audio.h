@@ -9,18 +9,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "sdl/sdl_output.h"
+#include "card/card_output.h"
+#include "sdl/sdl_card.h"
 #include "support/temp_folder.h"
 
 namespace marrekstal::testing {
 
 // The disk driver's pause after each period: close to the period's own length, so that the
 // output sees real time.
-constexpr int kDiskDelayMs = SdlOutput::kDevicePeriod * 1000 / SdlOutput::kFrameRate;
+constexpr int kDiskDelayMs = SdlCard::kPeriod * 1000 / CardOutput::kFrameRate;
+
+// The program's output on an SDL card.
+inline std::shared_ptr<CardOutput> sdlOutput() {
+    return std::make_shared<CardOutput>(std::make_unique<SdlCard>());
+}
 
 class DiskAudioFile {
   public:

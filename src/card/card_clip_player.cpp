@@ -1,4 +1,4 @@
-#include "sdl/sdl_clip_player.h"
+#include "card/card_clip_player.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ std::uint64_t imageHash(std::span<const std::uint8_t> image) {
 
 }  // namespace
 
-SdlClipPlayer::SdlClipPlayer(std::shared_ptr<SdlOutput> output) : output_(std::move(output)) {
+CardClipPlayer::CardClipPlayer(std::shared_ptr<CardOutput> output) : output_(std::move(output)) {
     output_->attach(this);
     // The stored clips are converted once, while the program starts, so that neither the start
     // nor the first wake call waits for the filter.
@@ -46,11 +46,11 @@ SdlClipPlayer::SdlClipPlayer(std::shared_ptr<SdlOutput> output) : output_(std::m
     });
 }
 
-SdlClipPlayer::~SdlClipPlayer() {
+CardClipPlayer::~CardClipPlayer() {
     output_->detach(this);
 }
 
-SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wave_image) {
+CardClipPlayer::Samples CardClipPlayer::prepared(std::span<const std::uint8_t> wave_image) {
     for (const Stored& s : stored_) {
         if (s.data == wave_image.data() && s.size == wave_image.size()) {
             return s.samples.get();
@@ -74,11 +74,11 @@ SdlClipPlayer::Samples SdlClipPlayer::prepared(std::span<const std::uint8_t> wav
     return made;
 }
 
-bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
+bool CardClipPlayer::play(std::span<const std::uint8_t> wave_image) {
     // The console's moment for the clip is now, not when its samples are ready: the card's
     // frames lie up to a period ahead, so a wait that ends before the card takes its next
     // period is not heard.
-    const SdlOutput::Clock::time_point asked = SdlOutput::Clock::now();
+    const CardOutput::Clock::time_point asked = CardOutput::Clock::now();
     Samples next = prepared(wave_image);
     if (!next) {
         return false;
@@ -97,19 +97,19 @@ bool SdlClipPlayer::play(std::span<const std::uint8_t> wave_image) {
     return started;
 }
 
-bool SdlClipPlayer::busy() const {
+bool CardClipPlayer::busy() const {
     return current_.samples != nullptr && handed_out_ < current_.end;
 }
 
-void SdlClipPlayer::lost(const std::string& /*why*/) {
+void CardClipPlayer::lost(const std::string& /*why*/) {
     // A clip is never reported on; it just ends. Its samples are let go by the next play(), on
     // the console thread.
     current_.end = std::min(current_.end, handed_out_);
     cut_off_.end = std::min(cut_off_.end, handed_out_);
 }
 
-void SdlClipPlayer::mixOne(const Sounding& clip, std::span<std::int32_t> sum,
-                           std::int64_t first_frame) {
+void CardClipPlayer::mixOne(const Sounding& clip, std::span<std::int32_t> sum,
+                            std::int64_t first_frame) {
     if (!clip.samples) {
         return;
     }
@@ -121,8 +121,8 @@ void SdlClipPlayer::mixOne(const Sounding& clip, std::span<std::int32_t> sum,
         clip.start);
 }
 
-void SdlClipPlayer::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
-                            std::int64_t /*period_frame*/) {
+void CardClipPlayer::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
+                             std::int64_t /*period_frame*/) {
     mixOne(cut_off_, sum, first_frame);
     mixOne(current_, sum, first_frame);
     handed_out_ = first_frame + static_cast<std::int64_t>(sum.size());

@@ -1,8 +1,4 @@
-#include "sdl/sdl_output.h"
-
-#include <SDL.h>
-#include <pthread.h>
-#include <sched.h>
+#include "card/card_output.h"
 
 #include <algorithm>
 
@@ -10,9 +6,10 @@ namespace marrekstal {
 
 using namespace std::chrono_literals;
 
-SdlOutput::SdlOutput() : thread_([this] { run(); }) {}
+CardOutput::CardOutput(std::unique_ptr<SoundCard> card)
+    : card_(std::move(card)), mixer_(kFrameRate, card_->leadFrames()), thread_([this] { run(); }) {}
 
-SdlOutput::~SdlOutput() {
+CardOutput::~CardOutput() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -21,27 +18,27 @@ SdlOutput::~SdlOutput() {
     thread_.join();
 }
 
-void SdlOutput::attach(MixerChannel* channel) {
+void CardOutput::attach(MixerChannel* channel) {
     std::lock_guard lock(mutex_);
     mixer_.attach(channel);
 }
 
-void SdlOutput::detach(MixerChannel* channel) {
+void CardOutput::detach(MixerChannel* channel) {
     std::lock_guard lock(mutex_);
     mixer_.detach(channel);
 }
 
-void SdlOutput::noticesChanged() {
+void CardOutput::noticesChanged() {
     ++notices_changed_;
     changed_.notify_all();
 }
 
-bool SdlOutput::deviceOpen() const {
+bool CardOutput::deviceOpen() const {
     std::lock_guard lock(mutex_);
     return device_id_ != 0;
 }
 
-bool SdlOutput::wake(std::string& error, const std::function<void()>& start) {
+bool CardOutput::wake(std::string& error, const std::function<void()>& start) {
     std::unique_lock lock(mutex_);
     last_busy_ = Clock::now();
     if (device_id_ == 0 || working_) {
@@ -65,81 +62,41 @@ bool SdlOutput::wake(std::string& error, const std::function<void()>& start) {
     return true;
 }
 
-void SdlOutput::waitWhileOpen(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+void CardOutput::waitWhileOpen(std::chrono::milliseconds limit, const std::function<bool()>& done) {
     std::unique_lock lock(mutex_);
     handed_out_.wait_for(lock, limit, [&] { return device_id_ == 0 || done(); });
 }
 
-void SdlOutput::raiseAudioThread() {
-    // SDL gives its audio thread only the highest nice level, and a thread of that level still
-    // waited up to 30 ms for a processor behind busy processes in other sessions (measured),
-    // while the server holds only some 25 to 35 ms ahead of the card: so a period came late and
-    // the server filled the gap with silence. Round-robin real time runs it the moment the server
-    // asks, at a priority below the sound server's own threads, so that it never holds up the
-    // server it feeds. Where the system allows no real time for this user, SDL's nice level stays.
-    sched_param param{};
-    param.sched_priority = kAudioThreadPriority;
-    pthread_setschedparam(pthread_self(), SCHED_RR, &param);
-}
-
-void SdlOutput::audioCallback(void* self, std::uint8_t* stream, int bytes) {
-    auto* output = static_cast<SdlOutput*>(self);
-    // SDL starts a new audio thread for each opening of the device.
-    thread_local bool raised = false;
-    if (!raised) {
-        raised = true;
-        raiseAudioThread();
-    }
+void CardOutput::fill(std::int16_t* out, int frames) {
     {
-        std::lock_guard lock(output->mutex_);
-        output->mixer_.mix(Clock::now(), reinterpret_cast<std::int16_t*>(stream),
-                           bytes / static_cast<int>(sizeof(std::int16_t)));
+        std::lock_guard lock(mutex_);
+        mixer_.mix(Clock::now(), out, frames);
     }
-    output->handed_out_.notify_all();
+    handed_out_.notify_all();
 }
 
-bool SdlOutput::openDevice(std::string& error) {
-    if (!sdl_ready_) {
-        // Otherwise SDL takes over SIGINT and SIGTERM and turns them into events nobody reads,
-        // so the program could no longer be ended by a signal.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = SDL_GetError();
-            return false;
-        }
-        sdl_ready_ = true;
+bool CardOutput::openDevice(std::string& error) {
+    {
+        // Before the card opens: its first fill may come before open() returns.
+        std::lock_guard lock(mutex_);
+        mixer_.restart(card_->preRollFrames());
     }
-    SDL_AudioSpec want{};
-    want.freq = kFrameRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kDevicePeriod;
-    want.callback = &SdlOutput::audioCallback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
-        error = SDL_GetError();
-        // A sound server that went away leaves SDL's connection to it dead: the next try
-        // starts SDL's audio afresh, so a server that came back is found.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        sdl_ready_ = false;
+    if (!card_->open(
+            kFrameRate, [this](std::int16_t* out, int frames) { fill(out, frames); }, error)) {
         return false;
     }
-    installDevice(id);
-    SDL_PauseAudioDevice(id, 0);
+    installDevice();
     return true;
 }
 
-void SdlOutput::installDevice(std::uint32_t id) {
+void CardOutput::installDevice() {
     std::lock_guard lock(mutex_);
-    mixer_.restart(kPreRollFrames);
-    device_id_ = id;
+    device_id_ = ++openings_;
     opened_at_ = Clock::now();
 }
 
-std::uint32_t SdlOutput::takeDeviceId() {
-    std::uint32_t id = 0;
+std::uint64_t CardOutput::takeDeviceId() {
+    std::uint64_t id = 0;
     {
         std::lock_guard lock(mutex_);
         std::swap(id, device_id_);
@@ -149,19 +106,13 @@ std::uint32_t SdlOutput::takeDeviceId() {
     return id;
 }
 
-void SdlOutput::closeDevice() {
-    const std::uint32_t id = takeDeviceId();
+void CardOutput::closeDevice() {
+    takeDeviceId();
     // Closing waits for the audio thread, which takes mutex_; so not under it.
-    if (id != 0) {
-        SDL_CloseAudioDevice(id);
-    }
-    if (sdl_ready_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        sdl_ready_ = false;
-    }
+    card_->close();
 }
 
-SdlOutput::Step SdlOutput::nextStep(Clock::time_point now, std::string& why) {
+CardOutput::Step CardOutput::nextStep(Clock::time_point now, std::string& why) {
     if (quit_) {
         return Step::Close;
     }
@@ -186,11 +137,10 @@ SdlOutput::Step SdlOutput::nextStep(Clock::time_point now, std::string& why) {
     return Step::None;
 }
 
-void SdlOutput::run() {
+void CardOutput::run() {
     while (true) {
-        const std::uint32_t id = awaitChange();
-        // SDL notices a server that went away by itself.
-        const Work work = takeWork(id, id != 0 && deviceStopped(id));
+        const std::uint64_t opening = awaitChange();
+        const Work work = takeWork(opening, opening != 0 && card_->lost());
         if (work.step == Step::None) {
             continue;
         }
@@ -209,7 +159,7 @@ void SdlOutput::run() {
     }
 }
 
-std::uint32_t SdlOutput::awaitChange() {
+std::uint64_t CardOutput::awaitChange() {
     std::unique_lock lock(mutex_);
     // Awake at least every 100 ms to watch the device, and when the card's clock comes to the
     // next notice of a channel (if the card is late for it, its next period tells).
@@ -232,14 +182,10 @@ std::uint32_t SdlOutput::awaitChange() {
     return quit_ ? 0 : device_id_;
 }
 
-bool SdlOutput::deviceStopped(std::uint32_t id) {
-    return SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED;
-}
-
-SdlOutput::Work SdlOutput::takeWork(std::uint32_t id, bool stopped) {
+CardOutput::Work CardOutput::takeWork(std::uint64_t opening, bool lost) {
     std::lock_guard lock(mutex_);
     Work work;
-    if (stopped && device_id_ == id) {
+    if (lost && device_id_ == opening) {
         work.step = Step::Fail;
         work.why = kLost;
     } else {
@@ -259,7 +205,7 @@ SdlOutput::Work SdlOutput::takeWork(std::uint32_t id, bool stopped) {
     return work;
 }
 
-bool SdlOutput::finishWork(const Work& work, bool opened, const std::string& error) {
+bool CardOutput::finishWork(const Work& work, bool opened, const std::string& error) {
     {
         std::lock_guard lock(mutex_);
         working_ = false;

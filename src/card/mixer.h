@@ -1,8 +1,8 @@
 // The sound card's mixer: every channel (the two streams, the clips) adds its samples for one
 // device period, and the sum is saturated to 16 bits; a channel sounding alone passes unchanged.
 //
-// The mixer also keeps the card's clock. SDL hands out whole periods, but the console starts and
-// stops its sounds at any moment: so every moment of the console is given a frame of the card,
+// The mixer also keeps the card's clock. The card hands out whole periods, but the console starts
+// and stops its sounds at any moment: so every moment of the console is given a frame of the card,
 // a fixed delay ahead of the frame the card is handing out then, and a sound begins, ends and
 // counts as sounded at its own frame, not at the next period's start. Two sounds at the sink are
 // then exactly as far apart as the console made them, whatever the period.

@@ -1,7 +1,7 @@
 // The sound card's mixer: a channel alone passes unchanged, channels add up and saturate, a
 // channel that ends within a period leaves silence behind, and the pre-roll comes first; the
 // card's clock gives each moment its frame, so a sound begins and is told of at its own frame.
-#include "sdl/mixer.h"
+#include "card/mixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The console's output stream on SDL2 (disk driver): every sample handed over reaches the
 // sound output, the stream closes only after its last buffer has played, and the two stops.
-#include "sdl/sdl_sound_device.h"
+#include "card/card_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +126,7 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
     const std::vector<std::int16_t> expected = playedPart(signal);
     const int heard = static_cast<int>(expected.size()) / kB;
 
-    SdlSoundDeviceFactory factory;
+    CardStreamFactory factory(testing::sdlOutput());
     std::mutex stamp_mutex;
     std::vector<std::pair<std::string, Clock::time_point>> stamps;
     factory.setStreamStartLog([&](const std::string& name, Clock::time_point when) {
@@ -150,7 +150,7 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         // milliseconds), not when the last buffer was handed to SDL, 743 ms earlier.
         const double period_ms = kDiskDelayMs;
         const double call_ms =
-            static_cast<double>(expected.size()) * kDiskDelayMs / SdlOutput::kDevicePeriod;
+            static_cast<double>(expected.size()) * kDiskDelayMs / SdlCard::kPeriod;
         const double elapsed_ms =
             std::chrono::duration<double, std::milli>(h.stopped_at - h.started_at).count();
         EXPECT_GE(elapsed_ms, call_ms - period_ms);
@@ -171,7 +171,7 @@ TEST(SdlStream, StopNowDropsWhatIsQueuedAndTheNextStartBeginsAgain) {
     const Signal endless = marks(1 << 20);
     const Signal second = marks(5, -1);
     {
-        Harness h(std::make_unique<SdlSoundDevice>(std::make_shared<SdlOutput>()));
+        Harness h(std::make_unique<CardStream>(testing::sdlOutput()));
         h.signal = endless;
         ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
         // Two buffers have played once two refills were asked for.
@@ -217,8 +217,8 @@ TEST(SdlStream, ASoundStoppedAfterTheCardFellBehindLastsAsLongAsTheConsoleLetItS
     const Signal endless = marks(1 << 20);
     Clock::time_point stop_at{};
     {
-        auto output = std::make_shared<SdlOutput>();
-        Harness h(std::make_unique<SdlSoundDevice>(output));
+        auto output = testing::sdlOutput();
+        Harness h(std::make_unique<CardStream>(output));
         h.signal = endless;
         ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
         h.loop.pumpFor(500ms);
@@ -244,7 +244,7 @@ TEST(SdlStream, ASoundStoppedAfterTheCardFellBehindLastsAsLongAsTheConsoleLetItS
         ++end;
     }
     const double heard_ms =
-        (end - static_cast<std::size_t>(begin)) * 1000.0 / SdlOutput::kFrameRate;
+        (end - static_cast<std::size_t>(begin)) * 1000.0 / CardOutput::kFrameRate;
     const double let_ms =
         std::chrono::duration<double, std::milli>(stop_at.time_since_epoch()).count();
     EXPECT_NEAR(heard_ms, let_ms, 20.0);
@@ -252,7 +252,7 @@ TEST(SdlStream, ASoundStoppedAfterTheCardFellBehindLastsAsLongAsTheConsoleLetItS
 
 TEST(SdlStream, AFailedOpenGivesSdlsTextAndNoEventsAndTheNextOpenTriesAgain) {
     DiskAudioFile file("", kDiskDelayMs);
-    Harness h(std::make_unique<SdlSoundDevice>(std::make_shared<SdlOutput>()));
+    Harness h(std::make_unique<CardStream>(testing::sdlOutput()));
     h.signal = marks(4);
 
     ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-marrekstal-folder/out.raw", 1);
@@ -270,10 +270,10 @@ TEST(SdlStream, AFailedOpenGivesSdlsTextAndNoEventsAndTheNextOpenTriesAgain) {
 
 // No sound server to be reached: making the factory and its devices is harmless, and opening
 // one gives SDL's reason; the program goes on.
-TEST(SdlSoundDeviceFactory, WithoutASoundServerSaysSdlsReason) {
+TEST(CardStreamFactory, WithoutASoundServerSaysSdlsReason) {
     ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     ::setenv("PULSE_SERVER", "unix:/nonexistent-marrekstal-folder/pulse", 1);
-    SdlSoundDeviceFactory factory;
+    CardStreamFactory factory(testing::sdlOutput());
     std::string error;
     EXPECT_FALSE(factory.makeDevice("AudioOut1")->open(error));
     EXPECT_FALSE(error.empty());
@@ -294,9 +294,9 @@ TEST(SdlStream, ASoundSystemThatIsAbsentLostOrStalledEndsTheStreamAndTheNextStar
     };
     const Case cases[] = {
         {"unknown driver", "no-such-driver-marrekstal", "", kDiskDelayMs, false, "", false},
-        {"lost: the disk is full", "disk", "/dev/full", kDiskDelayMs, true, SdlOutput::kLost,
+        {"lost: the disk is full", "disk", "/dev/full", kDiskDelayMs, true, CardOutput::kLost,
          false},
-        {"stalled: a period takes 5 s", "disk", "", 5000, true, SdlOutput::kStalled, true},
+        {"stalled: a period takes 5 s", "disk", "", 5000, true, CardOutput::kStalled, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,8 +305,8 @@ TEST(SdlStream, ASoundSystemThatIsAbsentLostOrStalledEndsTheStreamAndTheNextStar
         if (*c.file != 0) {
             ::setenv("SDL_DISKAUDIOFILE", c.file, 1);
         }
-        auto harness = std::make_unique<Harness>(
-            std::make_unique<SdlSoundDevice>(std::make_shared<SdlOutput>()));
+        auto harness =
+            std::make_unique<Harness>(std::make_unique<CardStream>(testing::sdlOutput()));
         Harness& h = *harness;
         h.signal = marks(1 << 20);
         const Clock::time_point started = Clock::now();
@@ -328,7 +328,7 @@ TEST(SdlStream, ASoundSystemThatIsAbsentLostOrStalledEndsTheStreamAndTheNextStar
             // so within a second instead of hanging.
             const Clock::time_point asked = Clock::now();
             EXPECT_FALSE(h.stream->Start());
-            EXPECT_EQ(h.stream->ErrorText(), SdlOutput::kNoAnswer);
+            EXPECT_EQ(h.stream->ErrorText(), CardOutput::kNoAnswer);
             EXPECT_LT(Clock::now() - asked, 1500ms);
             // Still held: told at once, not after another wait.
             const Clock::time_point again = Clock::now();
@@ -358,7 +358,7 @@ TEST(SdlStream, ASoundSystemThatIsAbsentLostOrStalledEndsTheStreamAndTheNextStar
 TEST(SdlStream, PlaysThroughTheDummyDriver) {
     DiskAudioFile file("", kDiskDelayMs);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Harness h(std::make_unique<SdlSoundDevice>(std::make_shared<SdlOutput>()));
+    Harness h(std::make_unique<CardStream>(testing::sdlOutput()));
     h.signal = marks(5);
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
@@ -367,15 +367,15 @@ TEST(SdlStream, PlaysThroughTheDummyDriver) {
     // OnStop when the card's clock comes to the end: the stream's length after Start, give or
     // take a period.
     EXPECT_GE(Clock::now() - started,
-              std::chrono::milliseconds((5 * 4096 - SdlOutput::kDevicePeriod) * 1000 / 22050));
+              std::chrono::milliseconds((5 * 4096 - SdlCard::kPeriod) * 1000 / 22050));
 }
 
 // Once nothing has sounded for a while the card rests (no server stream is kept open), and
 // the next stream wakes it without losing its first samples.
 TEST(SdlStream, TheCardRestsWhenIdleAndWakesWithTheWholeSignal) {
     DiskAudioFile file("", kDiskDelayMs);
-    auto output = std::make_shared<SdlOutput>();
-    Harness h(std::make_unique<SdlSoundDevice>(output));
+    auto output = testing::sdlOutput();
+    Harness h(std::make_unique<CardStream>(output));
     EXPECT_FALSE(output->deviceOpen()) << "nothing opens before it is needed";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -385,7 +385,7 @@ TEST(SdlStream, TheCardRestsWhenIdleAndWakesWithTheWholeSignal) {
         ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
         EXPECT_TRUE(output->deviceOpen());
         ASSERT_TRUE(h.waitForStop());
-        h.loop.pumpFor(SdlOutput::kRestAfter - 500ms);
+        h.loop.pumpFor(CardOutput::kRestAfter - 500ms);
         EXPECT_TRUE(output->deviceOpen()) << "rests too soon";
         EXPECT_TRUE(h.loop.pumpUntil([&] { return !output->deviceOpen(); }, 1500ms));
     }

@@ -1,4 +1,4 @@
-#include "sdl/mixer.h"
+#include "card/mixer.h"
 
 #include <algorithm>
 #include <cmath>

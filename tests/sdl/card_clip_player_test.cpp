@@ -1,6 +1,6 @@
 // The clip player on SDL2 (disk driver): a stored clip reaches the output sample for sample,
 // at the card's rate as the render tool has it, and a new clip cuts off the one sounding.
-#include "sdl/sdl_clip_player.h"
+#include "card/card_clip_player.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "card/card_stream.h"
 #include "disk_audio.h"
-#include "sdl/sdl_sound_device.h"
 #include "signal/clip_player.h"
 #include "signal/mixdown.h"
 #include "signal/wav.h"
@@ -35,7 +35,7 @@ void waitForWritten(const DiskAudioFile& file, std::size_t samples) {
 
 // Every stored clip reaches the card at 22050 Hz as the render tool converts it: the 44100 Hz
 // ones through the same low-pass, the announcement as it is.
-TEST(SdlClipPlayer, PlaysEachStoredClipAsTheRenderToolConvertsIt) {
+TEST(CardClipPlayer, PlaysEachStoredClipAsTheRenderToolConvertsIt) {
     for (const char* name : {"weck", "stille", "funk", "eins"}) {
         SCOPED_TRACE(name);
         DiskAudioFile file(name, kFastDiskMs);
@@ -48,7 +48,7 @@ TEST(SdlClipPlayer, PlaysEachStoredClipAsTheRenderToolConvertsIt) {
         EXPECT_EQ(expected->size(),
                   wav->rate == 22050 ? wav->samples.size() : wav->samples.size() / 2);
         {
-            SdlClipPlayer player(std::make_shared<SdlOutput>());
+            CardClipPlayer player(testing::sdlOutput());
             ASSERT_TRUE(player.play(*image));
             waitForWritten(file, expected->size() + 22050);
         }
@@ -58,7 +58,7 @@ TEST(SdlClipPlayer, PlaysEachStoredClipAsTheRenderToolConvertsIt) {
 
 // A clip started while another sounds cuts it off: the other one, or the same one again, which
 // then starts from its beginning.
-TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
+TEST(CardClipPlayer, ANewClipCutsOffTheOneSounding) {
     // Ten seconds of marks that never repeat within a device period's multiple.
     std::vector<std::int16_t> first(10 * 22050);
     for (std::size_t j = 0; j < first.size(); ++j) {
@@ -80,7 +80,7 @@ TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
         SCOPED_TRACE(c.name);
         DiskAudioFile file(c.name, kFastDiskMs);
         {
-            SdlClipPlayer player(std::make_shared<SdlOutput>());
+            CardClipPlayer player(testing::sdlOutput());
             ASSERT_TRUE(player.play(first_image));
             std::this_thread::sleep_for(50ms);
             ASSERT_TRUE(player.play(c.image));
@@ -107,8 +107,8 @@ TEST(SdlClipPlayer, ANewClipCutsOffTheOneSounding) {
 // A wake call asked for while the program still converts the stored clips begins at the card's
 // frame for the moment it was asked for: the card's lead of up to one period covers the wait,
 // so the 600 ms before it are not made longer by it.
-TEST(SdlClipPlayer, AClipBeginsAtTheMomentItWasAskedForThoughItsSamplesCameLater) {
-    using Clock = SdlOutput::Clock;
+TEST(CardClipPlayer, AClipBeginsAtTheMomentItWasAskedForThoughItsSamplesCameLater) {
+    using Clock = CardOutput::Clock;
     // The disk driver at about the card's own pace, so that its clock is that of the moments.
     DiskAudioFile file("", testing::kDiskDelayMs);
     const auto weck = findClip("weck");
@@ -122,12 +122,12 @@ TEST(SdlClipPlayer, AClipBeginsAtTheMomentItWasAskedForThoughItsSamplesCameLater
     Clock::time_point asked_at;
     Clock::duration waited{};
     {
-        auto output = std::make_shared<SdlOutput>();
+        auto output = testing::sdlOutput();
         // The card is awake and its clock known before either sound starts.
-        SdlSoundDevice waking(output);
+        CardStream waking(output);
         ASSERT_TRUE(waking.open(error)) << error;
         std::this_thread::sleep_for(300ms);
-        SdlSoundDevice reference(output);
+        CardStream reference(output);
         marked_at = Clock::now();
         ASSERT_TRUE(reference.open(error)) << error;
         ASSERT_TRUE(reference.queue(mark, error)) << error;
@@ -138,7 +138,7 @@ TEST(SdlClipPlayer, AClipBeginsAtTheMomentItWasAskedForThoughItsSamplesCameLater
         while (file.bytes() == taken) {
         }
         const Clock::time_point period_at = Clock::now();
-        SdlClipPlayer player(output);  // its stored clips start converting now
+        CardClipPlayer player(output);  // its stored clips start converting now
         asked_at = Clock::now();
         ASSERT_TRUE(player.play(*weck));
         waited = Clock::now() - period_at;
@@ -166,9 +166,9 @@ TEST(SdlClipPlayer, AClipBeginsAtTheMomentItWasAskedForThoughItsSamplesCameLater
     }
 }
 
-TEST(SdlClipPlayer, RefusesAnImageThatIsNotPcm) {
+TEST(CardClipPlayer, RefusesAnImageThatIsNotPcm) {
     DiskAudioFile file("", kFastDiskMs);
-    SdlClipPlayer player(std::make_shared<SdlOutput>());
+    CardClipPlayer player(testing::sdlOutput());
     const std::vector<std::uint8_t> junk = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
     EXPECT_FALSE(player.play(junk));
 }

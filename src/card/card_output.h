@@ -1,47 +1,35 @@
-// The program's sound card: one SDL2 output at 22050 Hz, 16-bit mono, whose callback runs the
-// mixer of the streams' and the clips' channels. It wakes when a channel needs it, rests when
-// nothing has sounded for a while, and notices a sound system that is lost or stands still.
+// The program's sound output: one sound card at 22050 Hz, 16-bit mono, whose fills run the mixer
+// of the streams' and the clips' channels. It wakes when a channel needs it, rests when nothing
+// has sounded for a while, and notices a sound system that is lost or stands still.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "sdl/mixer.h"
+#include "card/mixer.h"
+#include "card/sound_card.h"
 #include "signal/sound_device.h"
 
 namespace marrekstal {
 
-// Every call into SDL's audio is made on the output's own thread, so that a sound server that
+// Every call into the card is made on the output's own thread, so that a sound server that
 // stands still can hold up that thread but never the console: the console waits for a wake-up
 // at most kWakeLimit.
 //
 // Threads: the constructor, destructor, wake(), attach(), detach() and waitWhileOpen() run on the
 // console thread.
-// The SDL callback on SDL's audio thread runs the mixer under the lock; the output's own thread
-// opens, watches and closes the SDL device and tells the channels when it has failed.
-class SdlOutput {
+// The card's fill on its audio thread runs the mixer under the lock; the output's own thread
+// opens, watches and closes the card and tells the channels when it has failed.
+class CardOutput {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kFrameRate = SoundDevice::kFrameRate;
-    // SDL's period in frames. SDL's PulseAudio driver asks the server to hold one period and
-    // writes the next as the server takes room for it, so the period is both how long a new
-    // sound waits at the server and what carries the sound over a moment in which the audio
-    // thread or the server does not run. The console's moments lie one period ahead of what the
-    // card hands out (see Mixer). Measured at the server's default settings with a busy process
-    // on every core: 1024 frames (46 ms) gives about 46 ms from a release to the sink (about
-    // 85 ms while the card is still awake from the sound before) and kept every sample in 18 of
-    // 20 alarms; 512 frames halves the wait but kept every sample in only 12 of 20. The alarms
-    // that lost samples did so where this machine's host took the processor away for 100 ms and
-    // more (steal time), which no period with such a wait outlasts.
-    static constexpr int kDevicePeriod = 1024;
-    // Silence handed over first after each opening: the server swallows the first few
-    // milliseconds of a new stream (measured: without it, the call's start goes missing).
-    static constexpr int kPreRollFrames = kDevicePeriod;
     // The device rests (closes its server stream) once no channel has been busy for this long.
     static constexpr std::chrono::milliseconds kRestAfter{2000};
     // A device that has played nothing for this long while a channel is busy has failed: counted
@@ -55,14 +43,15 @@ class SdlOutput {
     static constexpr const char* kStalled = "Die Tonausgabe spielt seit 2 Sekunden nicht weiter.";
     static constexpr const char* kNoAnswer = "Die Tonausgabe antwortet nicht.";
 
-    SdlOutput();
-    ~SdlOutput();
-    SdlOutput(const SdlOutput&) = delete;
-    SdlOutput& operator=(const SdlOutput&) = delete;
+    explicit CardOutput(std::unique_ptr<SoundCard> card);
+    ~CardOutput();
+    CardOutput(const CardOutput&) = delete;
+    CardOutput& operator=(const CardOutput&) = delete;
 
     // Makes sure the device plays and runs `start` (the caller's channel starting) under the same
     // hold of the lock, so that the device cannot rest or fail between the two. False, with
-    // SDL's text (or why it did not answer) in `error`, when it cannot; `start` then does not run.
+    // the card's text (or why it did not answer) in `error`, when it cannot; `start` then does
+    // not run.
     bool wake(std::string& error, const std::function<void()>& start);
 
     void attach(MixerChannel* channel);
@@ -80,8 +69,11 @@ class SdlOutput {
     // when the card's clock comes to it.
     void noticesChanged();
 
-    // Whether the SDL device is open now (for tests and measurements).
+    // Whether the card is open now (for tests and measurements).
     bool deviceOpen() const;
+    // The card's frames from a sound's start to its handing out (see SoundCard::leadFrames).
+    int leadFrames() const { return card_->leadFrames(); }
+    const char* cardName() const { return card_->name(); }
 
     // Waits, on the console thread, until `done` (asked under the lock) holds, the device is
     // closed, or `limit` has passed: woken by each period handed out, not by polling.
@@ -97,34 +89,31 @@ class SdlOutput {
         bool already_open = false;  // for Open: an earlier wake-up opened the device meanwhile
     };
 
-    static void audioCallback(void* self, std::uint8_t* stream, int bytes);
-    // The real-time priority of SDL's audio thread: below the 5 a PulseAudio server gives its
-    // own threads by default.
-    static constexpr int kAudioThreadPriority = 4;
-    static void raiseAudioThread();  // on SDL's audio thread, once
+    void fill(std::int16_t* out, int frames);  // on the card's audio thread
     // The own thread's loop, in named steps. The steps with the lock take it once each; the ones
-    // that call SDL run without it, because SDL's close waits for the audio thread, which takes it.
+    // that call the card run without it, because its close waits for the audio thread, which
+    // takes it.
     void run();
-    std::uint32_t awaitChange();                    // lock: the device open now, or 0 to quit
-    static bool deviceStopped(std::uint32_t id);    // no lock: SDL's own status of the device
-    Work takeWork(std::uint32_t id, bool stopped);  // lock
+    std::uint64_t awaitChange();                      // lock: the opening now, 0 for none or quit
+    Work takeWork(std::uint64_t opening, bool lost);  // lock
     Step nextStep(Clock::time_point now, std::string& why);  // within takeWork
     bool openDevice(std::string& error);                     // no lock, but installDevice
-    void installDevice(std::uint32_t id);                    // lock
+    void installDevice();                                    // lock
     void closeDevice();                                      // no lock, but takeDeviceId
-    std::uint32_t takeDeviceId();                            // lock
+    std::uint64_t takeDeviceId();                            // lock
     bool finishWork(const Work& work, bool opened, const std::string& error);  // lock; true: quit
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;     // for the own thread and a waiting wake-up
-    std::condition_variable handed_out_;  // a period handed out, or the device closed
-    Mixer mixer_{kFrameRate, kDevicePeriod};
+    std::condition_variable changed_;        // for the own thread and a waiting wake-up
+    std::condition_variable handed_out_;     // a period handed out, or the device closed
+    const std::unique_ptr<SoundCard> card_;  // called on the own thread only
+    Mixer mixer_;
 
     // The output's own thread's state, guarded by mutex_.
-    std::uint32_t device_id_ = 0;
-    bool sdl_ready_ = false;
+    std::uint64_t device_id_ = 0;  // the card's opening, counted; 0 while it is closed
+    std::uint64_t openings_ = 0;
     bool quit_ = false;
-    bool working_ = false;  // the own thread is inside SDL
+    bool working_ = false;  // the own thread is inside the card
     std::uint64_t notices_changed_ = 0;
     std::uint64_t wake_asked_ = 0;  // wake-ups asked for, and answered
     std::uint64_t wake_answered_ = 0;

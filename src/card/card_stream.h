@@ -1,5 +1,5 @@
 // The console's streams on the computer's sound output: each stream is a channel of the one
-// SDL output (SdlOutput), with its own logical device, errors and notices.
+// card output (CardOutput), with its own logical device, errors and notices.
 #pragma once
 
 #include <chrono>
@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "sdl/mixer.h"
-#include "sdl/sdl_output.h"
+#include "card/card_output.h"
+#include "card/mixer.h"
 #include "signal/sound_device.h"
 
 namespace marrekstal {
 
-// open() wakes the SDL output (opening it if it rests) and starts the channel; close() ends the
+// open() wakes the card output (opening it if it rests) and starts the channel; close() ends the
 // channel once what it holds has sounded. Should the output fail while the channel is open, the
 // channel drops what it holds and gives Failed.
 //
 // Threads: the constructor, destructor, open(), queue(), reset(), close() and the setters run on
-// the console thread. The mixer calls the channel on SDL's audio thread, and the output tells
+// the console thread. The mixer calls the channel on the card's audio thread, and the output tells
 // it of a failure on the output's own thread. The notices are given under the output's lock, so
 // they keep the device's order; the handler must only post.
 //
@@ -30,19 +30,19 @@ namespace marrekstal {
 // end, and StopNow's reset cuts the sound at the frame of its own moment (see Mixer). From the card
 // to the sink every sound waits the same, so at the sink the call's end, the 600 ms wait and the
 // double tone's start and end lie exactly as the console timed them.
-class SdlSoundDevice : public SoundDevice, private MixerChannel {
+class CardStream : public SoundDevice, private MixerChannel {
   public:
     using Clock = std::chrono::steady_clock;
     // How long closing waits for the card to hand out what has sounded by its clock.
     static constexpr std::chrono::milliseconds kDrainLimit{200};
 
-    explicit SdlSoundDevice(std::shared_ptr<SdlOutput> output);
-    ~SdlSoundDevice() override;
-    SdlSoundDevice(const SdlSoundDevice&) = delete;
-    SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
+    explicit CardStream(std::shared_ptr<CardOutput> output);
+    ~CardStream() override;
+    CardStream(const CardStream&) = delete;
+    CardStream& operator=(const CardStream&) = delete;
 
     void setNoticeHandler(NoticeHandler handler) override;
-    // Fails with SDL's text when the sound output cannot open; the next open tries again.
+    // Fails with the card's text when the sound output cannot open; the next open tries again.
     bool open(std::string& error) override;
     bool queue(std::span<const std::int16_t> samples, std::string& error) override;
     void reset() override;
@@ -76,7 +76,7 @@ class SdlSoundDevice : public SoundDevice, private MixerChannel {
     void dropSounded();                // with the lock held
     bool allTold() const;              // with the lock held
 
-    std::shared_ptr<SdlOutput> output_;
+    std::shared_ptr<CardOutput> output_;
 
     // Guarded by the output's lock.
     NoticeHandler handler_;
@@ -92,24 +92,23 @@ class SdlSoundDevice : public SoundDevice, private MixerChannel {
     std::string failure_;  // why the output failed under the open channel
 };
 
-// Makes the streams' channels, all on one SDL output, which the clip player shares.
-class SdlSoundDeviceFactory : public SoundDeviceFactory {
+// Makes the streams' channels, all on one card output, which the clip player shares.
+class CardStreamFactory : public SoundDeviceFactory {
   public:
-    SdlSoundDeviceFactory();
+    explicit CardStreamFactory(std::shared_ptr<CardOutput> output);
 
     std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) override;
-    // The console's moments lie one device period ahead of what the card hands out.
+    // The console's moments lie the card's lead ahead of what it hands out.
     int startDelayMs() const override {
-        return (SdlOutput::kDevicePeriod * 1000 + SdlOutput::kFrameRate / 2) /
-               SdlOutput::kFrameRate;
+        return (output_->leadFrames() * 1000 + CardOutput::kFrameRate / 2) / CardOutput::kFrameRate;
     }
 
-    const std::shared_ptr<SdlOutput>& output() const { return output_; }
+    const std::shared_ptr<CardOutput>& output() const { return output_; }
 
     // Told, on the audio thread, when the first sample of a stream went to the server (see
-    // SdlSoundDevice::setStreamStartHook), for every device made before or after it is set.
+    // CardStream::setStreamStartHook), for every device made before or after it is set.
     using StreamStartLog =
-        std::function<void(const std::string& stream_name, SdlSoundDevice::Clock::time_point)>;
+        std::function<void(const std::string& stream_name, CardStream::Clock::time_point)>;
     void setStreamStartLog(StreamStartLog log);
 
   private:
@@ -118,7 +117,7 @@ class SdlSoundDeviceFactory : public SoundDeviceFactory {
         StreamStartLog log;
     };
 
-    std::shared_ptr<SdlOutput> output_;
+    std::shared_ptr<CardOutput> output_;
     std::shared_ptr<SharedLog> log_ = std::make_shared<SharedLog>();
 };
 

@@ -1,14 +1,14 @@
-#include "sdl/sdl_sound_device.h"
+#include "card/card_stream.h"
 
 #include <algorithm>
 
 namespace marrekstal {
 
-SdlSoundDevice::SdlSoundDevice(std::shared_ptr<SdlOutput> output) : output_(std::move(output)) {
+CardStream::CardStream(std::shared_ptr<CardOutput> output) : output_(std::move(output)) {
     output_->attach(this);
 }
 
-SdlSoundDevice::~SdlSoundDevice() {
+CardStream::~CardStream() {
     // The card's clock runs a period ahead of what it hands out: what has sounded by the clock is
     // handed out first, so that a stream closed at its end is heard whole.
     output_->waitWhileOpen(
@@ -16,32 +16,32 @@ SdlSoundDevice::~SdlSoundDevice() {
     output_->detach(this);
 }
 
-void SdlSoundDevice::setNoticeHandler(NoticeHandler handler) {
+void CardStream::setNoticeHandler(NoticeHandler handler) {
     std::lock_guard lock(output_->mutex());
     handler_ = std::move(handler);
 }
 
-void SdlSoundDevice::setStreamStartHook(StreamStartHook hook) {
+void CardStream::setStreamStartHook(StreamStartHook hook) {
     std::lock_guard lock(output_->mutex());
     stream_start_hook_ = std::move(hook);
 }
 
-void SdlSoundDevice::notify(DeviceNotice notice) {
+void CardStream::notify(DeviceNotice notice) {
     if (handler_) {
         handler_(notice);
     }
 }
 
-std::string SdlSoundDevice::failure() const {
+std::string CardStream::failure() const {
     std::lock_guard lock(output_->mutex());
     return failure_;
 }
 
-bool SdlSoundDevice::open(std::string& error) {
+bool CardStream::open(std::string& error) {
     return output_->wake(error, [this] { start(); });
 }
 
-void SdlSoundDevice::start() {
+void CardStream::start() {
     if (closing_) {
         // The previous stream still plays out ahead of this one; its close is complete for us.
         closing_ = false;
@@ -60,17 +60,17 @@ void SdlSoundDevice::start() {
     notify(DeviceNotice::Opened);
 }
 
-void SdlSoundDevice::dropSounded() {
+void CardStream::dropSounded() {
     while (!entries_.empty() && entries_.front().told && entries_.front().end() <= handed_out_) {
         entries_.pop_front();
     }
 }
 
-bool SdlSoundDevice::allTold() const {
+bool CardStream::allTold() const {
     return std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.told; });
 }
 
-bool SdlSoundDevice::queue(std::span<const std::int16_t> samples, std::string& error) {
+bool CardStream::queue(std::span<const std::int16_t> samples, std::string& error) {
     // The copy is made before taking the lock, so the audio thread never waits for it.
     Entry entry;
     entry.samples.assign(samples.begin(), samples.end());
@@ -95,7 +95,7 @@ bool SdlSoundDevice::queue(std::span<const std::int16_t> samples, std::string& e
     return true;
 }
 
-void SdlSoundDevice::reset() {
+void CardStream::reset() {
     std::deque<Entry> dropped;
     {
         std::lock_guard lock(output_->mutex());
@@ -107,7 +107,7 @@ void SdlSoundDevice::reset() {
         // clock may part by a frame, and the console has counted on what it was told.
         const auto since = std::chrono::duration<double>(Clock::now() - started_at_).count();
         std::int64_t cut =
-            std::max(started_frame_ + static_cast<std::int64_t>(since * SdlOutput::kFrameRate),
+            std::max(started_frame_ + static_cast<std::int64_t>(since * CardOutput::kFrameRate),
                      output_->framesHandedOut());
         for (const Entry& entry : entries_) {
             if (entry.told) {
@@ -134,7 +134,7 @@ void SdlSoundDevice::reset() {
     // `dropped` is freed here, on the console thread, outside the lock.
 }
 
-void SdlSoundDevice::close() {
+void CardStream::close() {
     std::lock_guard lock(output_->mutex());
     if (!open_) {
         return;
@@ -150,12 +150,12 @@ void SdlSoundDevice::close() {
     }
 }
 
-bool SdlSoundDevice::busy() const {
+bool CardStream::busy() const {
     return (open_ && failure_.empty()) || closing_ ||
            (!entries_.empty() && entries_.back().end() > handed_out_);
 }
 
-void SdlSoundDevice::lost(const std::string& why) {
+void CardStream::lost(const std::string& why) {
     // Freed on the output's own thread, which may block anyway.
     entries_.clear();
     if (!open_ && !closing_) {
@@ -170,7 +170,7 @@ void SdlSoundDevice::lost(const std::string& why) {
     notify(DeviceNotice::Failed);
 }
 
-void SdlSoundDevice::reach(std::int64_t frame) {
+void CardStream::reach(std::int64_t frame) {
     for (Entry& entry : entries_) {
         if (entry.told) {
             continue;
@@ -187,7 +187,7 @@ void SdlSoundDevice::reach(std::int64_t frame) {
     }
 }
 
-std::int64_t SdlSoundDevice::nextNoticeFrame() const {
+std::int64_t CardStream::nextNoticeFrame() const {
     for (const Entry& entry : entries_) {
         if (!entry.told) {
             return entry.end();
@@ -196,8 +196,8 @@ std::int64_t SdlSoundDevice::nextNoticeFrame() const {
     return kNoFrame;
 }
 
-void SdlSoundDevice::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
-                             std::int64_t period_frame) {
+void CardStream::mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
+                         std::int64_t period_frame) {
     const std::int64_t last_frame = first_frame + static_cast<std::int64_t>(sum.size());
     for (const Entry& entry : entries_) {
         if (entry.end() <= first_frame) {
@@ -210,29 +210,29 @@ void SdlSoundDevice::mixInto(std::span<std::int32_t> sum, std::int64_t first_fra
             stream_start_hook_(
                 Clock::now() +
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                    static_cast<double>(entry.start - period_frame) / SdlOutput::kFrameRate)));
+                    static_cast<double>(entry.start - period_frame) / CardOutput::kFrameRate)));
         }
         addOverlap(sum, first_frame, entry.samples, entry.start);
     }
     handed_out_ = last_frame;
 }
 
-SdlSoundDeviceFactory::SdlSoundDeviceFactory() : output_(std::make_shared<SdlOutput>()) {}
+CardStreamFactory::CardStreamFactory(std::shared_ptr<CardOutput> output)
+    : output_(std::move(output)) {}
 
-void SdlSoundDeviceFactory::setStreamStartLog(StreamStartLog log) {
+void CardStreamFactory::setStreamStartLog(StreamStartLog log) {
     std::lock_guard lock(log_->mutex);
     log_->log = std::move(log);
 }
 
-std::unique_ptr<SoundDevice> SdlSoundDeviceFactory::makeDevice(const std::string& stream_name) {
-    auto device = std::make_unique<SdlSoundDevice>(output_);
-    device->setStreamStartHook(
-        [shared = log_, stream_name](SdlSoundDevice::Clock::time_point when) {
-            std::lock_guard lock(shared->mutex);
-            if (shared->log) {
-                shared->log(stream_name, when);
-            }
-        });
+std::unique_ptr<SoundDevice> CardStreamFactory::makeDevice(const std::string& stream_name) {
+    auto device = std::make_unique<CardStream>(output_);
+    device->setStreamStartHook([shared = log_, stream_name](CardStream::Clock::time_point when) {
+        std::lock_guard lock(shared->mutex);
+        if (shared->log) {
+            shared->log(stream_name, when);
+        }
+    });
     return device;
 }
 

@@ -1,4 +1,4 @@
-// The clip player on the computer's sound output: a channel of the one SDL output that plays
+// The clip player on the computer's sound output: a channel of the one card output that plays
 // one stored WAVE clip at a time in the background; a new clip cuts off the one sounding.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "sdl/mixer.h"
-#include "sdl/sdl_output.h"
+#include "card/card_output.h"
+#include "card/mixer.h"
 #include "signal/clip_player.h"
 
 namespace marrekstal {
@@ -19,13 +19,13 @@ namespace marrekstal {
 // while the program starts; the converted samples of the last few other images are kept.
 //
 // Threads: the constructor, destructor and play() run on the console thread; the mixer calls
-// the channel on SDL's audio thread under the output's lock and never allocates there.
-class SdlClipPlayer : public ClipPlayer, private MixerChannel {
+// the channel on the card's audio thread under the output's lock and never allocates there.
+class CardClipPlayer : public ClipPlayer, private MixerChannel {
   public:
-    explicit SdlClipPlayer(std::shared_ptr<SdlOutput> output);
-    ~SdlClipPlayer() override;
-    SdlClipPlayer(const SdlClipPlayer&) = delete;
-    SdlClipPlayer& operator=(const SdlClipPlayer&) = delete;
+    explicit CardClipPlayer(std::shared_ptr<CardOutput> output);
+    ~CardClipPlayer() override;
+    CardClipPlayer(const CardClipPlayer&) = delete;
+    CardClipPlayer& operator=(const CardClipPlayer&) = delete;
 
     // Returns at once. False when the image is no mono 16-bit PCM at 22050 or 44100 Hz, or the
     // sound output cannot open (the next play tries again). The clip begins at the card's frame
@@ -41,7 +41,7 @@ class SdlClipPlayer : public ClipPlayer, private MixerChannel {
     bool busy() const override;
     void lost(const std::string& why) override;
 
-    std::shared_ptr<SdlOutput> output_;
+    std::shared_ptr<CardOutput> output_;
 
     // Other images already converted, newest last; an image is known again by its place, its
     // size and a hash of its bytes. Console thread only.
