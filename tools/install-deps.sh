@@ -20,7 +20,7 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick openbox
     pulseaudio pulseaudio-utils multimon-ng sox
-    pipewire pipewire-bin pipewire-pulse wireplumber
+    pipewire pipewire-bin pipewire-pulse wireplumber python3-numpy
     python3 clang-format-14 libhamlib-utils
     lintian desktop-file-utils appstream man-db librsvg2-bin
     dbus-daemon libglib2.0-bin libxml2-utils

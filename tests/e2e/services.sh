@@ -241,7 +241,12 @@ launch_simulator() {
     mkdir -p "$E2E_DIR/app"
     cp "$binary" "$E2E_DIR/app/marrekstal"
     [ "$ini" = - ] || printf '%s' "$ini" >"$E2E_DIR/app/kavtal.ini"
-    SDL_AUDIODRIVER=${E2E_SDL_AUDIODRIVER:-pulseaudio} timeout "${E2E_SIMULATOR_LIMIT:-120}" \
+    # The card the program picks for itself, or E2E_SOUND_CARD's; an SDL driver named for a test
+    # makes it SDL's.
+    local sound=()
+    [ -z "${E2E_SOUND_CARD:-}" ] || sound+=("MARREKSTAL_SOUND_CARD=$E2E_SOUND_CARD")
+    [ -z "${E2E_SDL_AUDIODRIVER:-}" ] || sound+=("SDL_AUDIODRIVER=$E2E_SDL_AUDIODRIVER")
+    env "${sound[@]}" timeout "${E2E_SIMULATOR_LIMIT:-120}" \
         "$E2E_DIR/app/marrekstal" >"$E2E_DIR/marrekstal.log" 2>&1 &
     SIMULATOR_PID=$!
     E2E_PIDS+=($!)
