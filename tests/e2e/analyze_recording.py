@@ -3,7 +3,11 @@
 same keys: the call sample for sample, the decoder reading it twice, the 600 ms wait, and the
 after-call phase sample for sample.
 
-Usage: analyze_recording.py RECORDING.raw RENDER.wav MODE
+Where the server runs at a rate of its own and converts the sound on its way, no sample can
+stay equal: with "fit", each part is fitted to the recording instead (see recording_fit.py)
+and must have no damaged 10 ms block.
+
+Usage: analyze_recording.py RECORDING.raw RENDER.wav MODE [fit]
 MODE: zvei-double-tone (F: 675 Hz + 1240 Hz for 5 s after the wait) or
       ccir-wake-call (the wake call clip after the wait).
 """
@@ -89,8 +93,23 @@ def check(condition, message):
     return condition
 
 
+def check_fitted(recording, part, around, reach, what):
+    """The part fitted to the recording near `around`: where it begins (to a fraction of a
+    sample), or None where it has a damaged block."""
+    import recording_fit
+    at, _, fitted = recording_fit.fit(recording, part, around, reach)
+    bad = recording_fit.damaged_blocks(recording, fitted, at, len(part))
+    whole = check(not bad, "%s is whole at the server's rate (%d of %d blocks of 10 ms damaged%s)"
+                  % (what, len(bad), len(part) // recording_fit.BLOCK,
+                     ", first at %d ms" % (bad[0] * 10) if bad else ""))
+    return at if whole else None
+
+
 def main():
     recording, render, mode = samples_of_raw(sys.argv[1]), samples_of_wav(sys.argv[2]), sys.argv[3]
+    fitting = len(sys.argv) > 4 and sys.argv[4] == "fit"
+    if fitting:
+        return main_fitted(recording, render, mode)
     ccir = mode.startswith("ccir")
     call_length = 40960 if ccir else 28672
     last_tone_end = 39690 if ccir else 27792  # the samples after it are the buffer's silence
@@ -128,6 +147,34 @@ def main():
         end = max(i for i in range(at, len(recording)) if recording[i] != 0) + 1
         length_ms = (end - at) * 1000 / RATE
         good &= check(abs(length_ms - 5000) <= 20, "the double tone lasts %.1f ms (5000 +- 20)" % length_ms)
+    return 0 if good else 1
+
+
+def main_fitted(recording, render, mode):
+    ccir = mode.startswith("ccir")
+    call_length = 40960 if ccir else 28672
+    last_tone_end = 39690 if ccir else 27792
+    gap_target = (call_length - last_tone_end + WAIT) * 1000 / RATE
+    decoder = "CCIR" if ccir else "ZVEI1"
+    good = True
+    # The converter's ringing comes a few samples before the call's first sound.
+    heard = [i for i, x in enumerate(recording) if abs(x) > 64]
+    if not check(bool(heard), "the recording holds sound"):
+        return 1
+    start = check_fitted(recording, render[:call_length], heard[0], RATE // 100, "the call")
+    reads = [line for line in decode(recording, decoder) if line == "%s: 12345" % decoder]
+    good &= check(len(reads) >= 2, "%s decodes 12345 twice (%d times)" % (decoder, len(reads)))
+    if start is None:
+        return 1
+    part = render[call_length + WAIT :]
+    expected = int(round(start)) + call_length + WAIT
+    at = check_fitted(recording, part, expected, RATE // 5,
+                      "the double tone" if not ccir else "the wake call")
+    if at is None:
+        return 1
+    gap_ms = (at - (start + last_tone_end)) * 1000 / RATE
+    good &= check(abs(gap_ms - gap_target) <= 20, "it is heard %.1f ms after the last tone (%.1f +- 20)"
+                  % (gap_ms, gap_target))
     return 0 if good else 1
 
 

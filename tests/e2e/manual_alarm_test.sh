@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A manual alarm through the real window and a real sound server at its default settings: the
 # keys clicked with xdotool, the sink recorded with parec, the call decoded, and every sounding
-# part (call, double tone, wake call) compared with the render tool sample by sample.
+# part (call, double tone, wake call) compared with the render tool sample by sample, or fitted
+# where the server runs at its own rate (E2E_SOUND_SERVER, E2E_SOUND_RATE: see services.sh).
 # Usage: manual_alarm_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -31,7 +32,8 @@ run_case() { # name, kavtal.ini text, keys for the render tool, function key col
     printf '%s' "$ini" >"$E2E_DIR/render.ini"
     timeout 60 "$render" --settings "$E2E_DIR/render.ini" --keys "$keys" "$E2E_DIR/render.wav" ||
         fail "marrekstal-render failed"
-    timeout 120 python3 "$here/analyze_recording.py" "$E2E_DIR/recording.raw" "$E2E_DIR/render.wav" "$mode" ||
+    timeout 120 "$E2E_PYTHON" "$here/analyze_recording.py" "$E2E_DIR/recording.raw" "$E2E_DIR/render.wav" \
+        "$mode" "$(recording_comparison)" ||
         fail "$name: the recording does not match"
     # Idle means idle: the card rests, and the server has no stream of it left.
     wait_for 5 streams_none || fail "$name: the idle simulator keeps a server stream"

@@ -94,16 +94,19 @@ start_xvfb() {
     wait_for 20 timeout 5 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
 }
 
-# The sound server, as a user's runs it: its default latency, only the test's null sink. Run it
-# again to bring the server back on the same socket.
-start_pulseaudio() {
+# The sound server, as a user's runs it: its default latency, only the test's null sink, at
+# 22050 Hz mono (where the path must be sample for sample) or, with "stock", at 44.1 kHz stereo
+# as a PulseAudio server of its own runs. Run it again to bring the server back on the same
+# socket.
+start_pulseaudio() { # [stock]
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_DIR"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    local socket="$XDG_RUNTIME_DIR/pulse.sock"
+    local socket="$XDG_RUNTIME_DIR/pulse.sock" sink="rate=22050 channels=1"
+    [ "${1:-}" != stock ] || sink="rate=44100 channels=2"
     rm -f "$socket"
     cat >"$E2E_DIR/pulse.pa" <<PA
 load-module module-native-protocol-unix socket=$socket auth-anonymous=1
-load-module module-null-sink sink_name=e2e rate=22050 channels=1 format=s16le
+load-module module-null-sink sink_name=e2e $sink format=s16le
 set-default-sink e2e
 PA
     timeout "$E2E_LIMIT" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
@@ -115,6 +118,53 @@ PA
     # The server itself, not its time limit, for the tests that kill or stop it.
     PULSEAUDIO_PID=$(pgrep -P "$limited" -x pulseaudio)
 }
+
+# PipeWire as Debian 12's desktop runs it: the graph, its session manager and its PulseAudio
+# server, with a runtime folder, a configuration and a session bus of this run, and a null sink
+# as the only sink: at the graph's own 48 kHz stereo with "stock", else the graph and the sink
+# at 22050 Hz mono.
+start_pipewire() { # [stock]
+    local rate=22050 channels=1
+    [ "${1:-}" != stock ] || { rate=48000; channels=2; }
+    export XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_DIR" XDG_CONFIG_HOME="$E2E_DIR/config"
+    mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/pipewire/pipewire.conf.d"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus
+    cat >"$XDG_CONFIG_HOME/pipewire/pipewire.conf.d/e2e.conf" <<CONF
+context.properties = { default.clock.rate = $rate default.clock.allowed-rates = [ $rate ] }
+CONF
+    timeout "$E2E_LIMIT" pipewire >>"$E2E_DIR/pipewire.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "PipeWire did not start"
+    timeout "$E2E_LIMIT" wireplumber >>"$E2E_DIR/wireplumber.log" 2>&1 &
+    E2E_PIDS+=($!)
+    timeout "$E2E_LIMIT" pipewire-pulse >>"$E2E_DIR/pipewire-pulse.log" 2>&1 &
+    local limited=$!
+    E2E_PIDS+=($!)
+    export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+    wait_for 20 timeout 5 pactl info || fail "pipewire-pulse did not start"
+    timeout 5 pactl load-module module-null-sink sink_name=e2e rate="$rate" channels="$channels" \
+        >/dev/null || fail "PipeWire makes no null sink"
+    timeout 5 pactl set-default-sink e2e || fail "PipeWire takes no default sink"
+    PULSEAUDIO_PID=$(pgrep -P "$limited" -x pipewire-pulse)
+}
+
+# The sound server of the run: E2E_SOUND_SERVER (pulseaudio, the default, or pipewire) at
+# E2E_SOUND_RATE (22050, the default, or stock: the server's own rate).
+start_sound_server() {
+    local rate=
+    [ "${E2E_SOUND_RATE:-22050}" = 22050 ] || rate=stock
+    case "${E2E_SOUND_SERVER:-pulseaudio}" in
+        pulseaudio) start_pulseaudio $rate ;;
+        pipewire) start_pipewire $rate ;;
+        *) fail "E2E_SOUND_SERVER=$E2E_SOUND_SERVER: pulseaudio or pipewire" ;;
+    esac
+}
+# How a recording is compared with the render: sample for sample at 22050 Hz, fitted at a rate
+# the server converts to.
+recording_comparison() { [ "${E2E_SOUND_RATE:-22050}" = 22050 ] && echo exact || echo fit; }
+# Debian's own Python, which has python3-numpy for the fitted comparison.
+E2E_PYTHON=${E2E_PYTHON:-/usr/bin/python3}
 
 # A session bus of this run alone, as a desktop's is set up (the system's session.conf).
 start_session_bus() {
@@ -131,8 +181,9 @@ start_session_bus() {
 # its own session bus too; with "reader" also the accessibility bus a screen reader listens on.
 start_desktop() { # [bus|reader]
     start_xvfb
-    start_pulseaudio
+    # The session bus first: PipeWire's session manager takes it too.
     [ -z "${1:-}" ] || start_session_bus
+    start_sound_server
     [ "${1:-}" != reader ] || start_accessibility
 }
 
@@ -167,25 +218,36 @@ server_streams() { timeout 5 pactl list short sink-inputs | wc -l; }
 
 # Records the sink's monitor into $E2E_DIR/recording.raw (22050 Hz, s16le, mono) and notes in
 # $E2E_DIR/recording.times, on the steady clock (CLOCK_MONOTONIC) the simulator also uses, how
-# many samples had arrived when each chunk came in.
+# many samples had arrived when each chunk came in. A stereo sink is recorded by its left
+# channel, as its left speaker plays it: a server's own mix-down of both may sum them past full
+# scale.
 start_recording() {
     rm -f "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times"
+    local channels=1
+    [ "${E2E_SOUND_RATE:-22050}" = 22050 ] || channels=2
     timeout "$E2E_LIMIT" python3 -u - "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times" \
-        2>"$E2E_DIR/recorder.log" <<'PY' &
+        "$channels" 2>"$E2E_DIR/recorder.log" <<'PY' &
 import signal, subprocess, sys, time
-out, times = open(sys.argv[1], "wb"), open(sys.argv[2], "w")
-parec = subprocess.Popen(["parec", "-d", "e2e.monitor", "--rate=22050", "--channels=1",
-                          "--format=s16le", "--latency-msec=10"], stdout=subprocess.PIPE)
+out, times, channels = open(sys.argv[1], "wb"), open(sys.argv[2], "w"), int(sys.argv[3])
+parec = subprocess.Popen(["parec", "-d", "e2e.monitor", "--rate=22050",
+                          "--channels=%d" % channels, "--format=s16le", "--latency-msec=10"],
+                         stdout=subprocess.PIPE)
 signal.signal(signal.SIGTERM, lambda *_: (parec.terminate(), sys.exit(0)))
+frame = 2 * channels
 total = 0
+rest = b""
 while True:
     chunk = parec.stdout.read1(65536)
     if not chunk:
         break
     now = time.monotonic()
-    out.write(chunk)
+    chunk, rest = rest + chunk, b""
+    whole = len(chunk) // frame * frame
+    chunk, rest = chunk[:whole], chunk[whole:]
+    left = b"".join(chunk[i : i + 2] for i in range(0, len(chunk), frame)) if channels > 1 else chunk
+    out.write(left)
     out.flush()
-    total += len(chunk) // 2
+    total += len(left) // 2
     times.write("%d %.6f\n" % (total, now))
     times.flush()
 PY
