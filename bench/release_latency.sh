@@ -22,7 +22,7 @@ source "$here/../tests/e2e/services.sh" "$build/marrekstal"
 
 start_xvfb
 start_sound_server
-echo "server: $(timeout 5 pactl info | sed -n 's/^Server Name: //p'), sink $(timeout 5 pactl list short sinks | awk '{ print $4, $5, $6 }'), card ${E2E_SOUND_CARD:-the program's own choice}"
+echo "server: $(timeout 5 pactl info | sed -n 's/^Server Name: //p'), sink $(timeout 5 pactl list short sinks | awk '{ print $4, $5, $6 }'), card ${E2E_SOUND_CARD:-as the program chooses}"
 if [ -n "${LOAD:-}" ]; then
     for ((c = 0; c < $(nproc); c++)); do
         timeout "$E2E_LIMIT" sh -c 'while :; do :; done' &
@@ -66,9 +66,11 @@ same = 0
 while same < len(dt) and begin + same < len(rec) and rec[begin + same] == dt[same]:
     same += 1
 end = max(i for i in range(begin, len(rec)) if abs(rec[i]) > quiet) + 1
-print("run %s: latency %.1f ms (handed to the server after %.1f ms), gap %.1f ms, double tone %.1f ms, call %s, double tone equal for %.1f ms, steal %s ms"
+exactness = (", call %s, double tone equal for %.1f ms" % ("exact" if call_ok else "DAMAGED", same / 22.05)
+             if quiet == 0 else "")
+print("run %s: latency %.1f ms (handed to the server after %.1f ms), gap %.1f ms, double tone %.1f ms%s, steal %s ms"
       % (sys.argv[6], (at_sink - release) * 1000, (handed - release) * 1000, (begin - (first + 27792)) / 22.05,
-         (end - begin) / 22.05, "exact" if call_ok else "DAMAGED", same / 22.05, sys.argv[7]))
+         (end - begin) / 22.05, exactness, sys.argv[7]))
 PY
 done
 # Idle: the simulator's CPU time over 10 s once the card rests, and the server's streams.
@@ -80,10 +82,8 @@ after=$(ticks)
 echo "idle: $(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }') % of one core over 10 s, $(server_streams) server stream(s)"
 stop_simulator
 
-# The floor: a minimal client on the same server.
-for ((run = 1; run <= runs; run++)); do
-    from=$(recorded_samples)
-    handed=$(timeout 20 python3 - <<'PY'
+# The floor: a minimal client on the same server, which prints when it handed its tone over.
+cat >"$E2E_DIR/floor.py" <<'PY'
 import math, struct, subprocess, sys, time
 tone = struct.pack("<2205h", *(int(16000 * math.sin(2 * math.pi * 1000 * i / 22050)) for i in range(2205)))
 pacat = subprocess.Popen(["pacat", "--latency-msec=10", "--rate=22050", "--channels=1",
@@ -95,7 +95,9 @@ pacat.stdin.close()
 pacat.wait()
 print("%.6f" % at)
 PY
-)
+for ((run = 1; run <= runs; run++)); do
+    from=$(recorded_samples)
+    handed=$(timeout 20 python3 "$E2E_DIR/floor.py")
     record_for 0.3
     python3 - "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times" "$from" "$handed" "$run" <<'PY'
 import struct, sys
