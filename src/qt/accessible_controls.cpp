@@ -13,6 +13,7 @@
 #include "qt/info_dialog_view.h"
 #include "qt/key_view.h"
 #include "qt/main_window.h"
+#include "qt/panel_fonts.h"
 
 namespace marrekstal {
 
@@ -151,9 +152,12 @@ class LabelAccessible : public ControlAccessible, public QAccessibleTextInterfac
         if (offset < 0 || offset >= all.size()) {
             return {};
         }
-        const QFontMetrics metrics(view()->font());
+        // In the face the label paints with.
+        const QFontMetrics metrics(panelFont(view()->control().font));
+        // Each character ends where the next begins.
         const int left = metrics.horizontalAdvance(all.left(offset));
-        const QRect at(left, 0, metrics.horizontalAdvance(all.at(offset)), view()->height());
+        const int right = metrics.horizontalAdvance(all.left(offset + 1));
+        const QRect at(left, 0, right - left, view()->height());
         return QRect(view()->mapToGlobal(at.topLeft()), at.size());
     }
     int offsetAtPoint(const QPoint&) const override { return -1; }

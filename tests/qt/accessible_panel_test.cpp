@@ -85,7 +85,19 @@ TEST_F(AccessiblePanelTest, EachViewIsReadWithTheRoleNameAndStateOfItsKind) {
         EXPECT_EQ(iface->state().disabled, c.disabled);
         EXPECT_EQ(iface->state().invisible, c.invisible);
     }
-    EXPECT_EQ(reader("alarmnummer")->textInterface()->text(0, -1), QString("12345"));
+    QAccessibleTextInterface* display = reader("alarmnummer")->textInterface();
+    EXPECT_EQ(display->text(0, -1), QString("12345"));
+    EXPECT_EQ(display->text(1, 3), QString("23"));
+    // Where a magnifier finds each digit: side by side, inside the display.
+    const QRect shown(window->view("alarmnummer")->mapToGlobal(QPoint(0, 0)),
+                      window->view("alarmnummer")->size());
+    const QRect first = display->characterRect(0);
+    const QRect last = display->characterRect(4);
+    EXPECT_TRUE(shown.contains(first) && shown.contains(last));
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(display->characterRect(i).left(), display->characterRect(i - 1).right() + 1);
+    }
+    EXPECT_TRUE(display->characterRect(5).isNull());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
 
     // The second panel of a narrow window lies beyond its edge.
