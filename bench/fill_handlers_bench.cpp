@@ -47,12 +47,12 @@ void report(benchmark::State& state, long allocations) {
 }
 
 void FiveToneFill(benchmark::State& state) {
-    const ToneSet set = state.range(0) == 0 ? ToneSet::Zvei : ToneSet::Ccir;
+    const ToneSystem& set = state.range(0) == 0 ? kZvei : kCcir;
     std::array<std::int32_t, kToneSlots> plan{};
     buildTonePlan(toneIndices("12345"), set, plan);
     SineTables::instance();
     std::vector<std::int16_t> buffer(4096);
-    const int buffers = set == ToneSet::Zvei ? 7 : 10;
+    const int buffers = &set == &kZvei ? 7 : 10;
     int b = 0;
     const long before = g_allocations.load();
     for (auto _ : state) {

@@ -32,17 +32,19 @@ namespace {
 
 const std::string kUsage =
     std::string(
-        "Aufruf: marrekstal-render [--ccir] [--timeline BILD.svg] CODE [AUSGABE.wav]\n"
+        "Aufruf: marrekstal-render [--tones NAME | --ccir] [--timeline BILD.svg] CODE "
+        "[AUSGABE.wav]\n"
         "        marrekstal-render [--settings KAVTAL.INI] [--timeline BILD.svg] [--ptt-log]\n"
         "                          --keys TASTEN [AUSGABE.wav]\n"
         "        marrekstal-render --help | --version\n"
         "  CODE         die fünf Zeichen des Fünftonrufs, z. B. 12345\n"
-        "  --ccir       CCIR-Töne statt ZVEI\n"
-        "  --settings   die Einstellungsdatei (ohne: die Voreinstellungen einer "
-        "fehlenden Datei)\n"
-        "  --keys       die Tasten des Bedieners der Reihe nach, z. B. \"12345 F "
-        "alarm\":\n"
-        "               ") +
+        "  --tones      das Tonsystem statt ZVEI1: ") +
+    std::string(toneSystemNames()) +
+    "\n"
+    "  --ccir       kurz für --tones CCIR\n"
+    "  --settings   die Einstellungsdatei (ohne: die Voreinstellungen einer fehlenden Datei)\n"
+    "  --keys       die Tasten des Bedieners der Reihe nach, z. B. \"12345 F alarm\":\n"
+    "               " +
     kKeyScriptWords +
     "\n  --timeline   ein Bild des Ablaufs als SVG: jeder Ton als Balken bei seiner Frequenz,\n"
     "               die Sendezeit des Funkgeräts als Band\n"
@@ -93,7 +95,7 @@ int usage(const std::string& problem) {
 }
 
 struct Options {
-    bool ccir = false;
+    const ToneSystem* tones = nullptr;    // --tones or --ccir
     std::optional<std::string> settings;  // without: the defaults of a missing file
     std::optional<std::string> keys;
     std::optional<std::string> timeline;
@@ -106,11 +108,15 @@ struct Options {
 
 // The command line into options; an exit code when there is nothing to render.
 std::optional<int> parseOptions(int argc, char** argv, Options& options) {
-    static const option long_options[] = {
-        {"ccir", no_argument, nullptr, 'c'},       {"settings", required_argument, nullptr, 's'},
-        {"keys", required_argument, nullptr, 'k'}, {"timeline", required_argument, nullptr, 't'},
-        {"ptt-log", no_argument, nullptr, 'p'},    {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'v'},    {nullptr, 0, nullptr, 0}};
+    static const option long_options[] = {{"ccir", no_argument, nullptr, 'c'},
+                                          {"settings", required_argument, nullptr, 's'},
+                                          {"tones", required_argument, nullptr, 'o'},
+                                          {"keys", required_argument, nullptr, 'k'},
+                                          {"timeline", required_argument, nullptr, 't'},
+                                          {"ptt-log", no_argument, nullptr, 'p'},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, 'v'},
+                                          {nullptr, 0, nullptr, 0}};
     // Its own messages are German: getopt_long stays silent and reports through ':' and '?'.
     opterr = 0;
     int index = 0;
@@ -118,7 +124,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
         switch (option) {
             case 'c':
-                options.ccir = true;
+                options.tones = &kCcir;
+                break;
+            case 'o':
+                options.tones = findToneSystem(optarg);
+                if (options.tones == nullptr) {
+                    return usage("unbekanntes Tonsystem '" + echoed(optarg) + "' (" +
+                                 std::string(toneSystemNames()) + ")");
+                }
                 break;
             case 's':
                 options.settings = optarg;
@@ -156,7 +169,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         return usage("BILD.svg ist leer");
     }
     if (options.keys) {
-        if (options.positional.size() < outputs || options.positional.size() > 1 || options.ccir) {
+        if (options.positional.size() < outputs || options.positional.size() > 1 || options.tones) {
             return usage("mit --keys nur AUSGABE.wav erwartet (Tonfolge über --settings)");
         }
         std::string reason;
@@ -222,12 +235,17 @@ std::optional<int> checkFiles(const Options& options) {
     return std::nullopt;
 }
 
-// The settings of --ccir: the given file (or none) held in memory with the CCIR tone set
-// written by the settings file's own writer, so the console reads it as from any kavtal.ini
-// and no file is copied or changed.
-SettingsSource ccirSettings(const std::string& from) {
+// The settings of --tones: the given file (or none) held in memory with the tone system
+// written as the settings dialog writes it, so the console reads it as from any kavtal.ini and
+// no file is copied or changed.
+SettingsSource toneSettings(const std::string& from, const ToneSystem& tones) {
     IniFile held = IniFile::heldInMemory(from);
-    writeOption(held, Setting::CCIR, true);
+    writeOption(held, Setting::CCIR, &tones == &kCcir);
+    if (tones.device) {
+        deleteSetting(held, Setting::Tonsystem);
+    } else {
+        writeText(held, Setting::Tonsystem, tones.name);
+    }
     return SettingsSource(std::move(held));
 }
 
@@ -348,7 +366,8 @@ int main(int argc, char** argv) {
         return *refused;
     }
     const std::string path = options.settings.value_or("");
-    const SettingsSource settings = options.ccir ? ccirSettings(path) : SettingsSource(path);
+    const SettingsSource settings =
+        options.tones != nullptr ? toneSettings(path, *options.tones) : SettingsSource(path);
     const Rendering rendering = render(options, settings);
     for (const auto* list : {&rendering.errors, &rendering.messages}) {
         for (const std::string& text : *list) {

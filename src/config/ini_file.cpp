@@ -208,6 +208,49 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string section_bytes = nameBytes(section, true);
     const std::string key_bytes = nameBytes(key, false);
+    rewrite([&]() -> std::optional<std::string> {
+        const std::string eol = lineEnd();
+        const std::string written = valueAsWritten(value);
+        if (const std::ptrdiff_t found = findKey(section_bytes, key_bytes); found >= 0) {
+            const Line& line = lines_[static_cast<std::size_t>(found)];
+            return bytes_.substr(0, line.value_start) + written + bytes_.substr(line.end);
+        }
+        if (const std::ptrdiff_t header = findSection(section_bytes); header >= 0) {
+            // After the section's last key line, so trailing blank lines and comments stay below.
+            std::size_t after = static_cast<std::size_t>(header);
+            for (std::size_t i = after + 1;
+                 i < lines_.size() && lines_[i].kind != LineKind::Section; ++i) {
+                if (lines_[i].kind == LineKind::Key) {
+                    after = i;
+                }
+            }
+            const Line& line = lines_[after];
+            const std::string closing = line.next == line.end ? eol : std::string();
+            return bytes_.substr(0, line.next) + closing + key_bytes + '=' + written + eol +
+                   bytes_.substr(line.next);
+        }
+        std::string next = bytes_;
+        if (!lines_.empty() && lines_.back().next == lines_.back().end) {
+            next += eol;
+        }
+        return next + '[' + section_bytes + ']' + eol + key_bytes + '=' + written + eol;
+    });
+}
+
+void IniFile::DeleteKey(std::string_view section, std::string_view key) {
+    const std::string section_bytes = nameBytes(section, true);
+    const std::string key_bytes = nameBytes(key, false);
+    rewrite([&]() -> std::optional<std::string> {
+        const std::ptrdiff_t found = findKey(section_bytes, key_bytes);
+        if (found < 0) {
+            return std::nullopt;
+        }
+        const Line& line = lines_[static_cast<std::size_t>(found)];
+        return bytes_.substr(0, line.start) + bytes_.substr(line.next);
+    });
+}
+
+void IniFile::rewrite(const std::function<std::optional<std::string>()>& change) {
     // Without the program's folder there is no place for the file, and never the working
     // directory.
     const std::string refused = "nach " + (path_.empty() ? std::string("kavtal.ini") : path_) +
@@ -243,48 +286,25 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     }
     parse();
 
-    const std::string eol = lineEnd();
-    const std::string written = valueAsWritten(value);
-    std::string next;
-    if (const std::ptrdiff_t found = findKey(section_bytes, key_bytes); found >= 0) {
-        const Line& line = lines_[static_cast<std::size_t>(found)];
-        next = bytes_.substr(0, line.value_start) + written + bytes_.substr(line.end);
-    } else if (const std::ptrdiff_t header = findSection(section_bytes); header >= 0) {
-        // After the section's last key line, so trailing blank lines and comments stay below.
-        std::size_t after = static_cast<std::size_t>(header);
-        for (std::size_t i = after + 1; i < lines_.size() && lines_[i].kind != LineKind::Section;
-             ++i) {
-            if (lines_[i].kind == LineKind::Key) {
-                after = i;
-            }
-        }
-        const Line& line = lines_[after];
-        const std::string closing = line.next == line.end ? eol : std::string();
-        next = bytes_.substr(0, line.next) + closing + key_bytes + '=' + written + eol +
-               bytes_.substr(line.next);
-    } else {
-        next = bytes_;
-        if (!lines_.empty() && lines_.back().next == lines_.back().end) {
-            next += eol;
-        }
-        next += '[' + section_bytes + ']' + eol + key_bytes + '=' + written + eol;
+    std::optional<std::string> next = change();
+    if (!next) {
+        return;  // nothing to change: the file stays as it is, byte for byte
     }
-
     // The next start would refuse a file past the read limit and run on the defaults.
-    if (next.size() > kMaxReadBytes) {
+    if (next->size() > kMaxReadBytes) {
         throw ConsoleError(refused +
                            ": die Datei würde größ"
                            "er als 16 MiB");
     }
 
     std::string reason;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(next.data());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(next->data());
     if (!held_) {
-        if (!writeFileWhole(path_, std::span<const std::uint8_t>(data, next.size()), reason)) {
+        if (!writeFileWhole(path_, std::span<const std::uint8_t>(data, next->size()), reason)) {
             throw ConsoleError(refused);
         }
     }
-    bytes_ = std::move(next);
+    bytes_ = std::move(*next);
     parse();
 }
 

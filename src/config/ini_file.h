@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,9 @@ class IniFile {
     // line. Names that cannot stand in a key line
     // ("=" in a key, "]" in a section, line breaks, outer blanks) throw std::invalid_argument.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the key's line, as the save lock and the rules of a write above have it; a key
+    // that is not there leaves the file untouched. A refused write throws as above.
+    void DeleteKey(std::string_view section, std::string_view key);
 
   private:
     enum class LineKind { Other, Section, Key };
@@ -70,6 +75,8 @@ class IniFile {
     };
 
     void parse();
+    // Reads the file anew and writes what `change` makes of it; nothing when it gives nothing.
+    void rewrite(const std::function<std::optional<std::string>()>& change);
     std::string_view name(const Line& line) const;
     std::ptrdiff_t findSection(std::string_view section) const;
     std::ptrdiff_t findKey(std::string_view section, std::string_view key) const;

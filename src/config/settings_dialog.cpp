@@ -77,8 +77,8 @@ Teinstellung::Teinstellung(Ports ports)
       update_checkbox("update_checkbox", "Update überprüfen", {16, 220, 113, 15}),
       vorkennung_checkbox("vorkennung_checkbox", "Vorkennung:", {16, 236, 90, 15}),
       zielwahl_checkbox("zielwahl_checkbox", "Zielwahl Editiermodus", {256, 29, 129, 15}),
-      zvei_checkbox("zvei_checkbox", "ZVEI I - 5-Ton", {256, 77, 129, 15}),
-      ccir_checkbox("ccir_checkbox", "CCIR - 5-Ton", {256, 93, 129, 15}),
+      zvei_checkbox("zvei_checkbox", std::string(kZvei.caption), {256, 77, 129, 15}),
+      ccir_checkbox("ccir_checkbox", std::string(kCcir.caption), {256, 93, 129, 15}),
       vorkennung_feld{"vorkennung_feld", {104, 233, 19, 21}, "", true, 2},
       ports_(std::move(ports)) {
     boxes_ = {&r7400_100_checkbox,  &r7400_200_checkbox,  &bayern_checkbox,     &r7400_300_checkbox,
@@ -86,6 +86,24 @@ Teinstellung::Teinstellung(Ports ports)
               &entwarnung_checkbox, &abc_checkbox,        &warnung_checkbox,    &weckruf_checkbox,
               &pause_checkbox,      &update_checkbox,     &vorkennung_checkbox, &zielwahl_checkbox,
               &zvei_checkbox,       &ccir_checkbox};
+    tone_boxes_ = {{&zvei_checkbox, &kZvei}, {&ccir_checkbox, &kCcir}};
+    int top = 109;  // below the device's two, in the free part of the right column
+    for (const ToneSystem& system : kToneSystems) {
+        if (system.device) {
+            continue;
+        }
+        std::string name;
+        for (const char c : system.name) {
+            name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        further_tone_boxes_.push_back(std::make_unique<CheckBox>(
+            name + "_checkbox", std::string(system.caption), DialogPlace{256, top, 129, 15}));
+        top += 16;
+        CheckBox& box = *further_tone_boxes_.back();
+        tone_boxes_.push_back({&box, &system});
+        boxes_.push_back(&box);
+        box.onChange([this, &box] { further_tone_checkboxChange(box); });
+    }
     labels_ = {{"Label1", "Einstellungen:", {16, 8, 66, 13}},
                {"Label2", "Zielwahltasten:", {256, 8, 71, 13}},
                {"Label3", "Tonsystem:", {256, 56, 54, 13}}};
@@ -157,14 +175,46 @@ void Teinstellung::r7400_300_checkboxChange() {
 
 void Teinstellung::zvei_checkboxChange() {
     if (zvei_checkbox.checked()) {
-        ccir_checkbox.setChecked(false);
+        clearToneBoxesBut(zvei_checkbox);
     }
 }
 
 void Teinstellung::ccir_checkboxChange() {
     if (ccir_checkbox.checked()) {
-        zvei_checkbox.setChecked(false);
+        clearToneBoxesBut(ccir_checkbox);
     }
+}
+
+void Teinstellung::further_tone_checkboxChange(CheckBox& box) {
+    if (box.checked()) {
+        clearToneBoxesBut(box);
+    }
+}
+
+void Teinstellung::clearToneBoxesBut(const CheckBox& ticked) {
+    for (const ToneBox& tone : tone_boxes_) {
+        if (tone.box != &ticked) {
+            tone.box->setChecked(false);
+        }
+    }
+}
+
+CheckBox& Teinstellung::toneBox(const ToneSystem& system) {
+    for (const ToneBox& tone : tone_boxes_) {
+        if (tone.system == &system) {
+            return *tone.box;
+        }
+    }
+    throw ConsoleError("Tonsystem '" + std::string(system.name) + "' nicht gefunden");
+}
+
+const ToneSystem* Teinstellung::toneSystemTicked() const {
+    for (const ToneBox& tone : tone_boxes_) {
+        if (tone.box->checked()) {
+            return tone.system;
+        }
+    }
+    return nullptr;
 }
 
 void Teinstellung::pause_checkboxChange() {
@@ -225,9 +275,16 @@ void Teinstellung::FormCreate() {
     entwarnung_checkbox.setChecked(on(Setting::Entwarnung));
     r7400_200_checkbox.setChecked(on(Setting::R7400_200));
     update_checkbox.setChecked(on(Setting::Update));
-    const bool ccir = file.toneSetting() == ToneSetting::Ccir;
-    ccir_checkbox.setChecked(ccir);
-    zvei_checkbox.setChecked(!ccir);
+    // The device's rule, unless a further system is named: CCIR ticks its box, anything else
+    // (an unknown further name too, which the console sends as ZVEI) the ZVEI box.
+    const ToneSystem* tones = file.toneSystem().system;
+    if (tones != nullptr && !tones->device) {
+        toneBox(*tones).setChecked(true);
+    } else {
+        const bool ccir = tones == &kCcir;
+        ccir_checkbox.setChecked(ccir);
+        zvei_checkbox.setChecked(!ccir);
+    }
     const bool prefix = on(Setting::Vorkennung);
     vorkennung_checkbox.setChecked(prefix);
     setFieldEnabled(prefix);
@@ -261,6 +318,13 @@ void Teinstellung::schliessen_buttonClick() {
     put(Setting::R7400_200, r7400_200_checkbox.checked());
     put(Setting::Update, update_checkbox.checked());
     put(Setting::CCIR, ccir_checkbox.checked());
+    // A further system is named beside the device's key; with the device's own, or none, the
+    // file holds only what the device's program writes.
+    if (const ToneSystem* tones = toneSystemTicked(); tones != nullptr && !tones->device) {
+        writeText(ini, Setting::Tonsystem, tones->name);
+    } else {
+        deleteSetting(ini, Setting::Tonsystem);
+    }
 
     if (!vorkennung_checkbox.checked()) {
         put(Setting::Vorkennung, false);

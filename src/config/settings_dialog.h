@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/console_error.h"
+#include "signal/tone_systems.h"
 
 namespace marrekstal {
 
@@ -141,6 +143,11 @@ class Teinstellung {
     CheckBox ccir_checkbox;
     EditField vorkennung_feld;
 
+    // The box of a tone system; the further systems' boxes stand below the device's two.
+    CheckBox& toneBox(const ToneSystem& system);
+    // The system ticked, or null when every tone box is clear.
+    const ToneSystem* toneSystemTicked() const;
+
     // The interlocks.
     void r7400_100_checkboxChange();
     void r7400_200_checkboxChange();
@@ -148,12 +155,22 @@ class Teinstellung {
     void r7400_300_checkboxChange();
     void zvei_checkboxChange();
     void ccir_checkboxChange();
+    void further_tone_checkboxChange(CheckBox& box);
     void pause_checkboxChange();
     void weckruf_checkboxChange();
     void vorkennung_checkboxChange();
 
   private:
     void setFieldEnabled(bool enabled);
+    // One tone system at most: a ticked tone box clears every other.
+    void clearToneBoxesBut(const CheckBox& ticked);
+
+    struct ToneBox {
+        CheckBox* box;
+        const ToneSystem* system;
+    };
+    std::vector<std::unique_ptr<CheckBox>> further_tone_boxes_;
+    std::vector<ToneBox> tone_boxes_;  // the device's two, then the further systems in table order
 
     Ports ports_;
     std::vector<CheckBox*> boxes_;

@@ -43,6 +43,9 @@ constexpr std::array<SettingKey, kSettingCount> kSettingKeys = {{
     {Setting::Update, kEinstellung, "Update", "0", kOnOff, kDialog,
      "1: the version check at start; 0: none"},
     {Setting::CCIR, kEinstellung, "CCIR", "0", kOnOff, kDialog, "1: the CCIR tone set; 0: ZVEI"},
+    {Setting::Tonsystem, kEinstellung, "Tonsystem", "", ValueKind::Text, kDialog,
+     "a further tone system by its name (ZVEI2, ZVEI3, DZVEI, PZVEI, EEA, EIA), written only "
+     "while one is chosen; without it the CCIR key decides"},
     {Setting::Vorkennung, kEinstellung, "Vorkennung", "0", kOnOff, kDialog,
      "1: three digits typed behind the prefix; 0: five digits"},
     {Setting::Kennung, kEinstellung, "Kennung", "0", ValueKind::Text, kDialog,
@@ -127,16 +130,25 @@ std::string targetSettingName(TargetField field, int n) {
     return targetSettingKey(field).prefix + std::to_string(n);
 }
 
-ToneSetting OptionSettings::toneSetting() const {
+ToneSystemChoice OptionSettings::toneSystem() const {
+    if (const std::string& name = text(Setting::Tonsystem); !name.empty()) {
+        const ToneSystem* named = findToneSystem(name);
+        return named != nullptr ? ToneSystemChoice{named, {}} : ToneSystemChoice{&kZvei, name};
+    }
     switch (option(Setting::CCIR)) {
         case OnOff::Off:
-            return ToneSetting::Zvei;
+            return {&kZvei, {}};
         case OnOff::On:
-            return ToneSetting::Ccir;
+            return {&kCcir, {}};
         case OnOff::Other:
             break;
     }
-    return ToneSetting::Other;
+    return {};
+}
+
+std::string unknownToneSystemMessage(const std::string& name) {
+    return "'" + name + "' ist kein bekanntes Tonsystem (" + std::string(toneSystemNames()) +
+           "). Gesendet wird " + std::string(kZvei.name) + ".";
 }
 
 OptionSettings readOptions(const IniFile& file) {
@@ -176,6 +188,11 @@ void writeOption(IniFile& file, Setting setting, bool on) {
 void writeText(IniFile& file, Setting setting, std::string_view text) {
     const SettingKey& key = settingKey(setting);
     file.WriteString(key.section, key.name, text);
+}
+
+void deleteSetting(IniFile& file, Setting setting) {
+    const SettingKey& key = settingKey(setting);
+    file.DeleteKey(key.section, key.name);
 }
 
 void writeTarget(IniFile& file, TargetField field, int n, std::string_view value) {

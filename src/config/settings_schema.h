@@ -4,7 +4,7 @@
 // Adding a key, or a whole section of keys: one enumerator in Setting (before kCount) and one
 // row in kSettingKeys in settings_schema.cpp, in the same place, with the section's name. An
 // on/off key is then read by readOptions into OnOff, a text key as its text; a key whose value
-// is one of a few gets its enum here beside ToneSetting, read from the same row.
+// is one of a few gets its reading here beside toneSystem, read from the same row.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/ini_file.h"
+#include "signal/tone_systems.h"
 
 namespace marrekstal {
 
@@ -42,6 +43,7 @@ enum class Setting : std::uint8_t {
     R7400_200,
     Update,
     CCIR,
+    Tonsystem,
     Vorkennung,
     Kennung,
     R7400_400,
@@ -97,8 +99,16 @@ std::string targetSettingName(TargetField field, int n);
 // the key controls as it was.
 enum class OnOff : std::uint8_t { Off, On, Other };
 
-// The tone set of the five-tone call.
-enum class ToneSetting : std::uint8_t { Zvei, Ccir, Other };
+// The tone system of the five-tone call as read: a further system named by Tonsystem, or else
+// the device's own by the CCIR key. No system when CCIR is neither 0 nor 1 and no Tonsystem is
+// given, which leaves the console's as it was; a name that no system has is kept as `unknown`
+// and reads as ZVEI.
+struct ToneSystemChoice {
+    const ToneSystem* system = nullptr;
+    std::string unknown;
+};
+// What the operator is told of a Tonsystem that names no system.
+std::string unknownToneSystemMessage(const std::string& name);
 
 // The console's options as read.
 class OptionSettings {
@@ -107,7 +117,7 @@ class OptionSettings {
     OnOff option(Setting setting) const { return options_[index(setting)]; }
     // A key's text (a missing key gives its missing value).
     const std::string& text(Setting setting) const { return texts_[index(setting)]; }
-    ToneSetting toneSetting() const;
+    ToneSystemChoice toneSystem() const;
 
   private:
     friend OptionSettings readOptions(const IniFile& file);
@@ -139,6 +149,8 @@ ConsoleSettings readConsoleSettings(const IniFile& file, int target_keys);
 // Writes an on/off key as 1 or 0, or a text key as it stands. A refused write throws.
 void writeOption(IniFile& file, Setting setting, bool on);
 void writeText(IniFile& file, Setting setting, std::string_view text);
+// Removes a key; a missing key leaves the file untouched. A refused write throws.
+void deleteSetting(IniFile& file, Setting setting);
 void writeTarget(IniFile& file, TargetField field, int n, std::string_view value);
 
 }  // namespace marrekstal

@@ -22,7 +22,7 @@ void Tmain::fuenfton_senden() {
         observer_->alarmStarted({code}, panel_.at(controls::doppelton_label).caption);
     }
     state_.ziffern = toneIndices(code);
-    buildTonePlan(state_.ziffern, toneSetOf(settings_.tonsystem), state_.tonfolge);
+    buildTonePlan(state_.ziffern, *settings_.tonsystem, state_.tonfolge);
     keying_.begin(TransmitKeying::Reason::Alarm, [this] { startCallStream(); });
 }
 
@@ -41,7 +41,7 @@ void Tmain::startCallStream() {
 
 bool Tmain::AudioOut1FillBuffer(std::int16_t* buffer, int& size) {
     return fillFiveTone(buffer, size / 2, AudioOut1_->BuffersFilled(), state_.tonfolge,
-                        toneSetOf(settings_.tonsystem), AudioOut1_->FrameRate());
+                        *settings_.tonsystem, AudioOut1_->FrameRate());
 }
 
 void Tmain::AudioOut1Start() {

@@ -64,15 +64,8 @@ void loadTargets(const std::vector<TargetSettings>& targets, ConsoleState& state
 void applyOptions(const OptionSettings& file, ConsoleState& state, ProgramSettings& settings) {
     choose(file.option(Setting::ZielEditor), state.zieleditor, 0, 1);
     choose(file.option(Setting::Update), settings.update_aktiv, std::string("0"), std::string("1"));
-    switch (file.toneSetting()) {
-        case ToneSetting::Zvei:
-            settings.tonsystem = "0";
-            break;
-        case ToneSetting::Ccir:
-            settings.tonsystem = "1";
-            break;
-        case ToneSetting::Other:
-            break;
+    if (const ToneSystemChoice tones = file.toneSystem(); tones.system != nullptr) {
+        settings.tonsystem = tones.system;
     }
     choose(file.option(Setting::Warteschleife), settings.warteschleife, std::string("0"),
            std::string("1"));
@@ -196,6 +189,11 @@ void Tmain::einstellungen_laden() {
         ports_.loop.post([&messages, refusal = std::move(refusal)] { messages.report(refusal); });
     }
     const ConsoleSettings file = readConsoleSettings(ini, kTargetKeys);
+    if (const ToneSystemChoice tones = file.options.toneSystem(); !tones.unknown.empty()) {
+        ErrorSink& messages = ports_.messages;
+        ports_.loop.post(
+            [&messages, text = unknownToneSystemMessage(tones.unknown)] { messages.report(text); });
+    }
     loadTargets(file.targets, state_, panel_);
     applyOptions(file.options, state_, settings_);
     fitKeys(file.options, panel_);

@@ -50,7 +50,7 @@ struct ConsoleState {
 // leave a keypad that takes no digit.
 struct ProgramSettings {
     std::string update_aktiv;
-    std::string tonsystem = "0";
+    const ToneSystem* tonsystem = &kZvei;  // never null
     std::string warteschleife;
     std::int32_t eingabe_laenge = 5;
     std::string kennung;

@@ -136,6 +136,9 @@ QVariantMap ConsoleService::State() {
         {"at_rest", console_.atRest()},
         {"locked", console_.state().schluessel_gesperrt >= 1},
         {"targets", QVariant::fromValue(targets)},
+        {"tone_system",
+         QString::fromUtf8(console_.settings().tonsystem->name.data(),
+                           static_cast<int>(console_.settings().tonsystem->name.size()))},
     };
 }
 

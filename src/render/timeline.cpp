@@ -92,12 +92,8 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
     }
     const ConsoleState& state = console_->state();
     if (stream_name == streams::AudioOut1) {
-        Call call{loop_.now(),
-                  toneSetOf(console_->settings().tonsystem),
-                  state.tonfolge,
-                  state.ziffern,
-                  console_->effectiveCode(),
-                  {}};
+        Call call{loop_.now(),   console_->settings().tonsystem, state.tonfolge,
+                  state.ziffern, console_->effectiveCode(),      {}};
         if (marked_sent_ != 0 && state.ziele_gewaehlt > 0) {
             const std::string key = targetKey(marked_sent_);
             call.target = console_->panel().at(key).caption;
@@ -176,8 +172,8 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
         if (!played) {
             continue;
         }
-        const Ticks slot =
-            samplesToTicks(slotLength(call.set, SoundDevice::kFrameRate), SoundDevice::kFrameRate);
+        const Ticks slot = samplesToTicks(slotLength(*call.system, SoundDevice::kFrameRate),
+                                          SoundDevice::kFrameRate);
         for (int s = 0; s < kToneSlots; ++s) {
             if (!slotSounds(s)) {
                 continue;
@@ -190,7 +186,7 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
                  repeat ? "W" : std::to_string(index)});
         }
         picture.spans.push_back({TimelineLane::Code, played->start, played->end - played->start,
-                                 call.code + (call.set == ToneSet::Ccir ? " CCIR" : " ZVEI")});
+                                 call.code + " " + std::string(call.system->name)});
         picture.spans.push_back(
             {TimelineLane::Call, played->start + 5 * slot, (kSecondCallSlot - 5) * slot, "Pause"});
 

@@ -78,7 +78,7 @@ class TimelineRecorder : public StreamOpenWatcher, public ConsoleObserver {
   private:
     struct Call {
         Ticks opened;
-        ToneSet set;
+        const ToneSystem* system;
         std::array<std::int32_t, kToneSlots> plan;
         std::array<std::int32_t, 5> ziffern;
         std::string code;

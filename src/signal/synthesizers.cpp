@@ -11,7 +11,7 @@ const SineTables& SineTables::instance() {
 }
 
 namespace {
-// One period of every tone of the tone sets and of every siren program, computed by the formula
+// One period of every tone of the tone systems and of every siren program, computed by the formula
 // when the program was built: kStoredFive and kStoredPairs.
 #include "sine_periods.inc"
 }  // namespace
@@ -37,11 +37,11 @@ SineTables::Period SineTables::doubleTone(std::int32_t f1, std::int32_t f2) cons
 }
 
 bool fillFiveTone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
-                  const std::array<std::int32_t, kToneSlots>& tonfolge, ToneSet set,
+                  const std::array<std::int32_t, kToneSlots>& tonfolge, const ToneSystem& system,
                   int frame_rate) {
     const SineTables& tables = SineTables::instance();
     const std::int64_t first = static_cast<std::int64_t>(buffers_filled) * samples;
-    const std::int64_t length = slotLength(set, frame_rate);
+    const std::int64_t length = slotLength(system, frame_rate);
     // Walk slot by slot so that the table of each slot's frequency is looked up once.
     std::int64_t n = first;
     const std::int64_t end = first + samples;
@@ -72,7 +72,8 @@ bool fillFiveTone(std::int16_t* buffer, int samples, std::int32_t buffers_filled
         }
     }
     const std::int64_t last_slot = (end - 1) / length;
-    return last_slot < 20;
+    const std::int64_t second_call_end = (kSecondCallSlot + 5) * length;
+    return last_slot < 20 || first < second_call_end;
 }
 
 void fillDoubleTone(std::int16_t* buffer, int samples, std::int32_t buffers_filled, std::int32_t f1,

@@ -22,7 +22,7 @@ std::int16_t doubleToneSample(std::int64_t n, std::int32_t f1, std::int32_t f2, 
 
 // The same samples, faster: frequencies and rate are whole numbers, so a sine at f Hz repeats
 // every 22050 / gcd(f, 22050) samples at 22050 Hz (a pair of them at the least common multiple
-// of their periods). One period per frequency of the tone sets and per siren program is computed
+// of their periods). One period per frequency of the tone systems and per siren program is computed
 // by the formula when the program is built and stored with it, so neither a start nor a first
 // call pays for it. Samples past the range that the tests compare exhaustively with the formula,
 // and any other frequency or rate, fall back to the formula.
@@ -38,7 +38,7 @@ class SineTables {
         const std::int16_t* samples = nullptr;
         std::int64_t length = 0;
     };
-    // Empty for a frequency outside the tone sets or a pair that is no siren program.
+    // Empty for a frequency outside the tone systems or a pair that is no siren program.
     Period fiveTone(std::int32_t f) const;
     Period doubleTone(std::int32_t f1, std::int32_t f2) const;
 
@@ -54,9 +54,11 @@ class SineTables {
 };
 
 // The fill handler of the five-tone stream: one buffer of `samples` samples starting at
-// buffers_filled x samples. Answers true while the buffer's last slot is below 20.
+// buffers_filled x samples. Answers true while the buffer's last slot is below 20, or while
+// the buffer still holds a tone of the second call: a system of short tones reaches slot 20
+// in the buffer that carries its last tones, which must be heard all the same.
 bool fillFiveTone(std::int16_t* buffer, int samples, std::int32_t buffers_filled,
-                  const std::array<std::int32_t, kToneSlots>& tonfolge, ToneSet set,
+                  const std::array<std::int32_t, kToneSlots>& tonfolge, const ToneSystem& system,
                   int frame_rate);
 
 // The fill handler of the double-tone stream; it never ends by itself.

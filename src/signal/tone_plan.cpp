@@ -1,28 +1,8 @@
 #include "signal/tone_plan.h"
 
-#include <cmath>
-
 #include "runtime/utf8.h"
 
 namespace marrekstal {
-
-ToneSet toneSetOf(std::string_view tonsystem) {
-    return tonsystem == "1" ? ToneSet::Ccir : ToneSet::Zvei;
-}
-
-const std::array<std::int32_t, 11>& frequenciesOf(ToneSet set) {
-    return set == ToneSet::Ccir ? kCcirFrequencies : kZveiFrequencies;
-}
-
-int slotDurationMs(ToneSet set) {
-    return set == ToneSet::Ccir ? 100 : 70;
-}
-
-int slotLength(ToneSet set, int frame_rate) {
-    // FrameRate / 1000 x D, to the nearest, halves to even: 1543.5 gives 1544.
-    const long double exact = static_cast<long double>(frame_rate) / 1000.0L * slotDurationMs(set);
-    return static_cast<int>(std::nearbyintl(exact));
-}
 
 std::array<std::int32_t, 5> toneIndices(std::string_view code) {
     std::array<std::int32_t, 5> indices{};
@@ -39,12 +19,11 @@ std::array<std::int32_t, 5> toneIndices(std::string_view code) {
     return indices;
 }
 
-void buildTonePlan(const std::array<std::int32_t, 5>& indices, ToneSet set,
+void buildTonePlan(const std::array<std::int32_t, 5>& indices, const ToneSystem& system,
                    std::array<std::int32_t, kToneSlots>& plan) {
     plan.fill(kPauseFrequency);
-    const auto& frequencies = frequenciesOf(set);
     for (std::size_t i = 0; i < indices.size(); ++i) {
-        plan[i] = frequencies[static_cast<std::size_t>(indices[i])];
+        plan[i] = system.tones[static_cast<std::size_t>(indices[i])];
         plan[kSecondCallSlot + i] = plan[i];
     }
 }

@@ -172,6 +172,40 @@ TEST_F(IniFileTest, WriteChangesOnlyItsOwnLine) {
     }
 }
 
+// A deleted key takes its whole line with it, and a key not there leaves the file untouched,
+// so that a key written and deleted again gives the file back byte for byte.
+TEST_F(IniFileTest, DeleteRemovesOnlyTheKeysLine) {
+    const std::vector<WriteCase> cases = {
+        {"its line and line end go, all else stays", "; a\r\n[E]\r\nx=1\r\nk=2\r\ny=3\r\n", "e",
+         "K", "", "; a\r\n[E]\r\nx=1\r\ny=3\r\n"},
+        {"the first of duplicates", "[S]\nk=1\nk=2\n", "S", "k", "", "[S]\nk=2\n"},
+        {"only in its own section", "[A]\nk=1\n[B]\nk=2\n", "B", "k", "", "[A]\nk=1\n[B]\n"},
+        {"the last line without line end", "[S]\nx=1\nk=2", "S", "k", "", "[S]\nx=1\n"},
+        {"a missing key", "[S]\nx=1", "S", "k", "", "[S]\nx=1"},
+        {"a missing section", "[S]\nk=1\n", "T", "k", "", "[S]\nk=1\n"},
+        {"a comment of that name", "[S]\n;k=1\n", "S", "k", "", "[S]\n;k=1\n"},
+    };
+    for (const WriteCase& c : cases) {
+        put(c.before);
+        IniFile(path).DeleteKey(c.section, c.key);
+        EXPECT_EQ(content(), c.after) << c.what;
+    }
+    const std::string saved = "[Einstellung]\r\nCCIR=0\r\nZielEditor=1\r\n";
+    put(saved);
+    IniFile(path).WriteString("Einstellung", "Tonsystem", "EEA");
+    IniFile(path).DeleteKey("Einstellung", "Tonsystem");
+    EXPECT_EQ(content(), saved) << "written and deleted again";
+
+    fs::remove(path);
+    IniFile(path).DeleteKey("Einstellung", "Tonsystem");
+    EXPECT_EQ(entries(), std::vector<std::string>{}) << "a delete never creates the file";
+
+    put("[S]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_THROW(IniFile(path).DeleteKey("S", "k"), ConsoleError);
+    EXPECT_EQ(content(), "[S]\r\nk=1\r\n");
+}
+
 TEST_F(IniFileTest, WrittenValuesReadBackTheSame) {
     const std::vector<std::string> values = {
         "",

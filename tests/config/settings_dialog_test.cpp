@@ -242,6 +242,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       {"r7400_200_checkbox", "zvei_checkbox"},
                       {}},
+        InterlockCase{"one tone system at most: a further one clears the device's and the others",
+                      "<none>",
+                      {"ccir_checkbox", "eea_checkbox", "eia_checkbox"},
+                      {"r7400_300_checkbox", "eia_checkbox"},
+                      {}},
+        InterlockCase{"the device's ZVEI box clears a further system",
+                      "[Einstellung]\nTonsystem=EEA\n",
+                      {"zvei_checkbox"},
+                      {"r7400_300_checkbox", "zvei_checkbox"},
+                      {}},
+        InterlockCase{"Tonsystem ticks its box, whatever CCIR says",
+                      "[Einstellung]\nCCIR=1\nTonsystem=pzvei\n",
+                      {},
+                      {"r7400_300_checkbox", "pzvei_checkbox"},
+                      {}},
+        InterlockCase{"an unknown Tonsystem shows the ZVEI the console sends",
+                      "[Einstellung]\nCCIR=1\nTonsystem=ZVEI4\n",
+                      {},
+                      {"r7400_300_checkbox", "zvei_checkbox"},
+                      {}},
         InterlockCase{"values other than 1 read as clear; CCIR ticks its box",
                       "[Einstellung]\nProbe=yes\nABC= 1x\nUpdate=2\nCCIR=1\nVorkennung=1\n",
                       {},
@@ -404,6 +424,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The device's own file stays as its program wrote it: a further system adds Tonsystem beside
+// the CCIR key, and the device's boxes take it away again, byte for byte.
+TEST_F(SettingsDialogTest, AFurtherToneSystemRoundTripsTheFileThroughTheDialog) {
+    const std::string device_file =
+        "[Einstellung]\r\nBayern=0\r\nProbe=1\r\nWarnung=0\r\nABC=0\r\nWeckruf=1\r\n"
+        "Warteschleife=0\r\nSchl\xFCssel=1\r\nDurchsage=0\r\nEntwarnung=0\r\nR7400-200=0\r\n"
+        "Update=1\r\nCCIR=1\r\nVorkennung=0\r\nR7400-400=0\r\nR7400-100=0\r\nZielEditor=1\r\n"
+        "[KavTal]\r\nZiel1=12345\r\nKlartext1=FW1\r\nDoppel1=1\r\n";
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = device_file;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    created(device_file);
+    const auto save_with = [&](const char* box) {
+        dialog->show();
+        click(dialog->box(box));
+        dialog->schliessen_buttonClick();
+        return content();
+    };
+    EXPECT_EQ(save_with("dzvei_checkbox"),
+              with("CCIR=1\r\n", "CCIR=0\r\n")
+                  .replace(device_file.find("[KavTal]"), 0, "Tonsystem=DZVEI\r\n"))
+        << "Tonsystem after the section's last key, CCIR 0";
+    EXPECT_EQ(save_with("eia_checkbox"),
+              with("CCIR=1\r\n", "CCIR=0\r\n")
+                  .replace(device_file.find("[KavTal]"), 0, "Tonsystem=EIA\r\n"))
+        << "another further system in the same line";
+    EXPECT_EQ(save_with("zvei_checkbox"), with("CCIR=1\r\n", "CCIR=0\r\n"));
+    EXPECT_EQ(save_with("ccir_checkbox"), device_file) << "back to the device's file";
+    EXPECT_EQ(resets, 4);
+}
 
 TEST_F(SettingsDialogTest, FieldShowsALongerKennungWholeButTypingStopsAtTwo) {
     created("[Einstellung]\nKennung=123\n");

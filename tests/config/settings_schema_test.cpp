@@ -53,12 +53,42 @@ TEST_F(SettingsSchemaTest, OptionsReadAsOnOffOtherAndText) {
     EXPECT_EQ(read.option(Setting::Update), OnOff::Off) << "missing reads as 0";
     EXPECT_EQ(read.option(Setting::Kennung), OnOff::Other) << "a text key is no switch";
     EXPECT_EQ(read.text(Setting::Kennung), "123");
-    EXPECT_EQ(read.toneSetting(), ToneSetting::Ccir);
+    EXPECT_EQ(read.toneSystem().system, &kCcir);
 
     put("[Einstellung]\r\nCCIR=2\r\n");
-    EXPECT_EQ(readOptions(IniFile(path)).toneSetting(), ToneSetting::Other);
+    EXPECT_EQ(readOptions(IniFile(path)).toneSystem().system, nullptr);
     EXPECT_EQ(readOptions(IniFile(path)).text(Setting::Kennung), "0");
-    EXPECT_EQ(readOptions(IniFile("")).toneSetting(), ToneSetting::Zvei) << "no file is ZVEI";
+    EXPECT_EQ(readOptions(IniFile("")).toneSystem().system, &kZvei) << "no file is ZVEI";
+}
+
+// Tonsystem names a further system beside the device's CCIR key and wins over it; without it
+// the device's rule stands; a name no system has reads as ZVEI and is kept for the message.
+TEST_F(SettingsSchemaTest, ToneSystemFromTonsystemOrTheCcirKey) {
+    struct Case {
+        const char* lines;
+        const char* system;  // null: the console keeps what it had
+        const char* unknown;
+    };
+    const Case cases[] = {
+        {"", "ZVEI1", ""},
+        {"CCIR=1\r\n", "CCIR", ""},
+        {"CCIR=x\r\n", nullptr, ""},
+        {"CCIR=1\r\nTonsystem=EEA\r\n", "EEA", ""},
+        {"Tonsystem=dzvei\r\n", "DZVEI", ""},
+        {"Tonsystem=CCIR\r\n", "CCIR", ""},
+        {"CCIR=x\r\nTonsystem=EIA\r\n", "EIA", ""},
+        {"Tonsystem=\r\nCCIR=1\r\n", "CCIR", ""},
+        {"CCIR=1\r\nTonsystem=ZVEI4\r\n", "ZVEI1", "ZVEI4"},
+    };
+    for (const Case& c : cases) {
+        put(std::string("[Einstellung]\r\n") + c.lines);
+        const ToneSystemChoice read = readOptions(IniFile(path)).toneSystem();
+        EXPECT_EQ(read.system, c.system ? findToneSystem(c.system) : nullptr) << c.lines;
+        EXPECT_EQ(read.unknown, c.unknown) << c.lines;
+    }
+    EXPECT_EQ(unknownToneSystemMessage("ZVEI4"),
+              "'ZVEI4' ist kein bekanntes Tonsystem (ZVEI1, CCIR, ZVEI2, ZVEI3, DZVEI, PZVEI, EEA "
+              "oder EIA). Gesendet wird ZVEI1.");
 }
 
 TEST_F(SettingsSchemaTest, TargetsAsThePanelAndAsTheEditorReadThem) {
@@ -97,22 +127,22 @@ TEST_F(SettingsSchemaTest, AHeldFileIsChangedInMemoryOnly) {
     put(before);
     IniFile held = IniFile::heldInMemory(path);
     writeOption(held, Setting::CCIR, true);
-    EXPECT_EQ(readOptions(held).toneSetting(), ToneSetting::Ccir);
+    EXPECT_EQ(readOptions(held).toneSystem().system, &kCcir);
     EXPECT_EQ(readOptions(held).option(Setting::Weckruf), OnOff::On) << "the rest is kept";
     EXPECT_EQ(readFile(path).value_or(""), before);
 
     IniFile nothing_behind = IniFile::heldInMemory("");
     writeOption(nothing_behind, Setting::CCIR, true);
-    EXPECT_EQ(readOptions(nothing_behind).toneSetting(), ToneSetting::Ccir);
+    EXPECT_EQ(readOptions(nothing_behind).toneSystem().system, &kCcir);
 
     // A source hands out the held file as it stands, and a path's file as it is now.
     const SettingsSource memory(std::move(held));
     const SettingsSource disk(path);
     put("[Einstellung]\r\nCCIR=0\r\n");
-    EXPECT_EQ(readOptions(memory.open()).toneSetting(), ToneSetting::Ccir);
-    EXPECT_EQ(readOptions(disk.open()).toneSetting(), ToneSetting::Zvei);
+    EXPECT_EQ(readOptions(memory.open()).toneSystem().system, &kCcir);
+    EXPECT_EQ(readOptions(disk.open()).toneSystem().system, &kZvei);
     put("[Einstellung]\r\nCCIR=1\r\n");
-    EXPECT_EQ(readOptions(disk.open()).toneSetting(), ToneSetting::Ccir);
+    EXPECT_EQ(readOptions(disk.open()).toneSystem().system, &kCcir);
     EXPECT_EQ(memory.path(), path);
 }
 

@@ -8,22 +8,29 @@ namespace marrekstal::testing {
 namespace {
 
 // Sample-exact times of the sequence, in ticks from the release.
-constexpr Ticks kZveiCall = 28672 * 20;  // 7 buffers, 1300.3 ms
-constexpr Ticks kCcirCall = 40960 * 20;  // 10 buffers, 1857.6 ms
+constexpr Ticks kZveiCall = 28672 * 20;   // 7 buffers, 1300.3 ms
+constexpr Ticks kCcirCall = 40960 * 20;   // 10 buffers, 1857.6 ms
+constexpr Ticks kShortCall = 16384 * 20;  // 4 buffers of 40 ms (EEA) or 33 ms (EIA) tones
 constexpr Ticks ms(int v) {
     return msToTicks(v);
 }
 
 class AlarmSequenceTest : public ConsoleTest {
   protected:
+    // `tonsystem`: the CCIR key's 0 or 1, or the name of a further system.
     // `more`: further lines of the settings file, after those of "Einstellung".
     Tmain& startWith(const char* tonsystem, int ohne_weckruf, const char* warteschleife,
                      const std::string& more = "") {
-        settingsFile(std::string("[Einstellung]\nCCIR=") + tonsystem +
+        const std::string device(tonsystem);
+        const bool further = device != "0" && device != "1";
+        settingsFile(std::string("[Einstellung]\nCCIR=") +
+                     (further ? "0\nTonsystem=" + device : device) +
                      "\nWeckruf=" + (ohne_weckruf != 0 ? "0" : "1") +
                      "\nWarteschleife=" + warteschleife + "\n" + more);
         Tmain& main = start();
-        EXPECT_EQ(main.settings().tonsystem, tonsystem);
+        EXPECT_EQ(main.settings().tonsystem, further         ? findToneSystem(device)
+                                             : device == "1" ? &kCcir
+                                                             : &kZvei);
         EXPECT_EQ(main.state().ohne_weckruf, ohne_weckruf);
         EXPECT_EQ(main.settings().warteschleife, warteschleife);
         return main;
@@ -52,7 +59,7 @@ class AlarmSequenceTest : public ConsoleTest {
     }
 };
 
-TEST_F(AlarmSequenceTest, TimelinesOfTheFourEndingsForBothToneSets) {
+TEST_F(AlarmSequenceTest, TimelinesOfTheFourEndingsForEveryToneSystem) {
     struct Case {
         const char* name;
         const char* tonsystem;
@@ -78,6 +85,15 @@ TEST_F(AlarmSequenceTest, TimelinesOfTheFourEndingsForBothToneSets) {
         {"CCIR hold", "1", "12345 alarm", 0, "1", kCcirCall, -1, kCcirCall + ms(600),
          kCcirCall + ms(3600), "stille"},
         {"CCIR nothing", "1", "12345 alarm", 1, "0", kCcirCall, -1, -1, kCcirCall + ms(600),
+         nullptr},
+        // The further systems: their own call, then the device's after-call phase.
+        {"EIA double tone", "EIA", "12345 F alarm", 0, "0", kShortCall, kShortCall + ms(600), -1,
+         kShortCall + ms(5600), nullptr},
+        {"EEA wake call", "EEA", "12345 alarm", 0, "0", kShortCall, -1, kShortCall + ms(600),
+         kShortCall + ms(5600), "weck"},
+        {"DZVEI hold", "DZVEI", "12345 alarm", 0, "1", kZveiCall, -1, kZveiCall + ms(600),
+         kZveiCall + ms(3600), "stille"},
+        {"PZVEI nothing", "PZVEI", "12345 alarm", 1, "0", kCcirCall, -1, -1, kCcirCall + ms(600),
          nullptr},
     };
     for (const Case& c : cases) {

@@ -21,13 +21,10 @@ namespace marrekstal {
 // The one way a test sets what no operation and no kavtal.ini reaches (yet): each setter says
 // which state it stands in for.
 struct TmainTestSeam {
-    // What no settings file can give: an entry length of 0, a tone system of neither set.
+    // What no settings file can give: an entry length of 0.
     static void setEntry(Tmain& m, int eingabe_laenge, const std::string& kennung) {
         m.settings_.eingabe_laenge = eingabe_laenge;
         m.settings_.kennung = kennung;
-    }
-    static void setToneSystem(Tmain& m, const std::string& tonsystem) {
-        m.settings_.tonsystem = tonsystem;
     }
     // What only a lock, a call under way or the program itself leaves on the panel (a display
     // the keypad could not fill, keys out of step with the code), and a second listener to it.

@@ -163,6 +163,14 @@ Obs stateWord(std::int32_t ConsoleState::*field) {
 Obs settingText(std::string ProgramSettings::*field) {
     return [field](const SettingsAppliedTest&, const Tmain& m) { return m.settings().*field; };
 }
+// The tone system as the CCIR key names the device's two: "0" ZVEI, "1" CCIR.
+Obs deviceToneFlag() {
+    return [](const SettingsAppliedTest&, const Tmain& m) {
+        return m.settings().tonsystem == &kCcir   ? std::string("1")
+               : m.settings().tonsystem == &kZvei ? std::string("0")
+                                                  : std::string(m.settings().tonsystem->name);
+    };
+}
 Obs fitting(std::string key, std::string cover) {
     return
         [key, cover](const SettingsAppliedTest& t, const Tmain&) { return t.fitted(key, cover); };
@@ -188,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"ZielEditor", {}, stateWord(&ConsoleState::zieleditor), kFlag},
         KeyRow{"Update", {}, settingText(&ProgramSettings::update_aktiv), kText},
         // ZVEI holds from the start, so an odd first value leaves "0".
-        KeyRow{"CCIR", {}, settingText(&ProgramSettings::tonsystem), kFlag},
+        KeyRow{"CCIR", {}, deviceToneFlag(), kFlag},
         KeyRow{"Warteschleife", {}, settingText(&ProgramSettings::warteschleife), kText},
         KeyRow{"Probe", {}, fitting("button_p", "deckel_p"), kFit},
         KeyRow{"Warnung", {}, fitting("button_w", "deckel_w"), kFit},
@@ -391,7 +399,7 @@ TEST_F(SettingsAppliedTest, BeforeAnyGoodValueTheDesignLookStays) {
     EXPECT_EQ(keypadTargets(), "none");
     EXPECT_EQ(keypad(), "all");
     EXPECT_EQ(main.settings().eingabe_laenge, 5) << "five-digit entry holds from the start";
-    EXPECT_EQ(main.settings().tonsystem, "0");
+    EXPECT_EQ(main.settings().tonsystem, &kZvei);
 }
 
 TEST_F(SettingsAppliedTest, WithoutSettingsFileTheBaseModelWithOnlyTheFKey) {
@@ -406,7 +414,7 @@ TEST_F(SettingsAppliedTest, WithoutSettingsFileTheBaseModelWithOnlyTheFKey) {
     EXPECT_EQ(bracket(), "none");
     const ConsoleState& s = main.state();
     const ProgramSettings& p = main.settings();
-    EXPECT_EQ(p.tonsystem, "0");
+    EXPECT_EQ(p.tonsystem, &kZvei);
     EXPECT_EQ(p.update_aktiv, "0");
     EXPECT_EQ(p.warteschleife, "0");
     EXPECT_EQ(p.eingabe_laenge, 5);
@@ -541,7 +549,7 @@ TEST_F(SettingsAppliedTest, BadDoppelStopsTheLoadAtItsEntry) {
         EXPECT_EQ(control("zielbutton_50").caption, "A50");
         // Nothing of "Einstellung" was applied.
         EXPECT_EQ(fitted("button_p", "deckel_p"), "key");
-        EXPECT_EQ(main.settings().tonsystem, "1");
+        EXPECT_EQ(main.settings().tonsystem, &kCcir);
         EXPECT_EQ(control("main").width, 1200);
         EXPECT_EQ(main.settings().eingabe_laenge, 3);
         EXPECT_EQ(s.durchsage, 1);
@@ -677,7 +685,7 @@ TEST_P(FirstFileTest, LeavesAConsoleThatSendsATypedCode) {
     EXPECT_TRUE(main.atRest());
     EXPECT_EQ(device("AudioOut1").opens(), 1);
     std::array<std::int32_t, kToneSlots> zvei{};
-    buildTonePlan(toneIndices("12345"), ToneSet::Zvei, zvei);
+    buildTonePlan(toneIndices("12345"), kZvei, zvei);
     EXPECT_EQ(main.state().tonfolge, zvei) << "a ZVEI call of the typed code";
 }
 
@@ -700,7 +708,25 @@ INSTANTIATE_TEST_SUITE_P(
         FirstFileRow{"[Einstellung]\nVorkennung=ja\nKennung=12\n", ""},
         FirstFileRow{"[Einstellung]\nVorkennung=01\n", ""},
         FirstFileRow{"[Einstellung]\nCCIR=2\n", ""}, FirstFileRow{"[Einstellung]\nCCIR=\n", ""},
-        FirstFileRow{"[Einstellung]\nR7400-400=1x\n", ""}));
+        FirstFileRow{"[Einstellung]\nR7400-400=1x\n", ""},
+        FirstFileRow{"[Einstellung]\nCCIR=1\nTonsystem=ZVEI 2\n", ""}));
+
+// A Tonsystem the program does not know is told once the load is done, in the operator's own
+// message box; the console sends ZVEI, at the first load and at every later one.
+TEST_F(SettingsAppliedTest, AnUnknownTonsystemIsToldAndTheConsoleSendsZvei) {
+    settingsFile("[Einstellung]\nCCIR=1\nTonsystem=ZVEI 2\n");
+    Tmain& main = start();
+    loop.runFor(10);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{unknownToneSystemMessage("ZVEI 2")});
+    EXPECT_EQ(main.settings().tonsystem, &kZvei);
+    reload("[Einstellung]\nTonsystem=EEA\n");
+    EXPECT_EQ(main.settings().tonsystem, findToneSystem("EEA"));
+    reload("[Einstellung]\nTonsystem=EEA-2\n");
+    loop.runFor(10);
+    EXPECT_EQ(main.settings().tonsystem, &kZvei);
+    EXPECT_EQ(messages.texts.size(), 2u);
+    EXPECT_TRUE(errors.texts.empty());
+}
 
 }  // namespace
 }  // namespace marrekstal::testing

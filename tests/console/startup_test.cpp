@@ -12,7 +12,7 @@ TEST_F(StartupTest, WithoutSettingsFileTheConsoleComesUpIdleWithItsDefaults) {
     EXPECT_EQ(main.state().version, "2.7");
     EXPECT_EQ(control("main").caption, "Marrekstal Simulator - v2.7");
     EXPECT_EQ(main.settings().eingabe_laenge, 5);
-    EXPECT_EQ(main.settings().tonsystem, "0");
+    EXPECT_EQ(main.settings().tonsystem, &kZvei);
     EXPECT_EQ(main.settings().update_aktiv, "0");
     EXPECT_EQ(control("alarmnummer").caption, "");
     EXPECT_EQ(control("doppelton_label").caption, "");
@@ -99,7 +99,7 @@ TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
         SCOPED_TRACE(c.ccir);
         settingsFile(std::string("[Einstellung]\nCCIR=") + c.ccir + "\n");
         Tmain& main = start();
-        ASSERT_EQ(main.settings().tonsystem, c.ccir);
+        ASSERT_EQ(main.settings().tonsystem, std::string(c.ccir) == "1" ? &kCcir : &kZvei);
         const Ticks released = loop.now();
         TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
         operate([&] { main.fuenfton_senden(); });
@@ -169,8 +169,8 @@ TEST_F(StartupTest, GrundstellungDuringACallLetsTheCallPlayOutIntoTheWait) {
 }
 
 TEST_F(StartupTest, ToneSetThatIsNeitherOfTheTwoSendsAsZvei) {
+    settingsFile("[Einstellung]\nCCIR=\n");
     Tmain& main = start();
-    TmainTestSeam::setToneSystem(main, "");
     TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
     operate([&] { main.fuenfton_senden(); });
     loop.runFor(3000);

@@ -36,9 +36,9 @@ using Signal = std::function<bool(std::int16_t* out, int samples, std::int32_t i
 
 Signal zveiCall(const std::string& code) {
     std::array<std::int32_t, kToneSlots> plan{};
-    buildTonePlan(toneIndices(code), ToneSet::Zvei, plan);
+    buildTonePlan(toneIndices(code), kZvei, plan);
     return [plan](std::int16_t* out, int samples, std::int32_t index) {
-        return fillFiveTone(out, samples, index, plan, ToneSet::Zvei, SoundDevice::kFrameRate);
+        return fillFiveTone(out, samples, index, plan, kZvei, SoundDevice::kFrameRate);
     };
 }
 

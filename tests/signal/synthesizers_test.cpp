@@ -25,7 +25,7 @@ bool matchesIndependent(std::int16_t sample, std::int64_t n, std::int32_t f1, st
     return std::fabs(fraction - 0.5L) < 1e-6L && std::fabs(sample - exact) <= 0.5L + 1e-6L;
 }
 
-std::vector<std::int16_t> wholeCall(const char* code, ToneSet set, int buffers) {
+std::vector<std::int16_t> wholeCall(const char* code, const ToneSystem& set, int buffers) {
     std::array<std::int32_t, kToneSlots> plan{};
     buildTonePlan(toneIndices(code), set, plan);
     std::vector<std::int16_t> call(static_cast<std::size_t>(buffers) * 4096);
@@ -35,22 +35,34 @@ std::vector<std::int16_t> wholeCall(const char* code, ToneSet set, int buffers) 
     return call;
 }
 
+// How many buffers of a call the handler answers true, counted up to its first false.
+int heardBuffers(const ToneSystem& set) {
+    std::array<std::int32_t, kToneSlots> plan{};
+    buildTonePlan(toneIndices("12345"), set, plan);
+    std::vector<std::int16_t> buffer(4096);
+    int b = 0;
+    while (b < 100 && fillFiveTone(buffer.data(), 4096, b, plan, set, 22050)) {
+        ++b;
+    }
+    return b;
+}
+
 TEST(FiveToneSynthesizer, KnownSamplesOfBothToneSets) {
-    const auto zvei = wholeCall("12345", ToneSet::Zvei, 7);
+    const auto zvei = wholeCall("12345", kZvei, 7);
     EXPECT_EQ((std::vector<std::int16_t>(zvei.begin(), zvei.begin() + 5)),
               (std::vector<std::int16_t>{0, 4760, 9088, 12594, 14960}));
     EXPECT_EQ(zvei[1544], 15823);
     for (int n = 7720; n <= 20071; ++n) {
         ASSERT_EQ(zvei[n], 0) << n;
     }
-    const auto ccir = wholeCall("12345", ToneSet::Ccir, 10);
+    const auto ccir = wholeCall("12345", kCcir, 10);
     EXPECT_EQ((std::vector<std::int16_t>(ccir.begin(), ccir.begin() + 5)),
               (std::vector<std::int16_t>{0, 5037, 9562, 13115, 15333}));
 }
 
-TEST(FiveToneSynthesizer, EveryToneOfBothSetsAgreesWithAnIndependentSine) {
-    for (ToneSet set : {ToneSet::Zvei, ToneSet::Ccir}) {
-        for (std::int32_t f : frequenciesOf(set)) {
+TEST(FiveToneSynthesizer, EveryToneOfEverySystemAgreesWithAnIndependentSine) {
+    for (const ToneSystem& set : kToneSystems) {
+        for (std::int32_t f : set.tones) {
             for (std::int64_t n = 0; n < 45000; n += 7) {
                 ASSERT_TRUE(matchesIndependent(fiveToneSample(n, f, 22050), n, f, 0))
                     << "f=" << f << " n=" << n;
@@ -61,8 +73,8 @@ TEST(FiveToneSynthesizer, EveryToneOfBothSetsAgreesWithAnIndependentSine) {
 
 // The period tables must give exactly the formula's samples wherever a call sounds.
 TEST(FiveToneSynthesizer, FastPathEqualsTheFormulaOverWholeCallsOfEveryTone) {
-    for (ToneSet set : {ToneSet::Zvei, ToneSet::Ccir}) {
-        const int buffers = set == ToneSet::Zvei ? 7 : 10;
+    for (const ToneSystem& set : kToneSystems) {
+        const int buffers = heardBuffers(set);
         const int length = slotLength(set, 22050);
         // Codes that put every tone of the set, the repeat tone included, in every slot.
         for (const char* code : {"12345", "67890", "11111", "23456", "78901", "34567", "89012",
@@ -81,8 +93,8 @@ TEST(FiveToneSynthesizer, FastPathEqualsTheFormulaOverWholeCallsOfEveryTone) {
 }
 
 TEST(FiveToneSynthesizer, EveryPeriodTableEqualsTheFormulaOverALongerCallThanAnyReal) {
-    for (ToneSet set : {ToneSet::Zvei, ToneSet::Ccir}) {
-        for (std::int32_t f : frequenciesOf(set)) {
+    for (const ToneSystem& set : kToneSystems) {
+        for (std::int32_t f : set.tones) {
             const SineTables::Period period = SineTables::instance().fiveTone(f);
             ASSERT_NE(period.samples, nullptr) << f;
             for (std::int64_t n = 0; n < 45000; ++n) {
@@ -95,19 +107,40 @@ TEST(FiveToneSynthesizer, EveryPeriodTableEqualsTheFormulaOverALongerCallThanAny
 
 TEST(FiveToneSynthesizer, AnswerEndsOnceTheBufferReachesSlotTwenty) {
     std::array<std::int32_t, kToneSlots> plan{};
-    buildTonePlan(toneIndices("12345"), ToneSet::Zvei, plan);
+    buildTonePlan(toneIndices("12345"), kZvei, plan);
     std::vector<std::int16_t> buffer(4096);
     std::vector<bool> answers;
     for (int b = 0; b < 12; ++b) {
-        answers.push_back(fillFiveTone(buffer.data(), 4096, b, plan, ToneSet::Zvei, 22050));
+        answers.push_back(fillFiveTone(buffer.data(), 4096, b, plan, kZvei, 22050));
     }
     EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, true, true, true, false, false,
                                           false, false, false}));
     for (int b = 0; b < 12; ++b) {
-        answers[b] = fillFiveTone(buffer.data(), 4096, b, plan, ToneSet::Ccir, 22050);
+        answers[b] = fillFiveTone(buffer.data(), 4096, b, plan, kCcir, 22050);
     }
     EXPECT_EQ(std::count(answers.begin(), answers.end(), true), 10);
     EXPECT_FALSE(answers[10]);
+}
+
+// Every system's call is heard to its last tone, and not a buffer longer than the device's
+// rule gives: 33 ms tones reach slot 20 in the buffer that still holds the last two of them.
+TEST(FiveToneSynthesizer, EverySystemsCallEndsWithTheBufferOfItsLastTone) {
+    const std::pair<const ToneSystem*, int> heard[] = {
+        {&kZvei, 7},
+        {&kCcir, 10},
+        {findToneSystem("ZVEI2"), 7},
+        {findToneSystem("ZVEI3"), 7},
+        {findToneSystem("DZVEI"), 7},
+        {findToneSystem("PZVEI"), 10},
+        {findToneSystem("EEA"), 4},
+        {findToneSystem("EIA"), 4},
+    };
+    ASSERT_EQ(std::size(heard), kToneSystems.size());
+    for (const auto& [system, buffers] : heard) {
+        EXPECT_EQ(heardBuffers(*system), buffers) << *system;
+        const std::int64_t last_tone_end = 18 * slotLength(*system, 22050);
+        EXPECT_GE(buffers * 4096, last_tone_end) << *system << ": the last tone is cut";
+    }
 }
 
 TEST(DoubleToneSynthesizer, KnownSamplesAndProgramsThatShareTheirTones) {

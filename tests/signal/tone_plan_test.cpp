@@ -23,7 +23,7 @@ TEST(TonePlan, RepeatRuleAndNonDigits) {
 
 TEST(TonePlan, SlotsOfBothToneSets) {
     std::array<std::int32_t, kToneSlots> plan{};
-    buildTonePlan(toneIndices("12345"), ToneSet::Zvei, plan);
+    buildTonePlan(toneIndices("12345"), kZvei, plan);
     const std::array<std::int32_t, 5> zvei = {1060, 1160, 1270, 1400, 1530};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(plan[i], zvei[i]);
@@ -32,17 +32,28 @@ TEST(TonePlan, SlotsOfBothToneSets) {
     for (int slot : {5, 12, 18, 100}) {
         EXPECT_EQ(plan[slot], 500);
     }
-    buildTonePlan(toneIndices("11111"), ToneSet::Ccir, plan);
+    buildTonePlan(toneIndices("11111"), kCcir, plan);
     EXPECT_EQ((std::array<std::int32_t, 5>{plan[0], plan[1], plan[2], plan[3], plan[4]}),
               (std::array<std::int32_t, 5>{1124, 2110, 1124, 2110, 1124}));
 }
 
-TEST(TonePlan, SlotLengthsAndToneSetChoice) {
-    EXPECT_EQ(slotLength(ToneSet::Zvei, 22050), 1544);  // 1543.5, halves to even
-    EXPECT_EQ(slotLength(ToneSet::Ccir, 22050), 2205);
-    EXPECT_EQ(toneSetOf("1"), ToneSet::Ccir);
-    for (const char* other : {"0", "", "2", "1 "}) {
-        EXPECT_EQ(toneSetOf(other), ToneSet::Zvei) << '"' << other << '"';
+TEST(TonePlan, SlotLengthsAndNamesOfEveryToneSystem) {
+    const std::pair<const char*, int> lengths[] = {
+        {"ZVEI1", 1544},  // 1543.5, halves to even
+        {"CCIR", 2205},  {"ZVEI2", 1544}, {"ZVEI3", 1544}, {"DZVEI", 1544},
+        {"PZVEI", 2205}, {"EEA", 882},    {"EIA", 728},  // 727.65
+    };
+    ASSERT_EQ(std::size(lengths), kToneSystems.size());
+    for (const auto& [name, length] : lengths) {
+        const ToneSystem* system = findToneSystem(name);
+        ASSERT_NE(system, nullptr) << name;
+        EXPECT_EQ(slotLength(*system, 22050), length) << name;
+    }
+    EXPECT_EQ(findToneSystem("eea"), findToneSystem("EEA")) << "names without regard to case";
+    EXPECT_EQ(&kZvei, findToneSystem("zvei1"));
+    EXPECT_EQ(&kCcir, findToneSystem("CCIR"));
+    for (const char* none : {"", "ZVEI", "EEA ", "0", "1"}) {
+        EXPECT_EQ(findToneSystem(none), nullptr) << '"' << none << '"';
     }
 }
 

@@ -1,6 +1,7 @@
-// Build step: one period of every tone of the two tone sets and of every siren program, by the
+// Build step: one period of every tone of the tone systems and of every siren program, by the
 // device's own formula, written as C++ arrays that the synthesizers look up.
 // Usage: make_sine_periods OUT.inc
+#include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <string>
@@ -32,9 +33,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Table> five, pairs;
-    for (const auto* set : {&kZveiFrequencies, &kCcirFrequencies}) {
-        for (const std::int32_t f : *set) {
-            five.push_back({f, 0, false, periodOf(f)});
+    for (const ToneSystem& system : kToneSystems) {
+        for (const std::int32_t f : system.tones) {
+            // Systems share tones; one period serves them all.
+            if (std::none_of(five.begin(), five.end(), [f](const Table& t) { return t.f1 == f; })) {
+                five.push_back({f, 0, false, periodOf(f)});
+            }
         }
     }
     for (const DoubleToneProgram& p : kDoubleTonePrograms) {
