@@ -8,8 +8,8 @@ stay equal: with "fit", each part is fitted to the recording instead (see record
 and must have no damaged 10 ms block.
 
 Usage: analyze_recording.py RECORDING.raw RENDER.wav MODE [fit]
-MODE: zvei-double-tone (F: 675 Hz + 1240 Hz for 5 s after the wait) or
-      ccir-wake-call (the wake call clip after the wait).
+MODE: zvei-double-tone (F: 675 Hz + 1240 Hz for 5 s after the wait),
+      ccir-wake-call or eea-wake-call (the wake call clip after the wait).
 """
 import math
 import struct
@@ -105,17 +105,24 @@ def check_fitted(recording, part, around, reach, what):
     return at if whole else None
 
 
+def call_of(mode):
+    """The call's heard buffers, the end of its last tone and its decoder. The samples after the
+    last tone are the last buffer's silence, which with the wait gives 639.9 ms (ZVEI),
+    657.6 ms (CCIR) and 623.0 ms (EEA) from the last tone to what follows."""
+    return {
+        "zvei": (28672, 27792, "ZVEI1"),
+        "ccir": (40960, 39690, "CCIR"),
+        "eea": (16384, 15876, "EEA"),
+    }[mode.split("-")[0]]
+
+
 def main():
     recording, render, mode = samples_of_raw(sys.argv[1]), samples_of_wav(sys.argv[2]), sys.argv[3]
     fitting = len(sys.argv) > 4 and sys.argv[4] == "fit"
     if fitting:
         return main_fitted(recording, render, mode)
-    ccir = mode.startswith("ccir")
-    call_length = 40960 if ccir else 28672
-    last_tone_end = 39690 if ccir else 27792  # the samples after it are the buffer's silence
-    # The last buffer's silence after the last tone and the wait: 639.9 ms (ZVEI), 657.6 ms (CCIR).
+    call_length, last_tone_end, decoder = call_of(mode)
     gap_target = (call_length - last_tone_end + WAIT) * 1000 / RATE
-    decoder = "CCIR" if ccir else "ZVEI1"
     good = True
 
     # The call's first sample is 0; the second is the first that sounds.
@@ -134,7 +141,7 @@ def main():
     part = render[call_length + WAIT :]
     at = find_exact(recording, part, start + call_length + WAIT, RATE // 5)
     good &= check(at is not None, "the %s equals the render sample by sample (%d samples%s)"
-                  % ("double tone" if not ccir else "wake call", len(part),
+                  % ("double tone" if mode.endswith("double-tone") else "wake call", len(part),
                      "" if at is not None else "; at the expected place " +
                      differences(recording, start + call_length + WAIT, part) +
                      whereabouts(recording, part, start + call_length + WAIT)))
@@ -151,11 +158,8 @@ def main():
 
 
 def main_fitted(recording, render, mode):
-    ccir = mode.startswith("ccir")
-    call_length = 40960 if ccir else 28672
-    last_tone_end = 39690 if ccir else 27792
+    call_length, last_tone_end, decoder = call_of(mode)
     gap_target = (call_length - last_tone_end + WAIT) * 1000 / RATE
-    decoder = "CCIR" if ccir else "ZVEI1"
     good = True
     # The converter's ringing comes a few samples before the call's first sound.
     heard = [i for i, x in enumerate(recording) if abs(x) > 64]
@@ -169,7 +173,7 @@ def main_fitted(recording, render, mode):
     part = render[call_length + WAIT :]
     expected = int(round(start)) + call_length + WAIT
     at = check_fitted(recording, part, expected, RATE // 5,
-                      "the double tone" if not ccir else "the wake call")
+                      "the double tone" if mode.endswith("double-tone") else "the wake call")
     if at is None:
         return 1
     gap_ms = (at - (start + last_tone_end)) * 1000 / RATE

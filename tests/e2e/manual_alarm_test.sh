@@ -42,4 +42,6 @@ run_case() { # name, kavtal.ini text, keys for the render tool, function key col
 
 run_case "ZVEI, siren program F" "" "12345 F alarm" 4 zvei-double-tone
 run_case "CCIR, wake call" $'[Einstellung]\r\nCCIR=1\r\nWeckruf=1\r\n' "12345 alarm" - ccir-wake-call
-echo "2 passed, 0 failed"
+# A further tone system: 40 ms tones, the call in four buffers, then the device's wake call.
+run_case "EEA, wake call" $'[Einstellung]\r\nTonsystem=EEA\r\nWeckruf=1\r\n' "12345 alarm" - eea-wake-call
+echo "3 passed, 0 failed"
