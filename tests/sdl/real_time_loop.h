@@ -64,11 +64,11 @@ class RealTimeLoop : public Scheduler {
             loop_.timers_.push_back(this);
         }
         ~RealTimer() override { std::erase(loop_.timers_, this); }
-        void tickIfDue(Clock::time_point now) {
-            if (enabled() && now >= due_) {
-                due_ = now + std::chrono::milliseconds(countedInterval());
-                tick(loop_);
-            }
+        bool dueBy(Clock::time_point now) const { return enabled() && now >= due_; }
+        Clock::time_point due() const { return due_; }
+        void tickNow(Clock::time_point now) {
+            due_ = now + std::chrono::milliseconds(countedInterval());
+            tick(loop_);
         }
 
       private:
@@ -91,11 +91,28 @@ class RealTimeLoop : public Scheduler {
         for (auto& task : tasks) {
             dispatch(task);
         }
-        const std::vector<RealTimer*> timers = timers_;
-        for (RealTimer* timer : timers) {
-            if (std::find(timers_.begin(), timers_.end(), timer) != timers_.end()) {
-                timer->tickIfDue(Clock::now());
+        tickDueTimers(Clock::now());
+    }
+
+    // The timers that fell due by `now` tick in the order they fell due, each once, as a
+    // console loop stalled past several of them ticks them: in the order of their moments,
+    // not of their making. A handler may switch on, off or destroy any timer meanwhile.
+    void tickDueTimers(Clock::time_point now) {
+        std::vector<RealTimer*> ticked;
+        for (;;) {
+            RealTimer* next = nullptr;
+            for (RealTimer* timer : timers_) {
+                if (timer->dueBy(now) &&
+                    std::find(ticked.begin(), ticked.end(), timer) == ticked.end() &&
+                    (next == nullptr || timer->due() < next->due())) {
+                    next = timer;
+                }
             }
+            if (next == nullptr) {
+                return;
+            }
+            ticked.push_back(next);
+            next->tickNow(now);
         }
     }
 

@@ -95,6 +95,8 @@ TYPED_TEST_P(TimerContract, OnlyAnotherIntervalOrOffAndOnRestartsARunningTimer) 
     }
 }
 
+// The watch for "not after" starts as the timer is switched off, so a loop that stalls
+// between ticks still sees all three before the watch ends.
 TYPED_TEST_P(TimerContract, ATimerTicksUntilSwitchedOffAndNotAfter) {
     auto t = this->loop().createTimer("t", 10);
     auto later = this->loop().createTimer("later", 120);
@@ -104,13 +106,13 @@ TYPED_TEST_P(TimerContract, ATimerTicksUntilSwitchedOffAndNotAfter) {
         ticks.push_back(this->loop().now());
         if (ticks.size() == 3) {
             t->setEnabled(false);
+            later->setEnabled(true);
         }
     });
     later->onTick([&] { done = true; });
     EXPECT_FALSE(t->enabled());
     const Ticks from = this->loop().now();
     t->setEnabled(true);
-    later->setEnabled(true);
     ASSERT_TRUE(this->runUntil([&] { return done; }));
     EXPECT_EQ(ticks.size(), 3u);
     this->expectExactTimes(from, ticks, {10, 20, 30});
@@ -142,6 +144,25 @@ TYPED_TEST_P(TimerContract, AHandlerMayRescheduleItsOwnTimer) {
     ASSERT_TRUE(this->runUntil([&] { return this->order.size() == 3; }));
     EXPECT_EQ(this->order, (std::vector<std::string>{"t", "C", "t"}));
     this->expectExactTimes(from, when, {50, 150, 350});
+}
+
+// A loop held up past several timers' moments ticks them afterwards in the order they fell
+// due, whatever the order they were made in.
+TYPED_TEST_P(TimerContract, TimersDueDuringASleepTickInTheOrderTheyFellDue) {
+    auto late = this->loop().createTimer("late", 40);
+    auto early = this->loop().createTimer("early", 10);
+    const auto once = [this](Timer& t, std::string name) {
+        t.onTick([this, &t, name] {
+            this->order.push_back(name);
+            t.setEnabled(false);
+        });
+        t.setEnabled(true);
+    };
+    once(*late, "late");
+    once(*early, "early");
+    this->loop().post([this] { this->loop().sleep(100); });
+    ASSERT_TRUE(this->runUntil([&] { return this->order.size() == 2; }));
+    EXPECT_EQ(this->order, (std::vector<std::string>{"early", "late"}));
 }
 
 TYPED_TEST_P(TimerContract, ADestroyedTimerNeverTicks) {
@@ -182,7 +203,9 @@ TYPED_TEST_P(TimerContract, AnErrorOfATickOrATaskReachesTheSinkAndTheLoopGoesOn)
 
 REGISTER_TYPED_TEST_SUITE_P(TimerContract, OnlyAnotherIntervalOrOffAndOnRestartsARunningTimer,
                             ATimerTicksUntilSwitchedOffAndNotAfter,
-                            AHandlerMayRescheduleItsOwnTimer, ADestroyedTimerNeverTicks,
+                            AHandlerMayRescheduleItsOwnTimer,
+                            TimersDueDuringASleepTickInTheOrderTheyFellDue,
+                            ADestroyedTimerNeverTicks,
                             AnErrorOfATickOrATaskReachesTheSinkAndTheLoopGoesOn);
 
 }  // namespace marrekstal::testing
