@@ -8,14 +8,16 @@
 # its tests run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Here every end-to-end test runs: a tool it lacks is a missing install step, not a skip.
+export MARREKSTAL_REQUIRE_E2E=1
 bash tools/install-deps.sh test
 bash tools/format.sh --check
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default -j "$(nproc)" "$@"
 # The Debian package: built as a user gets it, checked, installed into a folder and run there.
-package=$(bash tools/package.sh)
-bash tests/packaging/package_test.sh "$package"
+package=$(tools/package.sh)
+tests/packaging/package_test.sh "$package"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize -j "$(nproc)" "$@"

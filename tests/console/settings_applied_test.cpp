@@ -709,7 +709,19 @@ INSTANTIATE_TEST_SUITE_P(
         FirstFileRow{"[Einstellung]\nVorkennung=01\n", ""},
         FirstFileRow{"[Einstellung]\nCCIR=2\n", ""}, FirstFileRow{"[Einstellung]\nCCIR=\n", ""},
         FirstFileRow{"[Einstellung]\nR7400-400=1x\n", ""},
-        FirstFileRow{"[Einstellung]\nCCIR=1\nTonsystem=ZVEI 2\n", ""}));
+        FirstFileRow{"[Einstellung]\nCCIR=1\nTonsystem=ZVEI 2\n", ""}),
+    // Each row named by its file's letters and digits: a name with brackets or line ends
+    // would not pass as one entry of ctest's list of tests.
+    [](const ::testing::TestParamInfo<FirstFileRow>& info) {
+        std::string name = std::to_string(info.index);
+        for (const char c : info.param.file) {
+            const bool letter = std::isalnum(static_cast<unsigned char>(c)) != 0;
+            if (letter || name.back() != '_') {
+                name += letter ? c : '_';
+            }
+        }
+        return name;
+    });
 
 // A Tonsystem the program does not know is told once the load is done, in the operator's own
 // message box; the console sends ZVEI, at the first load and at every later one.

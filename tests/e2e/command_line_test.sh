@@ -3,6 +3,7 @@
 # no display exists: no X server, no Wayland, no platform chosen for Qt.
 # Usage: command_line_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -uo pipefail
+source "$(dirname "$0")/need_tools.sh"
 work=$(mktemp -d /tmp/marrekstal-cli.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 passed=0 failed=0

@@ -7,6 +7,7 @@ set -euo pipefail
 simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
+need_tools dbus-send
 
 start_xvfb
 start_session_bus

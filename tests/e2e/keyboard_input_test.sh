@@ -11,6 +11,7 @@ simulator=$1
 render=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
+need_tools openbox xprop
 
 start_desktop
 

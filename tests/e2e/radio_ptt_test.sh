@@ -8,6 +8,7 @@ set -euo pipefail
 simulator=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/services.sh"
+need_tools sox
 command -v rigctld >/dev/null || { echo "rigctld is missing (libhamlib-utils)"; exit 77; }
 
 start_desktop

@@ -3,6 +3,8 @@
 # whole sequence, and its answers to wrong arguments and unwritable outputs.
 # Usage: render_cli_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -uo pipefail
+source "$(dirname "$0")/need_tools.sh"
+need_tools sox soxi multimon-ng
 render=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/marrekstal-render.XXXXXX)

@@ -4,6 +4,7 @@
 # draws the keyed time as a band; without the radio it says so and keys nothing.
 # Usage: render_ptt_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -uo pipefail
+source "$(dirname "$0")/need_tools.sh"
 render=$2
 work=$(mktemp -d /tmp/marrekstal-render-ptt.XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -6,6 +6,8 @@
 
 # The layout's key grid (KEY_GRID_LEFT, KEY_GRID_TOP, KEY_GRID_STEP), written by the build
 # beside the programs; the test command names it, a manual run finds it beside the simulator.
+# shellcheck source=need_tools.sh
+source "$(dirname "${BASH_SOURCE[0]}")/need_tools.sh"
 E2E_KEY_GRID=${E2E_KEY_GRID:-$(dirname "${1:-.}")/tests/e2e/key_grid.sh}
 # shellcheck source=/dev/null
 source "$E2E_KEY_GRID" || { echo "e2e: the key grid $E2E_KEY_GRID is missing; build first" >&2; exit 1; }
@@ -85,6 +87,7 @@ expect_soon() { # description, expected, command...
 # that moment ("could not connect to display"), as the simulator does between the short-lived
 # xdotool and import calls of a test.
 start_xvfb() {
+    need_tools Xvfb xdpyinfo xdotool xwininfo import convert
     local fd_file="$E2E_DIR/display"
     timeout "$E2E_LIMIT" Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fd_file" \
         >"$E2E_DIR/xvfb.log" 2>&1 &
@@ -99,6 +102,7 @@ start_xvfb() {
 # as a PulseAudio server of its own runs. Run it again to bring the server back on the same
 # socket.
 start_pulseaudio() { # [stock]
+    need_tools pulseaudio pactl parec
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_DIR"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     local socket="$XDG_RUNTIME_DIR/pulse.sock" sink="rate=22050 channels=1"
@@ -124,6 +128,7 @@ PA
 # as the only sink: at the graph's own 48 kHz stereo with "stock", else the graph and the sink
 # at 22050 Hz mono.
 start_pipewire() { # [stock]
+    need_tools pipewire wireplumber pipewire-pulse pactl parec
     local rate=22050 channels=1
     [ "${1:-}" != stock ] || { rate=48000; channels=2; }
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_DIR" XDG_CONFIG_HOME="$E2E_DIR/config"
@@ -168,6 +173,7 @@ E2E_PYTHON=${E2E_PYTHON:-/usr/bin/python3}
 
 # A session bus of this run alone, as a desktop's is set up (the system's session.conf).
 start_session_bus() {
+    need_tools dbus-daemon gdbus
     rm -f "$E2E_DIR/bus.address"
     timeout "$E2E_LIMIT" dbus-daemon --session --nofork --print-address=3 3>"$E2E_DIR/bus.address" \
         >"$E2E_DIR/dbus.log" 2>&1 &
@@ -222,6 +228,7 @@ server_streams() { timeout 5 pactl list short sink-inputs | wc -l; }
 # channel, as its left speaker plays it: a server's own mix-down of both may sum them past full
 # scale.
 start_recording() {
+    need_tools parec multimon-ng
     rm -f "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times"
     local channels=1
     [ "${E2E_SOUND_RATE:-22050}" = 22050 ] || channels=2
@@ -383,6 +390,7 @@ console_idle() { lamp_dark 104 && lamp_dark 224; }
 # Hamlib's rigctld with its dummy rig, keyed by CAT, on a free port of the loopback, as a radio
 # the simulator keys; RIGCTLD_ADDRESS is its host:port. Run again to bring it back on that port.
 start_rigctld() {
+    need_tools rigctld rigctl
     [ -n "${RIGCTLD_PORT:-}" ] || RIGCTLD_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
     RIGCTLD_ADDRESS="127.0.0.1:$RIGCTLD_PORT"
     timeout "$E2E_LIMIT" rigctld -m 1 -P RIG -T 127.0.0.1 -t "$RIGCTLD_PORT" \

@@ -4,6 +4,8 @@
 # sample; and the picture's answers to outputs it cannot write.
 # Usage: timeline_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -uo pipefail
+source "$(dirname "$0")/need_tools.sh"
+need_tools xmllint multimon-ng
 render=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/marrekstal-timeline.XXXXXX)
