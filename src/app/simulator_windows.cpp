@@ -19,8 +19,8 @@ SimulatorWindows::~SimulatorWindows() {
 }
 
 void SimulatorWindows::createDialogs(const std::string& settings_path, ErrorSink& notices) {
-    info_ =
-        std::make_unique<InfoDialogView>(&main_, console_.state().version, configuredWebAddress());
+    info_ = std::make_unique<InfoDialogView>(&main_, console_.state().version,
+                                             configuredWebAddress(), notices);
     einstellung_ = std::make_unique<Teinstellung>(
         Teinstellung::Ports{settings_path, notices, [this] { console_.grundstellung(); }});
     einstellung_view_ = std::make_unique<SettingsDialogView>(*einstellung_, loop_, &main_);

@@ -2,14 +2,16 @@
 
 namespace marrekstal {
 
-Tinfo::Tinfo(InfoDialogHost& host, std::string web_adresse)
+Tinfo::Tinfo(InfoDialogHost& host, std::string web_adresse, ErrorSink& notices)
     : host_(host),
       web_adresse_(std::move(web_adresse)),
+      notices_(notices),
       controls_{
           {"Label1", 16, 16, 261, 29, "Marrekstal Simulator"},
           {"Label3", 16, 48, 0, 0, "Version:"},
           {"url", 16, 232, 106, 13, web_adresse_},
           {"Label2", 16, 248, 201, 13, kRightsNotice},
+          {"licence", 16, 264, 0, 13, kLicence},
       } {}
 
 void Tinfo::FormCreate(const std::string& version) {
@@ -23,6 +25,8 @@ void Tinfo::click(const std::string& name) {
         Label1Click();
     } else if (name == "Label2") {
         Label2Click();
+    } else if (name == "licence") {
+        licenceClick();
     } else if (name == "url") {
         urlClick();
     }

@@ -21,10 +21,10 @@ void colourText(QLabel* label, const QColor& colour) {
 }  // namespace
 
 InfoDialogView::InfoDialogView(QWidget* main, const std::string& version,
-                               const std::string& web_adresse)
+                               const std::string& web_adresse, ErrorSink& notices)
     : DialogWindow(main, QSize(Tinfo::kWidth, Tinfo::kHeight), QString::fromUtf8(Tinfo::kTitle),
                    "info"),
-      model_(*this, web_adresse) {
+      model_(*this, web_adresse, notices) {
     model_.FormCreate(version);
     for (const InfoControl& c : model_.controls()) {
         QLabel* label =
@@ -96,8 +96,8 @@ void InfoDialogView::hideDialog() {
     hide();
 }
 
-void InfoDialogView::openAddress(const std::string& url) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+bool InfoDialogView::openAddress(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 }  // namespace marrekstal

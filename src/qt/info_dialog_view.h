@@ -16,8 +16,10 @@ class InfoDialogView : public DialogWindow, private InfoDialogHost {
     Q_OBJECT
 
   public:
-    // Created hidden, with its version line fixed (FormCreate).
-    InfoDialogView(QWidget* main, const std::string& version, const std::string& web_adresse);
+    // Created hidden, with its version line fixed (FormCreate); `notices` tells the operator
+    // what a click could not do.
+    InfoDialogView(QWidget* main, const std::string& version, const std::string& web_adresse,
+                   ErrorSink& notices);
 
     Tinfo& model() { return model_; }
     QLabel* label(const std::string& name) const;
@@ -32,7 +34,7 @@ class InfoDialogView : public DialogWindow, private InfoDialogHost {
 
   private:
     void hideDialog() override;
-    void openAddress(const std::string& url) override;
+    bool openAddress(const std::string& url) override;
 
     Tinfo model_;
     std::map<std::string, QLabel*> labels_;

@@ -37,11 +37,12 @@ class InfoDialogViewTest : public ::testing::Test {
         main_window->setGeometry(40, 30, 601, 369);
         main_window->show();
         info = std::make_unique<InfoDialogView>(main_window.get(), "2.7",
-                                                "http://www.example.invalid/");
+                                                "http://www.example.invalid/", notices);
         QDesktopServices::setUrlHandler("http", &opened, "open");
     }
     void TearDown() override { QDesktopServices::unsetUrlHandler("http"); }
 
+    RecordingErrorSink notices;
     std::unique_ptr<QWidget> main_window;
     std::unique_ptr<InfoDialogView> info;
     OpenedAddresses opened;
@@ -59,6 +60,7 @@ TEST_F(InfoDialogViewTest, AFramelessWindowOverTheConsoleWithThePictureAndTheFou
     QLabel* version = info->label("Label3");
     QLabel* url = info->label("url");
     QLabel* notice = info->label("Label2");
+    QLabel* licence = info->label("licence");
     EXPECT_EQ(name->text(), "Marrekstal Simulator");
     EXPECT_EQ(version->text(), "Version: 2.7");
     EXPECT_EQ(url->text(), "http://www.example.invalid/");
@@ -69,12 +71,15 @@ TEST_F(InfoDialogViewTest, AFramelessWindowOverTheConsoleWithThePictureAndTheFou
     EXPECT_EQ(version->geometry().topLeft(), QPoint(16, 48));
     EXPECT_EQ(url->geometry().topLeft(), QPoint(16, 232));
     EXPECT_EQ(notice->geometry().topLeft(), QPoint(16, 248));
+    EXPECT_EQ(licence->geometry().topLeft(), QPoint(16, 264));
+    EXPECT_EQ(licence->text(), QString::fromUtf8(Tinfo::kLicence));
     EXPECT_GE(name->width(), 261);
     EXPECT_GE(url->width(), 106);
     EXPECT_EQ(notice->size(), QSize(201, 13)) << "the notice fits its place";
-    for (QLabel* label : {name, version, url, notice}) {
+    for (QLabel* label : {name, version, url, notice, licence}) {
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
         EXPECT_LE(label->geometry().right(), 416);
+        EXPECT_LE(label->geometry().bottom(), 280);
         EXPECT_FALSE(label->wordWrap());
     }
 
@@ -114,7 +119,7 @@ TEST_F(InfoDialogViewTest, TheLinkOpensTheAddressAndEveryOtherLineButTheVersionC
     click(info->label("Label3"));
     EXPECT_TRUE(info->isVisible());
 
-    for (const char* closer : {"Label1", "Label2", ""}) {
+    for (const char* closer : {"Label1", "Label2", "licence", ""}) {
         info->present();
         ASSERT_TRUE(info->isVisible());
         QWidget* target = *closer ? static_cast<QWidget*>(info->label(closer)) : info.get();
@@ -127,6 +132,22 @@ TEST_F(InfoDialogViewTest, TheLinkOpensTheAddressAndEveryOtherLineButTheVersionC
         EXPECT_FALSE(info->isVisible()) << (*closer ? closer : "the picture");
     }
     EXPECT_EQ(opened.urls.size(), 1);
+    EXPECT_TRUE(notices.texts.empty());
+}
+
+// Where no browser takes the address, the operator is told, and the dialog stays.
+TEST_F(InfoDialogViewTest, ALinkThatNoBrowserOpensSaysSo) {
+    info->present();
+    QLabel* url = info->label("url");
+    // No handler, and no xdg-open on the path to hand the address to a browser.
+    QDesktopServices::unsetUrlHandler("http");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent-marrekstal-folder");
+    click(url);
+    qputenv("PATH", path);
+    EXPECT_EQ(notices.texts,
+              std::vector<std::string>{Tinfo::noBrowserText("http://www.example.invalid/")});
+    EXPECT_TRUE(info->isVisible());
 }
 
 TEST_F(InfoDialogViewTest, AReaderOpensTheLinkByItsActionAndTheKeyboardByEnter) {
