@@ -3,28 +3,40 @@
 # from the values of the top-level CMakeLists.txt.
 include(GNUInstallDirs)
 
-# The day of this version's release, for the metainfo, the manual pages and the changelog.
-set(MARREKSTAL_RELEASE_DATE "2026-12-18")
+# The releases of NEWS.md (cmake/releases.cmake) give the metainfo's and the changelog's
+# entries; the newest one's day goes into the manual pages.
 set(MARREKSTAL_MAINTAINER "Marrekstal Simulator <simulator@marrekstal.de>" CACHE STRING
     "The package's maintainer, name and mail address")
-execute_process(COMMAND date -u -R -d "${MARREKSTAL_RELEASE_DATE} 12:00"
-    OUTPUT_VARIABLE MARREKSTAL_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
-    COMMAND_ERROR_IS_FATAL ANY)
+marrekstal_releases_write(MARREKSTAL_METAINFO_RELEASES changelog_text "${MARREKSTAL_MAINTAINER}")
 
-if(MARREKSTAL_SETTINGS_PLACE STREQUAL "user")
-    set(MARREKSTAL_SETTINGS_MAN [=[.TP
+set(user_settings_man [=[.TP
 .I $XDG_CONFIG_HOME/marrekstal/kavtal.ini
 die Einstellungen; ist XDG_CONFIG_HOME nicht gesetzt, leer oder kein absoluter
 Pfad, dann
 .IR ~/.config/marrekstal/kavtal.ini .
 Der Ordner entsteht beim ersten Speichern, nur f\(:ur den Benutzer lesbar
 (Modus 0700).]=])
-    set(MARREKSTAL_SETTINGS_MAN_ENVIRONMENT [=[.TP
+set(user_settings_man_environment [=[.TP
 .B XDG_CONFIG_HOME
 der Ordner der Einstellungen des Benutzers (siehe DATEIEN).
 .TP
 .B HOME
 der pers\(:onliche Ordner, wenn XDG_CONFIG_HOME nicht gilt.]=])
+if(MARREKSTAL_SETTINGS_PLACE STREQUAL "user")
+    set(MARREKSTAL_SETTINGS_MAN "${user_settings_man}")
+    set(MARREKSTAL_SETTINGS_MAN_ENVIRONMENT "${user_settings_man_environment}")
+elseif(MARREKSTAL_SETTINGS_PLACE STREQUAL "auto")
+    set(MARREKSTAL_SETTINGS_MAN [=[.TP
+.I kavtal.ini
+die Einstellungen im Ordner des Programms selbst (Verkn\(:upfungen zum
+Programm aufgel\(:ost), wenn dieser Ordner eine
+.I kavtal.ini
+enth\(:alt oder der Benutzer in ihn schreiben darf; sonst die folgende.
+.B \-\-help
+nennt die Datei, die gilt.
+]=])
+    string(APPEND MARREKSTAL_SETTINGS_MAN "${user_settings_man}")
+    set(MARREKSTAL_SETTINGS_MAN_ENVIRONMENT "${user_settings_man_environment}")
 else()
     set(MARREKSTAL_SETTINGS_MAN [=[.TP
 .I kavtal.ini
@@ -37,9 +49,23 @@ set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(configured ${CMAKE_BINARY_DIR}/packaging)
 set(id ${MARREKSTAL_APPLICATION_ID})
 configure_file(${packaging}/marrekstal.desktop.in ${configured}/${id}.desktop @ONLY)
+# The homepage and the screenshots lie at the maker's web address; while that is the reserved
+# default, which never resolves, the package names none.
+set(MARREKSTAL_ADDRESSES_SET TRUE)
+if(MARREKSTAL_WEB_ADRESSE MATCHES "\\.invalid/")
+    set(MARREKSTAL_ADDRESSES_SET FALSE)
+endif()
+set(MARREKSTAL_METAINFO_ADDRESSES "")
+set(MARREKSTAL_COPYRIGHT_SOURCE "")
+if(MARREKSTAL_ADDRESSES_SET)
+    set(MARREKSTAL_COPYRIGHT_SOURCE "Source: ${MARREKSTAL_WEB_ADRESSE}\n")
+    file(READ ${packaging}/metainfo_addresses.xml.in addresses)
+    string(REGEX REPLACE "^<!--[^\n]*-->\n" "" addresses "${addresses}")
+    string(CONFIGURE "${addresses}" MARREKSTAL_METAINFO_ADDRESSES @ONLY)
+endif()
 configure_file(${packaging}/metainfo.xml.in ${configured}/${id}.metainfo.xml @ONLY)
 configure_file(${packaging}/copyright.in ${configured}/copyright @ONLY)
-configure_file(${packaging}/changelog.in ${configured}/changelog @ONLY)
+file(CONFIGURE OUTPUT ${configured}/changelog CONTENT "${changelog_text}" @ONLY)
 configure_file(${packaging}/marrekstal.1.in ${configured}/marrekstal.1 @ONLY)
 configure_file(${packaging}/marrekstal-render.1.in ${configured}/marrekstal-render.1 @ONLY)
 
@@ -55,21 +81,24 @@ endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${compressed})
 
 install(TARGETS marrekstal-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${configured}/marrekstal-render.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The desktop's files describe the window program: a build without it installs none of them.
 if(TARGET marrekstal)
     install(TARGETS marrekstal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${configured}/marrekstal.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${configured}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${configured}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${id}.svg)
+    foreach(size 16 32 48 64 128 256)
+        install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/icon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${id}.png)
+    endforeach()
 endif()
-install(FILES ${configured}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${configured}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/icon.svg
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${id}.svg)
-foreach(size 16 32 48 64 128 256)
-    install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/icon-${size}.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${id}.png)
-endforeach()
-install(FILES ${configured}/marrekstal.1.gz ${configured}/marrekstal-render.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The Debian package's own documents, in Debian's formats: only the .deb carries them, a
+# packager's own debian/ folder gives its own.
 install(FILES ${configured}/copyright ${configured}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/marrekstal)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/marrekstal COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -80,12 +109,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MARREKSTAL_MAINTAINER})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MARREKSTAL_WEB_ADRESSE})
+if(MARREKSTAL_ADDRESSES_SET)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MARREKSTAL_WEB_ADRESSE})
+endif()
 # The libraries' packages from the programs themselves; the panel's faces (Tahoma of Wine,
 # Liberation Mono) and Qt's German texts are loaded at run time and named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+# Qt's German texts and its Wayland platform help, but the program runs without them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-translations-l10n, qt6-wayland")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator of the radio alarm transmitter console R 7400")
 # CPack puts the summary first, as the synopsis; this is the extended description after it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Marrekstal Simulator draws the front panel of the radio alarm transmitter
@@ -103,4 +135,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# Everything a full install holds, and the package's own documents besides.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};marrekstal;ALL;/" "${CMAKE_BINARY_DIR};marrekstal;debian;/")
 include(CPack)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing for one purpose:
 #   run   building and running the simulator
-#   test  building and running every test (the run packages included), and building and
-#         checking the Debian package
+#   test  building and running every test (the run packages included), building and
+#         checking the Debian package, and a packager's own dh build
 #   package  building the Debian package (tools/package.sh)
 #   fuzz  the libFuzzer build
 #   windows  cross-building the Windows programs, their installer and zip, and testing them
@@ -25,6 +25,7 @@ test_packages=(
     lintian desktop-file-utils appstream man-db librsvg2-bin
     dbus-daemon libglib2.0-bin libxml2-utils
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    debhelper devscripts
 )
 package_packages=(dpkg-dev file)
 fuzz_packages=(clang libclang-rt-14-dev)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package: a stripped release build, hardened with Debian's build flags, that
-# keeps its settings in the user's folder; CPack makes the .deb of what it installs, with the
+# Builds the Debian package: a stripped build with Debian's own flags, hardened, and no build
+# type's flags over them (as dh builds), that keeps its settings in the user's folder; CPack makes the .deb of what it installs, with the
 # libraries' packages found by dpkg-shlibdeps. Prints the package's path and nothing else on
 # standard output.
 #
@@ -13,7 +13,7 @@ build=${1:-build/package}
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 # CMake reads no CPPFLAGS: the fortified functions' definition goes with the compiler's flags.
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARREKSTAL_SETTINGS_PLACE=user \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DMARREKSTAL_SETTINGS_PLACE=user \
     -DMARREKSTAL_TESTS=OFF -DMARREKSTAL_BENCH=OFF -DMARREKSTAL_FUZZ=OFF -DMARREKSTAL_GUI=ON >&2
 cmake --build "$build" >&2
 rm -rf "$build/package"

@@ -18,6 +18,10 @@ ctest --preset default -j "$(nproc)" "$@"
 # The Debian package: built as a user gets it, checked, installed into a folder and run there.
 package=$(tools/package.sh)
 tests/packaging/package_test.sh "$package"
+# What cmake --install puts into a prefix, with and without the window program; and a
+# packager's plain dh build, whose installed program saves its settings.
+tests/packaging/install_test.sh build/default
+tests/packaging/dh_build_test.sh
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize -j "$(nproc)" "$@"

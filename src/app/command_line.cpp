@@ -105,12 +105,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return line;
 }
 
-std::string helpText(const std::string& settings_path, bool user_place) {
+std::string helpText(const std::string& settings_path, SettingsPlace place) {
     std::string text =
         "Aufruf: marrekstal [--help | --version]\n"
         "        marrekstal --press TASTEN [--wait]\n"
         "Marrekstal Simulator " +
-        std::string(Tmain::kVersion) +
+        std::string(kReleaseVersion) +
         ": das Pult des Funkalarmgebers „Alarmgeber R 7400“ im Fenster.\n"
         "Über die Soundkarte klingt, was das Gerät auf den Funk gibt: der "
         "Fünftonruf (ZVEI oder\n"
@@ -127,15 +127,25 @@ std::string helpText(const std::string& settings_path, bool user_place) {
         "  --wait           mit --press: bis das Pult wieder ruht; meldet jeden Alarm und Ruf\n"
         "Rückgabe von --press: 0 gedrückt, 1 kein Simulator erreicht, 2 falsche Tasten.\n\n"
         "Einstellungen:\n";
-    if (user_place) {
-        text +=
-            "  $XDG_CONFIG_HOME/marrekstal/kavtal.ini, oder ~/.config/marrekstal/kavtal.ini, wenn "
-            "die\n"
-            "  Variable nicht gesetzt oder kein absoluter Pfad ist; der Ordner entsteht beim "
-            "ersten\n"
-            "  Speichern.\n";
-    } else {
-        text += "  die Datei kavtal.ini neben dem Programm.\n";
+    const char* const user_file =
+        "  $XDG_CONFIG_HOME/marrekstal/kavtal.ini, oder ~/.config/marrekstal/kavtal.ini, wenn "
+        "die\n"
+        "  Variable nicht gesetzt oder kein absoluter Pfad ist; der Ordner entsteht beim "
+        "ersten\n"
+        "  Speichern.\n";
+    switch (place) {
+        case SettingsPlace::User:
+            text += user_file;
+            break;
+        case SettingsPlace::Program:
+            text += "  die Datei kavtal.ini neben dem Programm.\n";
+            break;
+        case SettingsPlace::Chosen:
+            text +=
+                "  die Datei kavtal.ini neben dem Programm, wenn sein Ordner sie enthält oder\n"
+                "  beschreibbar ist; sonst\n";
+            text += user_file;
+            break;
     }
     // The path comes from the environment: said back with its control characters escaped.
     text += settings_path.empty() ? "  Dieser Ort ist jetzt nicht zu finden.\n"
@@ -160,11 +170,11 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
             return std::nullopt;
         case CommandLine::Action::Help: {
             const SettingsPlace place = settingsPlaceNamed(kSettingsPlace);
-            print(stdout, helpText(settingsPath(place), place == SettingsPlace::User));
+            print(stdout, helpText(settingsPath(place), place));
             return kAnswered;
         }
         case CommandLine::Action::Version:
-            print(stdout, std::string("marrekstal ") + Tmain::kVersion + "\n");
+            print(stdout, std::string("marrekstal ") + kReleaseVersion + "\n");
             return kAnswered;
         case CommandLine::Action::Press:
             return pressKeys(argc, argv, line.keys, line.wait);

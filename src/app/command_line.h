@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include "config/settings_location.h"
+
 namespace marrekstal {
 
 struct CommandLine {
@@ -25,8 +27,9 @@ QList<QCommandLineOption> commandLineOptions();
 // The arguments without the program's name.
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// The help, naming this run's settings file (empty: its place unknown).
-std::string helpText(const std::string& settings_path, bool user_place);
+// The help: the rule of the build's settings place and this run's settings file (empty: its
+// place unknown).
+std::string helpText(const std::string& settings_path, SettingsPlace place);
 
 // Answers --help, --version and wrong use on stdout or stderr; the exit code when the program
 // ends here, nothing when the window is to run.

@@ -13,6 +13,7 @@
 #include "config/settings_schema.h"
 #include "config/settings_source.h"
 #include "console/tmain.h"
+#include "identity/program_identity.h"
 #include "panel/control_names.h"
 #include "render/timeline.h"
 #include "runtime/platform.h"
@@ -149,7 +150,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
                 std::fputs(kUsage.c_str(), stdout);
                 return kDone;
             case 'v':
-                std::fputs(("marrekstal-render " + std::string(Tmain::kVersion) + "\n").c_str(),
+                std::fputs(("marrekstal-render " + std::string(kReleaseVersion) + "\n").c_str(),
                            stdout);
                 return kDone;
             case ':':

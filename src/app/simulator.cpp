@@ -72,8 +72,8 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     loop.dispatch([&console] { console.FormCreate(); });
     if (settings_path.empty()) {
         loop.post([&notices, place] {
-            notices.report(place == SettingsPlace::User ? kUserFolderUnknown
-                                                        : kProgramFolderUnknown);
+            notices.report(place == SettingsPlace::Program ? kProgramFolderUnknown
+                                                           : kUserFolderUnknown);
         });
     }
     // The dialogs, created hidden, in the order of the device.

@@ -9,7 +9,17 @@
 namespace marrekstal {
 
 SettingsPlace settingsPlaceNamed(const std::string& name) {
-    return name == "user" ? SettingsPlace::User : SettingsPlace::Program;
+    if (name == "user") {
+        return SettingsPlace::User;
+    }
+    return name == "auto" ? SettingsPlace::Chosen : SettingsPlace::Program;
+}
+
+bool settingsBesideProgram(const std::string& program_folder) {
+    if (program_folder.empty()) {
+        return false;
+    }
+    return somethingAt(settingsPathBeside(program_folder)) || folderWritable(program_folder);
 }
 
 std::string userSettingsPath(const char* xdg_config_home, const char* home) {
@@ -20,6 +30,12 @@ std::string userSettingsPath(const char* xdg_config_home, const char* home) {
 std::string settingsPath(SettingsPlace place) {
     if (place == SettingsPlace::Program) {
         return settingsPathBeside(programFolder());
+    }
+    if (place == SettingsPlace::Chosen) {
+        const std::string folder = programFolder();
+        if (settingsBesideProgram(folder)) {
+            return settingsPathBeside(folder);
+        }
     }
     const std::string folder = userConfigurationFolder();
     return folder.empty() ? "" : folder + kUserFolderName + "/kavtal.ini";

@@ -1,14 +1,15 @@
 // Where kavtal.ini lives: beside the program, as the console has always kept it, or, for an
-// installed copy, in the user's configuration folder under the XDG base directory rules.
+// installed copy, in the user's configuration folder under the XDG base directory rules; or,
+// chosen at each start, beside the program where that can work, else the user's.
 #pragma once
 
 #include <string>
 
 namespace marrekstal {
 
-enum class SettingsPlace { Program, User };
+enum class SettingsPlace { Program, User, Chosen };
 
-// "program" or "user", the names the build and the help use; anything else is Program.
+// "program", "user" or "auto", the names the build uses; anything else is Program.
 SettingsPlace settingsPlaceNamed(const std::string& name);
 
 // The user's copy: $XDG_CONFIG_HOME/marrekstal/kavtal.ini, or HOME/.config/marrekstal/kavtal.ini
@@ -16,8 +17,14 @@ SettingsPlace settingsPlaceNamed(const std::string& name);
 // Null stands for an unset variable.
 std::string userSettingsPath(const char* xdg_config_home, const char* home);
 
+// Whether a copy whose program lies in `program_folder` keeps its settings beside it: the
+// folder holds a kavtal.ini (of any kind, so that a wrong one is told, not passed over) or the
+// user may write into it.
+bool settingsBesideProgram(const std::string& program_folder);
+
 // The settings file of this run for the place: beside the running program, or the user's copy
-// from the environment (HOME, else the account's home folder). Empty when the place is unknown.
+// from the environment (HOME, else the account's home folder), or for Chosen the one of the two
+// that settingsBesideProgram picks. Empty when the place is unknown.
 std::string settingsPath(SettingsPlace place);
 
 // What the operator is told once when the user's folder cannot be found.

@@ -28,6 +28,12 @@ extern const char* const kUserFolderName;
 // name included).
 std::string makeFolder(const std::string& folder);
 
+// Whether something of any kind (a file, a folder, a link, a FIFO) stands at the path.
+bool somethingAt(const std::string& path);
+
+// Whether this user may make files in the folder.
+bool folderWritable(const std::string& folder);
+
 // Whether the two paths name one file, after every link is followed; false when either is
 // not there.
 bool sameFile(const std::string& a, const std::string& b);

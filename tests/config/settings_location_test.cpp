@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -74,6 +75,46 @@ TEST(SettingsLocationTest, EachPlaceTakesItsOwnFolder) {
     // Without HOME, the account's own folder still gives a place.
     ScopedVariable no_home("HOME", std::nullopt);
     EXPECT_NE(settingsPath(SettingsPlace::User), "");
+}
+
+// Beside the program when its folder holds a kavtal.ini, of whatever kind, or can be written;
+// else the user's folder, as for a copy installed into /usr.
+TEST(SettingsLocationTest, TheChosenPlaceIsBesideTheProgramWhereThatCanWork) {
+    struct Case {
+        const char* what;
+        const char* beside;  // what stands at kavtal.ini: "", "file" or "folder"
+        bool writable;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"a writable folder", "", true, true},
+        {"a kavtal.ini in a read-only folder", "file", false, true},
+        {"a folder named kavtal.ini in a read-only folder", "folder", false, true},
+        {"a read-only folder without one", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.writable && !c.expected && ::geteuid() == 0) {
+            continue;  // root may write into any folder
+        }
+        testing::TempFolder program("settings-program");
+        if (std::string(c.beside) == "file") {
+            std::ofstream(program / "kavtal.ini") << "[Einstellung]\r\n";
+        } else if (std::string(c.beside) == "folder") {
+            fs::create_directory(program / "kavtal.ini");
+        }
+        if (!c.writable) {
+            fs::permissions(program.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        EXPECT_EQ(settingsBesideProgram(program.path().string()), c.expected);
+        fs::permissions(program.path(), fs::perms::owner_all);
+    }
+    EXPECT_FALSE(settingsBesideProgram("")) << "no program folder found";
+    EXPECT_FALSE(settingsBesideProgram("/nonexistent-marrekstal-folder/"));
+
+    // The test program's own build folder can be written: its settings lie beside it.
+    EXPECT_EQ(settingsPath(SettingsPlace::Chosen), settingsPath(SettingsPlace::Program));
+    EXPECT_EQ(settingsPlaceNamed("auto"), SettingsPlace::Chosen);
 }
 
 TEST(SettingsLocationTest, FirstSaveMakesTheFolderForTheOwnerAlone) {

@@ -36,8 +36,8 @@ answers() {
 for program in "$1" "$2"; do
     name=$(basename "$program")
     headless "$program" --version >"$work/version"
-    check "$name --version is one line" test "$(cat "$work/version")" = "$name 2.7"
-    answers "$program" 0 "^$name 2.7$" - -v
+    check "$name --version is one line" test "$(cat "$work/version")" = "$name 2.7.1"
+    answers "$program" 0 "^$name 2\.7\.1$" - -v
     answers "$program" 0 "Aufruf: $name" - --help
     answers "$program" 0 "Aufruf: $name" - -h
     answers "$program" 2 - "unbekannte Option --bogus" --bogus

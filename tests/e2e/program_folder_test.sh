@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The simulator when the system cannot tell where its program file lies (/proc hidden in a
-# mount namespace of its own): the defaults of a missing file, one German message, no settings
-# file taken from or written to the working directory, and the right-click menu opening at once
-# after the message box has closed.
+# mount namespace of its own): the settings of the user's folder, whose bad value gives one
+# German message, no settings file taken from or written to the working directory, and the
+# right-click menu opening at once after the message box has closed.
 # Usage: program_folder_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -14,14 +14,17 @@ if ! unshare -m true 2>/dev/null; then
 fi
 start_xvfb
 
-# A working directory with a kavtal.ini that must play no part.
-mkdir -p "$E2E_DIR/app" "$E2E_DIR/cwd"
+# A working directory with a kavtal.ini that must play no part; the user's own file gives the
+# /400 extension and one bad value.
+mkdir -p "$E2E_DIR/app" "$E2E_DIR/cwd" "$E2E_DIR/home/.config/marrekstal"
 cp "$simulator" "$E2E_DIR/app/marrekstal"
-printf '[Einstellung]\r\nR7400-400=1\r\n' >"$E2E_DIR/cwd/kavtal.ini"
+printf '[Einstellung]\r\nR7400-100=1\r\n' >"$E2E_DIR/cwd/kavtal.ini"
 cp "$E2E_DIR/cwd/kavtal.ini" "$E2E_DIR/before.ini"
+printf '[Einstellung]\r\nR7400-400=1\r\n[KavTal]\r\nDoppel1=abc\r\n' \
+    >"$E2E_DIR/home/.config/marrekstal/kavtal.ini"
 # No sound is asked of it, so SDL's silent driver: libpulse itself reads past a buffer when it
 # cannot read /proc/self/exe for its client name, which the sanitized run reports.
-(cd "$E2E_DIR/cwd" && SDL_AUDIODRIVER=dummy timeout 60 unshare -m sh -c \
+(cd "$E2E_DIR/cwd" && HOME="$E2E_DIR/home" SDL_AUDIODRIVER=dummy timeout 60 env -u XDG_CONFIG_HOME unshare -m sh -c \
     'mount -t tmpfs none /proc && exec "$0"' "$E2E_DIR/app/marrekstal" \
     >"$E2E_DIR/marrekstal.log" 2>&1) &
 SIMULATOR_PID=$!
@@ -33,7 +36,7 @@ WINDOW=$(xdotool search --name '^Marrekstal Simulator - v2.7$' | head -n1)
 box_shown() { xwininfo -root -tree | grep -q '"Marrekstal Simulator": ("marrekstal"'; }
 wait_for 10 box_shown || fail "no message box"
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-[ "$WIDTH" = 601 ] || fail "the window is $WIDTH wide: the working directory's kavtal.ini was read"
+[ "$WIDTH" = 1200 ] || fail "the window is $WIDTH wide: the user's kavtal.ini was not read"
 boxes=$(xwininfo -root -tree | grep -c '"Marrekstal Simulator": ("marrekstal"' || true)
 [ "$boxes" = 1 ] || fail "$boxes message boxes instead of one"
 
@@ -48,4 +51,4 @@ cmp -s "$E2E_DIR/cwd/kavtal.ini" "$E2E_DIR/before.ini" || fail "the working dire
 [ "$(ls "$E2E_DIR/cwd")" = kavtal.ini ] || fail "a file was written into the working directory"
 [ ! -e "$E2E_DIR/app/kavtal.ini" ] || fail "a settings file appeared beside the program"
 kill -0 "$SIMULATOR_PID" || fail "the simulator ended"
-echo "program folder unknown: defaults, one message, menu opens, nothing written"
+echo "program folder unknown: the user's settings, one message, menu opens, nothing written"

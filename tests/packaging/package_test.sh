@@ -4,64 +4,81 @@
 # run by a user who cannot write there, under an Xvfb with a HOME of its own, the program shows
 # its icon, its settings dialog belongs to the main window, and "Schließen" writes
 # ~/.config/marrekstal/kavtal.ini, which the panel then shows.
-# Usage: package_test.sh PACKAGE.deb   (the test command passes what tools/package.sh made)
+# Usage: package_test.sh [--run-only] PACKAGE.deb   (the test command passes what
+#        tools/package.sh made; --run-only, for a package built by others' rules: only the run)
 set -euo pipefail
+run_only=0
+if [ "${1:-}" = --run-only ]; then
+    run_only=1
+    shift
+fi
 package=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
 export E2E_KEY_GRID=${E2E_KEY_GRID:-$root/build/default/tests/e2e/key_grid.sh}
 source "$root/tests/e2e/services.sh"
 
-# ---- What the package holds, and what the checkers say ---------------------------------------
 id=de.marrekstal.Simulator
 echo "package: $package"
-dpkg-deb --contents "$package" | tee "$E2E_DIR/contents.log"
-wanted=(usr/bin/marrekstal usr/bin/marrekstal-render
-    usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
-    usr/share/icons/hicolor/scalable/apps/$id.svg
-    usr/share/man/man1/marrekstal.1.gz usr/share/man/man1/marrekstal-render.1.gz
-    usr/share/doc/marrekstal/copyright usr/share/doc/marrekstal/changelog.gz)
-for size in 16 32 48 64 128 256; do
-    wanted+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
-done
-for file in "${wanted[@]}"; do
-    grep -q " \./$file\$" "$E2E_DIR/contents.log" || fail "the package lacks /$file"
-    passed=$((passed + 1))
-done
-expect "section" "$(dpkg-deb --field "$package" Section)" hamradio
-expect "priority" "$(dpkg-deb --field "$package" Priority)" optional
-depends=$(dpkg-deb --field "$package" Depends)
-[[ $depends == *fonts-wine* && $depends == *fonts-liberation2* && $depends == *libqt6widgets6* ]] ||
-    fail "Depends names not both the libraries and the fonts: $depends"
-passed=$((passed + 1))
-
-timeout 120 lintian --fail-on error,warning --info "$package" >"$E2E_DIR/lintian.log" 2>&1 ||
-    fail "lintian: $(cat "$E2E_DIR/lintian.log")"
-passed=$((passed + 1))
-
 unpacked=$E2E_DIR/unpacked
 # The read-only folder below must be writable again for the cleanup to remove it.
 trap 'chmod -R u+w "$unpacked" 2>/dev/null; e2e_cleanup' EXIT
 dpkg-deb --extract "$package" "$unpacked"
-timeout 20 desktop-file-validate "$unpacked/usr/share/applications/$id.desktop" \
-    >"$E2E_DIR/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$E2E_DIR/desktop.log")"
-! grep -E 'error|warning' "$E2E_DIR/desktop.log" || fail "desktop-file-validate complains"
-passed=$((passed + 1))
-timeout 60 appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml" \
-    >"$E2E_DIR/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$E2E_DIR/appstream.log")"
-! grep -E '^[EW]:' "$E2E_DIR/appstream.log" || fail "appstreamcli warns"
-passed=$((passed + 1))
-for page in "$unpacked"/usr/share/man/man1/*.1.gz; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 timeout 20 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
-    expect "man --warnings on $(basename "$page")" "$warnings" ""
-done
-zcat "$unpacked/usr/share/man/man1/marrekstal.1.gz" >"$E2E_DIR/marrekstal.1"
-grep -qF '.I $XDG_CONFIG_HOME/marrekstal/kavtal.ini' "$E2E_DIR/marrekstal.1" &&
-    grep -qF '.IR ~/.config/marrekstal/kavtal.ini' "$E2E_DIR/marrekstal.1" ||
-    fail "the manual page does not name the user's settings file"
-passed=$((passed + 1))
-bash "$root/tools/make_icon.sh" --check >/dev/null || fail "the icon is not what tools/make_icon.sh makes"
-passed=$((passed + 1))
+
+# ---- What the package holds, and what the checkers say ---------------------------------------
+if [ "$run_only" = 0 ]; then
+    dpkg-deb --contents "$package" | tee "$E2E_DIR/contents.log"
+    wanted=(usr/bin/marrekstal usr/bin/marrekstal-render
+        usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
+        usr/share/icons/hicolor/scalable/apps/$id.svg
+        usr/share/man/man1/marrekstal.1.gz usr/share/man/man1/marrekstal-render.1.gz
+        usr/share/doc/marrekstal/copyright usr/share/doc/marrekstal/changelog.gz)
+    for size in 16 32 48 64 128 256; do
+        wanted+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+    done
+    for file in "${wanted[@]}"; do
+        grep -q " \./$file\$" "$E2E_DIR/contents.log" || fail "the package lacks /$file"
+        passed=$((passed + 1))
+    done
+    expect "section" "$(dpkg-deb --field "$package" Section)" hamradio
+    expect "priority" "$(dpkg-deb --field "$package" Priority)" optional
+    depends=$(dpkg-deb --field "$package" Depends)
+    [[ $depends == *fonts-wine* && $depends == *fonts-liberation2* && $depends == *libqt6widgets6* ]] ||
+        fail "Depends names not both the libraries and the fonts: $depends"
+    passed=$((passed + 1))
+    recommends=$(dpkg-deb --field "$package" Recommends)
+    [[ $recommends == *qt6-translations-l10n* && $recommends == *qt6-wayland* ]] ||
+        fail "Recommends names not Qt's texts and its Wayland platform: $recommends"
+    [[ $depends != *qt6-translations-l10n* ]] || fail "Depends holds what is only recommended: $depends"
+    # The maker's reserved default address, which never resolves, is named nowhere.
+    expect "the homepage field" "$(dpkg-deb --field "$package" Homepage)" ""
+    expect "files naming a .invalid address" "$(grep -rlaF '.invalid/' "$unpacked/usr/share" || true)" ""
+    passed=$((passed + 1))
+
+    timeout 120 lintian --fail-on error,warning --info "$package" >"$E2E_DIR/lintian.log" 2>&1 ||
+        fail "lintian: $(cat "$E2E_DIR/lintian.log")"
+    passed=$((passed + 1))
+
+    timeout 20 desktop-file-validate "$unpacked/usr/share/applications/$id.desktop" \
+        >"$E2E_DIR/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$E2E_DIR/desktop.log")"
+    ! grep -E 'error|warning' "$E2E_DIR/desktop.log" || fail "desktop-file-validate complains"
+    passed=$((passed + 1))
+    timeout 60 appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml" \
+        >"$E2E_DIR/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$E2E_DIR/appstream.log")"
+    ! grep -E '^[EW]:' "$E2E_DIR/appstream.log" || fail "appstreamcli warns"
+    passed=$((passed + 1))
+    for page in "$unpacked"/usr/share/man/man1/*.1.gz; do
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 timeout 20 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+        expect "man --warnings on $(basename "$page")" "$warnings" ""
+    done
+    zcat "$unpacked/usr/share/man/man1/marrekstal.1.gz" >"$E2E_DIR/marrekstal.1"
+    grep -qF '.I $XDG_CONFIG_HOME/marrekstal/kavtal.ini' "$E2E_DIR/marrekstal.1" &&
+        grep -qF '.IR ~/.config/marrekstal/kavtal.ini' "$E2E_DIR/marrekstal.1" ||
+        fail "the manual page does not name the user's settings file"
+    passed=$((passed + 1))
+    bash "$root/tools/make_icon.sh" --check >/dev/null || fail "the icon is not what tools/make_icon.sh makes"
+    passed=$((passed + 1))
+fi
 
 # ---- The installed program, run by a user who cannot write its folder -----------------------
 home=$E2E_DIR/home
@@ -79,7 +96,7 @@ as_user() {
 }
 installed=$unpacked/usr/bin/marrekstal
 expect "--version of the installed program" "$(as_user timeout 20 "$installed" --version)" \
-    "marrekstal 2.7"
+    "marrekstal $(sed -n 's/^## \([0-9.]*\) (.*/\1/p' "$root/NEWS.md" | head -n1)"
 as_user timeout 20 "$installed" --help >"$E2E_DIR/help.txt"
 grep -qF "Jetzt: $home/.config/marrekstal/kavtal.ini" "$E2E_DIR/help.txt" ||
     fail "--help does not name the user's settings file: $(cat "$E2E_DIR/help.txt")"

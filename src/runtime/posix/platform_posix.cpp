@@ -57,6 +57,15 @@ std::string makeFolder(const std::string& folder) {
     return S_ISDIR(info.st_mode) ? "" : std::strerror(ENOTDIR);
 }
 
+bool somethingAt(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool folderWritable(const std::string& folder) {
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};

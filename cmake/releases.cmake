@@ -1,0 +1,62 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program's releases, read from NEWS.md: each heading "## VERSION (YYYY-MM-DD)", newest
+# first, then its paragraph and its points. Sets MARREKSTAL_RELEASE_VERSION and
+# MARREKSTAL_RELEASE_DATE of the newest, and marrekstal_releases_write() fills the metainfo's
+# <releases> and the Debian changelog from all of them.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../NEWS.md news_lines ENCODING UTF-8)
+set(marrekstal_release_list "")
+set(section "")
+set(state "")
+foreach(line IN LISTS news_lines)
+    if(line MATCHES "^## ([0-9]+(\\.[0-9]+)+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+        set(section "${CMAKE_MATCH_1}")
+        list(APPEND marrekstal_release_list "${section}")
+        set(release_date_${section} "${CMAKE_MATCH_3}")
+        set(release_summary_${section} "")
+        set(release_points_${section} "")
+        set(state heading)
+    elseif(line MATCHES "^#")
+        set(section "")
+    elseif(section)
+        if(line STREQUAL "")
+            if(state STREQUAL "summary")
+                set(state points)
+            endif()
+        elseif(state STREQUAL "heading" OR state STREQUAL "summary")
+            string(APPEND release_summary_${section} " ${line}")
+            set(state summary)
+        elseif(line MATCHES "^- (.*)$")
+            string(APPEND release_points_${section} "  * ${CMAKE_MATCH_1}\n")
+        elseif(line MATCHES "^  (.*)$")
+            string(APPEND release_points_${section} "    ${CMAKE_MATCH_1}\n")
+        endif()
+    endif()
+endforeach()
+if(NOT marrekstal_release_list)
+    message(FATAL_ERROR "NEWS.md names no release (## VERSION (YYYY-MM-DD))")
+endif()
+list(GET marrekstal_release_list 0 MARREKSTAL_RELEASE_VERSION)
+set(MARREKSTAL_RELEASE_DATE "${release_date_${MARREKSTAL_RELEASE_VERSION}}")
+
+# The metainfo's <release> elements and the changelog's entries, newest first.
+function(marrekstal_releases_write metainfo_variable changelog_variable maintainer)
+    set(metainfo "")
+    set(changelog "")
+    foreach(version IN LISTS marrekstal_release_list)
+        set(date "${release_date_${version}}")
+        string(STRIP "${release_summary_${version}}" summary)
+        string(APPEND metainfo "    <release version=\"${version}\" date=\"${date}\">\n"
+            "      <description>\n        <p>${summary}</p>\n      </description>\n"
+            "    </release>\n")
+        execute_process(COMMAND date -u -R -d "${date} 12:00" OUTPUT_VARIABLE rfc2822
+            OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        if(changelog)
+            string(APPEND changelog "\n")
+        endif()
+        string(APPEND changelog "marrekstal (${version}) unstable; urgency=medium\n\n"
+            "${release_points_${version}}\n -- ${maintainer}  ${rfc2822}\n")
+    endforeach()
+    string(REGEX REPLACE "\n$" "" metainfo "${metainfo}")
+    set(${metainfo_variable} "${metainfo}" PARENT_SCOPE)
+    set(${changelog_variable} "${changelog}" PARENT_SCOPE)
+endfunction()
