@@ -70,12 +70,11 @@ std::optional<std::string> updateNotice(HttpClient& http, const std::function<Ti
         HttpRequest request = versionRequest(update_adresse);
         const Ticks end = now() + msToTicks(kCheckDeadlineMs);
         request.deadline_ms = kCheckDeadlineMs;
-        // The body is the version text as it stands: no trimming, no parsing.
-        const std::string r1 = http.get(request);
-        if (!versionLine(r1)) {
-            return std::nullopt;
-        }
-        if (r1 == version) {
+        // The body is the version text as it stands, but for the line end a version file
+        // often has: the version compared is the one the notice would show, so "2.7" and a
+        // line end is the console's own version, not a new one.
+        const std::optional<std::string> r1 = versionLine(http.get(request));
+        if (!r1 || *r1 == version) {
             return std::nullopt;
         }
         // The second request gets what is left of the check's time.
@@ -84,15 +83,14 @@ std::optional<std::string> updateNotice(HttpClient& http, const std::function<Ti
             return std::nullopt;
         }
         request.deadline_ms = static_cast<int>(left / kTicksPerMs);
-        const std::string r2 = http.get(request);
-        const std::optional<std::string> shown = versionLine(r2);
+        const std::optional<std::string> shown = versionLine(http.get(request));
         if (!shown) {
             return std::nullopt;
         }
         // Character by character by code value, the shorter text smaller when it starts the
         // other; byte order of UTF-8 is the order of the characters' code values.
         const bool newer = std::lexicographical_compare(
-            version.begin(), version.end(), r2.begin(), r2.end(), [](char a, char b) {
+            version.begin(), version.end(), shown->begin(), shown->end(), [](char a, char b) {
                 return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
             });
         if (!newer) {

@@ -55,12 +55,11 @@ TEST(VersionCheck, AsksAtMostTwiceAndNamesOnlyANewerVersion) {
         // The second answer is the one named, whatever the first said.
         {"newer at the second request", {"2.6", "2.8"}, 2, kNotice28},
         {"the same at the second request", {"2.8", "2.7"}, 2, std::nullopt},
-        // Compared as it stands, named without its line end.
-        {"a line end after the version",
-         {"2.7\r\n", "2.7\r\n"},
-         2,
-         "Neue Version \"2.7\" verf\xC3\xBCgbar!\n\rDownload unter: " + kWeb},
-        {"a lone line feed after it", {"2.8\n", "2.8\n"}, 2, kNotice28},
+        // Compared as it is shown, without its line end: the same version is no news.
+        {"a line end after the same version", {"2.7\r\n"}, 1, std::nullopt},
+        {"a lone line feed after it", {"2.7\n"}, 1, std::nullopt},
+        {"the same at the second request, with a line end", {"2.8", "2.7\r\n"}, 2, std::nullopt},
+        {"a lone line feed after a newer one", {"2.8\n", "2.8\n"}, 2, kNotice28},
         {"2.10 is not newer by code value", {"2.10", "2.10"}, 2, std::nullopt},
         {"an older one", {"2.6", "2.6"}, 2, std::nullopt},
         {"an empty body", {"", ""}, 2, std::nullopt},

@@ -90,7 +90,8 @@ TEST(QtHttpClient, AnswersOfTheServerGiveTheNoticeOrNothing) {
     const std::vector<Case> cases = {
         {"the same version", HttpReply::ok("2.7"), 1, std::nullopt},
         {"a newer one", HttpReply::ok("2.8"), 2, noticeFor("2.8")},
-        {"a line end after it", HttpReply::ok("2.7\r\n"), 2, noticeFor("2.7")},
+        {"the same with a line end", HttpReply::ok("2.7\r\n"), 1, std::nullopt},
+        {"a newer one with a line end", HttpReply::ok("2.8\r\n"), 2, noticeFor("2.8")},
         {"2.10", HttpReply::ok("2.10"), 2, std::nullopt},
         {"an older one", HttpReply::ok("2.6"), 2, std::nullopt},
         {"an empty body", HttpReply::ok(""), 2, std::nullopt},
