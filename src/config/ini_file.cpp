@@ -81,6 +81,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) {
         FileContent content = readRegularFile(path_);
         too_large_ = content.status == FileContent::Status::TooLarge;
+        not_regular_ = content.status == FileContent::Status::NotRegular;
         bytes_ = std::move(content.bytes);
     }
     parse();
@@ -93,12 +94,17 @@ IniFile IniFile::heldInMemory(std::string path) {
 }
 
 std::string IniFile::readRefusal() const {
-    if (!too_large_) {
-        return "";
+    if (too_large_) {
+        return "kavtal.ini ist größ"
+               "er als 16 MiB und wird nicht gelesen: " +
+               path_;
     }
-    return "kavtal.ini ist größ"
-           "er als 16 MiB und wird nicht gelesen: " +
-           path_;
+    // A folder or a FIFO in the file's place would otherwise leave the console on its
+    // defaults without a word.
+    if (not_regular_) {
+        return std::string("kavtal.ini ist ") + kNotRegular + " und wird nicht gelesen: " + path_;
+    }
+    return "";
 }
 
 void IniFile::parse() {

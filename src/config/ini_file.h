@@ -39,7 +39,8 @@ class IniFile {
 
     const std::string& path() const { return path_; }
 
-    // The operator's message when the file was there but too large to read, else empty.
+    // The operator's message when the file was there but too large, or no regular file (a
+    // folder, a FIFO, a device), so that it was not read; else empty.
     std::string readRefusal() const;
 
     // The value of the key (at most 2047 characters), or `fallback` when the section or the key
@@ -85,6 +86,7 @@ class IniFile {
     std::string path_;
     bool held_ = false;
     bool too_large_ = false;
+    bool not_regular_ = false;
     std::string bytes_;  // the file's content as Windows-1252 bytes
     std::vector<Line> lines_;
 };

@@ -353,11 +353,14 @@ TEST_F(IniFileTest, OnlyARegularFileWithinSixteenMebibytesIsTheSettingsFile) {
         }
         return ini.readRefusal();
     };
-    EXPECT_EQ(as("a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }), "");
+    const std::string not_regular =
+        "kavtal.ini ist keine gew\xC3\xB6hnliche Datei und wird nicht gelesen: " + path;
+    EXPECT_EQ(as("a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }), not_regular);
     EXPECT_TRUE(fs::is_fifo(path));
-    EXPECT_EQ(as("a directory", [&] { fs::create_directory(path); }), "");
+    EXPECT_EQ(as("a directory", [&] { fs::create_directory(path); }), not_regular);
     EXPECT_TRUE(fs::is_empty(path));
-    EXPECT_EQ(as("a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }), "");
+    EXPECT_EQ(as("a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }),
+              not_regular);
     EXPECT_EQ(fs::read_symlink(path), "/dev/zero");
     EXPECT_EQ(as("a link loop", [&] { fs::create_symlink("kavtal.ini", path); }), "");
     EXPECT_EQ(as("too large",

@@ -610,7 +610,7 @@ TEST_F(SettingsAppliedTest, UnreachableSettingsFileReadsAsMissing) {
 }
 
 // A kavtal.ini that is no regular file, or too large, gives the console of a missing file and
-// blocks nothing; a too large one says so once at each load.
+// blocks nothing, and says so once at each load.
 TEST_F(SettingsAppliedTest, OddFilesAsKavtalIniGiveTheDefaults) {
 #ifdef _WIN32
     GTEST_SKIP() << "FIFOs and /dev are POSIX's; the Windows side refuses a folder and a device "
@@ -621,15 +621,19 @@ TEST_F(SettingsAppliedTest, OddFilesAsKavtalIniGiveTheDefaults) {
         "kavtal.ini ist gr\xC3\xB6\xC3\x9F"
         "er als 16 MiB und wird nicht gelesen: " +
         ini.string();
+    const std::string not_regular =
+        "kavtal.ini ist keine gew\xC3\xB6hnliche Datei und wird nicht gelesen: " + ini.string();
     struct Row {
         const char* what;
         std::function<void()> make;
         std::vector<std::string> messages;
     };
     const std::vector<Row> rows = {
-        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", ini); }, {}},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0); }, {}},
-        {"a directory", [&] { std::filesystem::create_directory(ini); }, {}},
+        {"a link to /dev/zero",
+         [&] { std::filesystem::create_symlink("/dev/zero", ini); },
+         {not_regular}},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0); }, {not_regular}},
+        {"a directory", [&] { std::filesystem::create_directory(ini); }, {not_regular}},
         {"too large",
          [&] {
              settingsFile("[Einstellung]\nR7400-400=1\n");
