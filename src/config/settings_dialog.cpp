@@ -1,6 +1,7 @@
 #include "config/settings_dialog.h"
 
 #include "config/settings_schema.h"
+#include "config/windows1252.h"
 #include "runtime/utf8.h"
 
 namespace marrekstal {
@@ -241,10 +242,25 @@ void Teinstellung::setFieldEnabled(bool enabled) {
     }
 }
 
+namespace {
+
+// The characters of the prefix as the settings file will hold them: composed, so that "e" and
+// a combining accent count as the one "é" they are stored as.
+std::size_t storedLength(const std::string& text) {
+    return utf8Length(composedForWindows1252(text));
+}
+
+}  // namespace
+
 bool Teinstellung::fieldAccepts(const std::string& text) const {
-    const std::size_t length = utf8Length(text);
+    // A character the file's code page lacks would be stored as "?", which the console then
+    // sends as a tone of its own.
+    if (!utf8ToWindows1252(text)) {
+        return false;
+    }
+    const std::size_t length = storedLength(text);
     return length <= static_cast<std::size_t>(vorkennung_feld.max_typed) ||
-           length < utf8Length(vorkennung_feld.text);
+           length < storedLength(vorkennung_feld.text);
 }
 
 void Teinstellung::typeInField(const std::string& text) {
@@ -328,7 +344,7 @@ void Teinstellung::schliessen_buttonClick() {
 
     if (!vorkennung_checkbox.checked()) {
         put(Setting::Vorkennung, false);
-    } else if (utf8Length(vorkennung_feld.text) == 2) {
+    } else if (storedLength(vorkennung_feld.text) == 2 && utf8ToWindows1252(vorkennung_feld.text)) {
         put(Setting::Vorkennung, true);
         writeText(ini, Setting::Kennung, vorkennung_feld.text);
     } else {

@@ -400,6 +400,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Vorkennung", "1"}},
                  "47",
                  false},
+        // Counted as stored: "e" and a combining accent are the one character "é".
+        SaveCase{"a decomposed letter and a digit are two characters",
+                 "<none>",
+                 {"vorkennung_checkbox"},
+                 "e\xCC\x81"
+                 "4",
+                 {{"Vorkennung", "1"}},
+                 "\xE9"
+                 "4",
+                 false},
+        SaveCase{"a decomposed letter alone is one character: message",
+                 "<none>",
+                 {"vorkennung_checkbox"},
+                 "e\xCC\x81",
+                 {},
+                 "",
+                 true},
         SaveCase{"prefix of two letters passes unchanged",
                  "<none>",
                  {"vorkennung_checkbox"},
@@ -467,6 +484,17 @@ TEST_F(SettingsDialogTest, FieldShowsALongerKennungWholeButTypingStopsAtTwo) {
     EXPECT_TRUE(dialog->fieldAccepts("1ü"));
     EXPECT_FALSE(dialog->fieldAccepts("1üx"));
     EXPECT_TRUE(dialog->fieldAccepts(""));
+    // As stored: composed, in the file's code page.
+    EXPECT_TRUE(
+        dialog->fieldAccepts("e\xCC\x81"
+                             "1"))
+        << "a letter and its accent are one";
+    EXPECT_FALSE(
+        dialog->fieldAccepts("e\xCC\x81"
+                             "12"));
+    EXPECT_FALSE(dialog->fieldAccepts("1\xCE\xA9")) << "an omega has no byte in the file";
+    EXPECT_FALSE(dialog->fieldAccepts("\xE2\x84\x96")) << "nor has the numero sign";
+    EXPECT_TRUE(dialog->fieldAccepts("1\xE2\x82\xAC")) << "the euro sign has one";
 }
 
 TEST_F(SettingsDialogTest, RefusedWriteStopsTheSaveAndKeepsTheDialogOpen) {
