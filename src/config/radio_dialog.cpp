@@ -12,11 +12,13 @@ void RadioDialog::show() {
     if (!visible_) {
         std::string problem;
         fields = readRadioSettings(IniFile(ports_.settings_path), problem);
-        // What the file holds is shown as it is, a bad value included, so that it can be mended.
+        // What the file holds is shown as it is, a bad value included, so that it can be
+        // mended; the result line says what is wrong with it.
+        test_result_.clear();
         if (!problem.empty()) {
             fields.ptt = false;
+            test_result_ = problem;
         }
-        test_result_.clear();
         changed();
     }
     visible_ = true;

@@ -46,7 +46,8 @@ class RadioDialog {
     explicit RadioDialog(Ports ports);
     ~RadioDialog();
 
-    // Reads the section each time the dialog becomes visible, and shows it.
+    // Reads the section each time the dialog becomes visible, and shows it; a bad value is
+    // shown as the file holds it, and the test's result line says what is wrong.
     void show();
     // "Test": keys the radio as the dialog now shows it, for one second.
     void testClick();

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "qt/check_box.h"
+#include "qt/typed_field.h"
 
 namespace marrekstal {
 
@@ -72,6 +73,7 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
         box->setObjectName(QString(name) + "_feld");
         box->setGeometry(fieldPlace(row, 90));
         box->setRange(low, high);
+        ranges_[box] = {low, high};
         box->setSuffix(QString::fromUtf8(unit));
         connect(box, &QSpinBox::valueChanged, this, [this] { edited(); });
         return box;
@@ -100,7 +102,12 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
 
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] { edited(); });
     connect(model_list_, &QComboBox::currentIndexChanged, this, [this] { edited(); });
-    connect(port_, &QLineEdit::textEdited, this, [this] { edited(); });
+    // The file holds the port in Windows-1252: a character it lacks is refused as it is typed,
+    // as it would be saved as "?".
+    connect(port_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        showKept(*port_, keptTyping(*port_, model_.fields.anschluss, typed, std::string::npos));
+        edited();
+    });
 
     // Each label names its field for a reader; Tab goes as the eye does, "Test" before
     // "Schließen".
@@ -142,9 +149,14 @@ void RadioDialogView::refresh() {
     if (port_->text().toStdString() != f.anschluss) {
         port_->setText(QString::fromStdString(f.anschluss));
     }
-    lead_->setValue(f.vorlauf);
-    tail_->setValue(f.nachlauf);
-    limit_->setValue(f.sendezeitbegrenzung);
+    // A value of the file outside a box's range is shown as it stands, not as the nearest
+    // good one: "Schließen" writes what the box shows.
+    for (auto [box, value] : {std::pair{lead_, f.vorlauf}, std::pair{tail_, f.nachlauf},
+                              std::pair{limit_, f.sendezeitbegrenzung}}) {
+        const auto [low, high] = ranges_.at(box);
+        box->setRange(std::min(low, value), std::max(high, value));
+        box->setValue(value);
+    }
     result_->setText(QString::fromStdString(model_.testResult()));
     test_button_->setEnabled(!model_.testing());
     refreshing_ = false;
@@ -153,6 +165,12 @@ void RadioDialogView::refresh() {
 void RadioDialogView::edited() {
     if (refreshing_) {
         return;
+    }
+    // The operator took the box's value: its range is the good one again.
+    for (auto& [box, range] : ranges_) {
+        if (box->value() >= range.first && box->value() <= range.second) {
+            box->setRange(range.first, range.second);
+        }
     }
     RadioSettings& f = model_.fields;
     f.ptt = ptt_box_.checked();

@@ -2,7 +2,9 @@
 // and time limit, "Test" with its result and "Schließen" over the siren picture.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "config/radio_dialog.h"
 #include "config/settings_dialog.h"
@@ -59,6 +61,7 @@ class RadioDialogView : public DialogWindow {
     QSpinBox* lead_;
     QSpinBox* tail_;
     QSpinBox* limit_;
+    std::map<QSpinBox*, std::pair<int, int>> ranges_;  // each box's good values
     QLabel* result_;
     QPushButton* test_button_;
     QPushButton* close_button_;

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "config/settings_schema.h"
-#include "config/typed_text.h"
 #include "qt/panel_fonts.h"
+#include "qt/typed_field.h"
 #include "runtime/utf8.h"
 
 namespace marrekstal {
@@ -113,22 +113,12 @@ QLineEdit* TargetKeyEditorView::addField(const char* name, int left,
     // maximum length of its own (that would cut the stored text). The edit is read off where
     // the cursor stands after it, which a paste or a drop leaves at the end of what it put in.
     connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& typed) {
-        const std::string after = typed.toStdString();
-        const std::size_t cursor = utf8Length(typed.left(edit->cursorPosition()).toStdString());
         const TypedText kept =
-            limitTyping(editor_.*field, after, cursor, Tzielwahl_edit_form::kTypedLimit);
+            keptTyping(*edit, editor_.*field, typed, Tzielwahl_edit_form::kTypedLimit);
         editor_.*field = kept.text;
-        if (kept.text != after) {
-            following_ = true;
-            edit->setText(qt(kept.text));
-            following_ = false;
-            const auto chars = utf8Characters(kept.text);
-            std::string before;
-            for (std::size_t i = 0; i < kept.cursor && i < chars.size(); ++i) {
-                before += chars[i];
-            }
-            edit->setCursorPosition(static_cast<int>(qt(before).size()));
-        }
+        following_ = true;
+        showKept(*edit, kept);
+        following_ = false;
     });
     return edit;
 }

@@ -106,6 +106,35 @@ TEST_F(RadioDialogViewTest, EachFieldIsNamedByItsLabelAndTabGoesAsTheEyeDoes) {
     }
 }
 
+// A lead the file holds out of range shows as it stands and is named wrong, and "Schließen"
+// writes what the box shows; a port takes only characters the file can hold.
+TEST_F(RadioDialogViewTest, ABadValueShowsAsTheFileHoldsItAndThePortTakesTheFilesCharacters) {
+    loop.dispatch([this] { model->schliessenClick(); });
+    std::ofstream(path, std::ios::binary)
+        << "[Funkgeraet]\r\nPTT=1\r\nArt=RTS\r\nAnschluss=/dev/ttyS0\r\nVorlauf=-5\r\n";
+    loop.dispatch([this] { model->show(); });
+    EXPECT_EQ(view->lead()->value(), -5);
+    EXPECT_EQ(view->lead()->text(), "-5 ms");
+    EXPECT_EQ(view->result()->text(),
+              QString::fromUtf8("'-5' ist kein gültiger Wert für Vorlauf (0 bis 2000)"));
+    EXPECT_FALSE(view->pttBox()->box().checked());
+
+    view->port()->setText(QString::fromUtf8("/dev/ttyΩ1"));
+    emit view->port()->textEdited(QString::fromUtf8("/dev/ttyΩ1"));
+    EXPECT_EQ(view->port()->text(), "/dev/tty1") << "the omega has no byte in the file";
+    view->closeButton()->click();
+    std::string problem;
+    const RadioSettings saved = readRadioSettings(IniFile(path), problem);
+    EXPECT_EQ(saved.vorlauf, -5) << "written as shown";
+    EXPECT_EQ(saved.anschluss, "/dev/tty1");
+
+    // Put right, the box keeps to its range again.
+    loop.dispatch([this] { model->show(); });
+    view->lead()->setValue(20);
+    view->lead()->setValue(-1);
+    EXPECT_EQ(view->lead()->value(), 0);
+}
+
 TEST_F(RadioDialogViewTest, TestShowsThatItRunsAndHowItWent) {
     view->testButton()->click();
     ASSERT_TRUE(pending);
