@@ -59,7 +59,7 @@ const std::string kUsage =
     "Geschrieben wird alles von der ersten Taste, die klingt (Sprechtaste oder Auslösung),\n"
     "bis zur Ruhe des Geräts und dem Ende des letzten Klangs.\n";
 
-// Exit codes: 0 written, 1 nothing (or not all) could be done, 2 wrong use.
+// Exit codes: 0 written, 1 nothing written, 2 wrong use.
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kWrongUse = 2;
@@ -408,5 +408,7 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    return rendering.messages.empty() ? kDone : kFailed;
+    // The console's own notices (a bad value of the radio's section, which leaves the radio
+    // off; the time limit freeing it) are said above, but the sound is written whole.
+    return kDone;
 }

@@ -37,6 +37,13 @@ timeout 60 "$render" --ptt-log --keys "12345 alarm" "$work/plain.wav" >"$work/pt
 check "without a radio: rendered" test $? -eq 0
 check "without a radio: nothing keyed" test ! -s "$work/ptt.log"
 check "without a radio: it says so" grep -q 'nicht getastet' "$work/render.log"
+# A bad value of the radio's section leaves the radio off and is said, but the sound is
+# written whole, and the exit code says so.
+printf '[Funkgeraet]\r\nPTT=1\r\nVorlauf=-5\r\n' >"$work/bad.ini"
+timeout 60 "$render" --settings "$work/bad.ini" --keys "12345 alarm" "$work/bad.wav" 2>"$work/render.log"
+check "a bad radio value: written, exit 0" test $? -eq 0
+check "a bad radio value: the call written" test "$(stat -c %s "$work/bad.wav")" -gt 44
+check "a bad radio value: said" grep -q "'-5' ist kein" "$work/render.log"
 timeout 60 "$render" --ptt-log --keys "12345 alarm" - >/dev/null 2>&1
 check "--ptt-log and the WAVE file on standard output: wrong use" test $? -eq 2
 
