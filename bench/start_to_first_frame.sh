@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# The simulator's start to its first frame: from launching the program under Xvfb until its
-# window shows painted, a few times over.
-# Usage: bench/start_to_first_frame.sh [build directory] [runs]
+# The simulator's start to its first frame, beside a bare Qt 6 frameless window of the same
+# size (bench/bare_window.cpp) measured the same way in the same run: each is started under
+# Xvfb, on a desktop with a sound server and a session bus, and timed by bench/first_frame_probe
+# from the start until its window shows the console's grey. The two take turns, so that a load
+# on the machine falls on both; the medians and their ratio are printed.
+# Usage: bench/start_to_first_frame.sh [build directory] [runs]   (default: build/default 15)
 set -euo pipefail
-build=${1:-build/default}
-runs=${2:-5}
+build=$(readlink -f "${1:-build/default}")
+runs=${2:-15}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/services.sh" "$build/marrekstal"
 
-start_xvfb
-start_pulseaudio
+start_desktop bus
+# Each program from a folder of its own, copied before the clock runs: no kavtal.ini.
+mkdir -p "$E2E_DIR/app"
+cp "$build/marrekstal" "$E2E_DIR/app/marrekstal"
+probe=$build/bench/first_frame_probe
+title='Marrekstal Simulator - v2.7'
+simulator_ms=()
+bare_ms=()
 for ((run = 1; run <= runs; run++)); do
-    begin=$(date +%s%N)
-    launch_simulator "$build/marrekstal" -
-    until has_main_window; do sleep 0.005; done
-    WINDOW=$(main_window)
-    until [ "$(window_pixel 300 237)" = "192,192,192" ]; do :; done
-    end=$(date +%s%N)
-    echo "run $run: first frame $(awk -v s="$begin" -v e="$end" 'BEGIN { printf "%.0f", (e - s) / 1e6 }') ms after the start"
-    stop_simulator
+    simulator_ms+=("$("$probe" "$title" 300 237 "$E2E_DIR/app/marrekstal")")
+    bare_ms+=("$("$probe" "$title" 300 237 "$build/bench/bare_window")")
+    echo "run $run: simulator ${simulator_ms[-1]} ms, bare window ${bare_ms[-1]} ms"
 done
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+simulator=$(median "${simulator_ms[@]}")
+bare=$(median "${bare_ms[@]}")
+echo "medians of $runs starts: simulator $simulator ms, bare Qt window $bare ms, ratio $(awk -v s="$simulator" -v b="$bare" 'BEGIN { printf "%.2f", s / b }')"
