@@ -13,7 +13,7 @@ set -euo pipefail
 
 run_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libsdl2-dev libpulse-dev libx11-dev libhamlib-dev
+    qt6-base-dev libsdl2-dev libpulse-dev libpipewire-0.3-dev libx11-dev libhamlib-dev
     fonts-wine fonts-liberation2 fontconfig qt6-translations-l10n
 )
 test_packages=(

@@ -8,30 +8,56 @@
 #if MARREKSTAL_PULSE_CARD
 #include "pulse/pulse_card.h"
 #endif
+#if MARREKSTAL_PIPEWIRE_CARD
+#include "pipewire/pipewire_card.h"
+#endif
 
 namespace marrekstal {
 
-std::unique_ptr<SoundCard> chooseSoundCard(const char* named, std::string& error) {
-    std::string_view name = named != nullptr ? named : "";
-#if MARREKSTAL_PULSE_CARD
-    constexpr const char* kCards = "pulse, sdl";
-    if (name.empty()) {
-        // PulseAudio and PipeWire both speak PulseAudio's protocol. One who names SDL's own
-        // driver (SDL_AUDIODRIVER) asks for SDL's card.
-        const char* driver = std::getenv("SDL_AUDIODRIVER");
-        name = driver != nullptr && *driver != '\0' ? "sdl" : "pulse";
+namespace {
+
+// The card the program picks for itself: PipeWire's own where its server runs, else the
+// PulseAudio client (PulseAudio, or PipeWire's PulseAudio server), else SDL's. One who names
+// SDL's own driver (SDL_AUDIODRIVER) asks for SDL's card.
+std::string_view ownChoice() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver != nullptr && *driver != '\0') {
+        return "sdl";
     }
+#if MARREKSTAL_PIPEWIRE_CARD
+    if (PipeWireCard::serverRuns()) {
+        return "pipewire";
+    }
+#endif
+#if MARREKSTAL_PULSE_CARD
+    return "pulse";
+#else
+    return "sdl";
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<SoundCard> chooseSoundCard(const char* named, std::string& error) {
+    std::string_view name = named != nullptr && *named != '\0' ? named : ownChoice();
+    std::string cards;
+#if MARREKSTAL_PIPEWIRE_CARD
+    if (name == "pipewire") {
+        return std::make_unique<PipeWireCard>();
+    }
+    cards += "pipewire, ";
+#endif
+#if MARREKSTAL_PULSE_CARD
     if (name == "pulse") {
         return std::make_unique<PulseCard>();
     }
-#else
-    constexpr const char* kCards = "sdl";
+    cards += "pulse, ";
 #endif
-    if (name.empty() || name == "sdl") {
+    if (name == "sdl") {
         return std::make_unique<SdlCard>();
     }
     error = "MARREKSTAL_SOUND_CARD=" + std::string(name) +
-            " ist keine Tonausgabe dieses Programms (" + kCards + ").";
+            " ist keine Tonausgabe dieses Programms (" + cards + "sdl).";
     return nullptr;
 }
 

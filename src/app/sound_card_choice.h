@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which sound card the program plays through: the sound server's own client where one is built
-// in, SDL2 elsewhere or where SDL_AUDIODRIVER names SDL's own driver; MARREKSTAL_SOUND_CARD
-// ("pulse" or "sdl") chooses one for a user or a test.
+// in (PipeWire's own, or PulseAudio's), SDL2 elsewhere or where SDL_AUDIODRIVER names SDL's own
+// driver; MARREKSTAL_SOUND_CARD ("pipewire", "pulse" or "sdl") chooses one for a user or a test.
 #pragma once
 
 #include <memory>
