@@ -65,8 +65,8 @@ const std::vector<std::pair<std::string, std::string>>& probeKeys() {
         std::vector<std::pair<std::string, std::string>> k;
         for (const char* key :
              {"Bayern", "Probe", "Warnung", "ABC", "Weckruf", "Warteschleife", "Schl\xC3\xBCssel",
-              "Durchsage", "Entwarnung", "R7400-200", "Update", "CCIR", "Vorkennung", "Kennung",
-              "R7400-400", "R7400-100", "ZielEditor"}) {
+              "Durchsage", "Entwarnung", "R7400-200", "Update", "CCIR", "Tonsystem", "Vorkennung",
+              "Kennung", "R7400-400", "R7400-100", "ZielEditor"}) {
             k.emplace_back("Einstellung", key);
         }
         for (const char* key : {"Ziel1", "Doppel1", "Klartext1", "Doppel3", "Ziel50"}) {

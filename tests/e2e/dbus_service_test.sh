@@ -18,6 +18,7 @@ start_recording
 start_simulator "$simulator" ""
 wait_for 10 has_console_service || fail "the service is not on the bus"
 expect "State at rest" "$(state_value at_rest),$(state_value code),$(state_value alarm_running)" "true,'',false"
+expect "State names the device's ZVEI" "$(state_value tone_system)" "'ZVEI1'"
 timeout 60 gdbus monitor --session --dest de.marrekstal.Simulator --object-path /Console \
     >"$E2E_DIR/signals.log" 2>&1 &
 monitor=$!
@@ -64,9 +65,10 @@ expect "the keys in their order" "$(state_value code)" "'54321'"
 stop_simulator
 
 echo "== the key switch locks scripts out as it locks out the mouse"
-switch_and_target=$'[Einstellung]\r\nSchl\xfcssel=1\r\n[KavTal]\r\nZiel5=55555\r\nDoppel5=1\r\nKlartext5=Nord\r\n'
+switch_and_target=$'[Einstellung]\r\nSchl\xfcssel=1\r\nTonsystem=EIA\r\n[KavTal]\r\nZiel5=55555\r\nDoppel5=1\r\nKlartext5=Nord\r\n'
 start_simulator "$simulator" "$switch_and_target"
 wait_for 10 has_console_service || fail "the service is not on the bus"
+expect "State names a further tone system" "$(state_value tone_system)" "'EIA'"
 console_call Press "123 schluessel 45" >/dev/null
 expect "locked, the keypad takes no digit" "$(state_value locked),$(state_value code)" "true,'123'"
 console_call Press "alarm s" >/dev/null

@@ -68,6 +68,10 @@ check "--tones ZVEI9 is wrong use" test $? = 2
 check "--tones ZVEI9 names the systems" grep -q "unbekanntes Tonsystem 'ZVEI9' (ZVEI1, CCIR" "$work/no.txt"
 check "--tones ZVEI9 writes nothing" test ! -e "$work/no.wav"
 
+# The timeline names the system over each call.
+"$render" --tones EIA --timeline "$work/eia.svg" 11211
+check "the timeline names EIA" grep -q '>11211 EIA<' "$work/eia.svg"
+
 # A settings file that names a system sends it, after-call phase and serial alarm included.
 printf '[Einstellung]\r\nTonsystem=EEA\r\nWeckruf=1\r\n[KavTal]\r\nZiel5=24680\r\nZiel7=13579\r\n' \
     >"$work/eea.ini"
