@@ -121,6 +121,7 @@ PA
     wait_for 20 timeout 5 pactl info || fail "PulseAudio did not start"
     # The server itself, not its time limit, for the tests that kill or stop it.
     PULSEAUDIO_PID=$(pgrep -P "$limited" -x pulseaudio)
+    SOUND_SERVER_PID=$PULSEAUDIO_PID
 }
 
 # PipeWire as Debian 12's desktop runs it: the graph, its session manager and its PulseAudio
@@ -135,16 +136,23 @@ start_pipewire() { # [stock]
     mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/pipewire/pipewire.conf.d"
     chmod 700 "$XDG_RUNTIME_DIR"
     [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus
+    # Brought back after its graph was killed: the session manager and the PulseAudio server of
+    # the last start outlive it, and would keep their sockets from the new ones.
+    local pid
+    for pid in ${PIPEWIRE_COMPANIONS:-}; do stop_pid "$pid"; done
     cat >"$XDG_CONFIG_HOME/pipewire/pipewire.conf.d/e2e.conf" <<CONF
 context.properties = { default.clock.rate = $rate default.clock.allowed-rates = [ $rate ] }
 CONF
     timeout "$E2E_LIMIT" pipewire >>"$E2E_DIR/pipewire.log" 2>&1 &
+    local graph=$!
     E2E_PIDS+=($!)
     wait_for 20 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "PipeWire did not start"
     timeout "$E2E_LIMIT" wireplumber >>"$E2E_DIR/wireplumber.log" 2>&1 &
+    PIPEWIRE_COMPANIONS=$!
     E2E_PIDS+=($!)
     timeout "$E2E_LIMIT" pipewire-pulse >>"$E2E_DIR/pipewire-pulse.log" 2>&1 &
     local limited=$!
+    PIPEWIRE_COMPANIONS+=" $!"
     E2E_PIDS+=($!)
     export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
     wait_for 20 timeout 5 pactl info || fail "pipewire-pulse did not start"
@@ -152,6 +160,8 @@ CONF
         >/dev/null || fail "PipeWire makes no null sink"
     timeout 5 pactl set-default-sink e2e || fail "PipeWire takes no default sink"
     PULSEAUDIO_PID=$(pgrep -P "$limited" -x pipewire-pulse)
+    # The graph, whose end or stop every client feels, its PulseAudio server's too.
+    SOUND_SERVER_PID=$(pgrep -P "$graph" -x pipewire)
 }
 
 # The sound server of the run: E2E_SOUND_SERVER (pulseaudio, the default, or pipewire) at

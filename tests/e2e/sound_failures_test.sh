@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The sound system absent, killed, stopped and back again, with the real window and a real
-# PulseAudio server that the test starts, kills with SIGKILL, stops with SIGSTOP and starts again
-# on the same socket: each time the operator gets the message once, the console returns to
-# idle and takes input, and once the server is back the next release sounds.
+# sound server (E2E_SOUND_SERVER, see services.sh) that the test starts, kills with SIGKILL,
+# stops with SIGSTOP and starts again on the same socket: each time the operator gets the message
+# once, the console returns to idle and takes input, and once the server is back the next
+# release sounds.
 # Usage: sound_failures_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -14,6 +15,7 @@ start_xvfb
 export XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_DIR"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse.sock"
+[ "${E2E_SOUND_SERVER:-pulseaudio}" != pipewire ] || export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 
 passed=0
 pass() { echo "ok   $*"; passed=$((passed + 1)); }
@@ -47,7 +49,7 @@ wait_for 5 ready || fail "the console takes no input after the message"
 pass "the console takes input again"
 
 echo "== the server comes up: the next release sounds, without a restart"
-start_pulseaudio
+start_sound_server
 start_recording
 release
 wait_for 20 console_idle || fail "not idle after the alarm"
@@ -63,7 +65,7 @@ wait_for 5 ready || fail "not ready"
 click_key 4 3  # F: a double tone would follow
 release
 wait_for 5 sending || fail "the call did not start"
-kill -KILL "$PULSEAUDIO_PID"
+kill -KILL "$SOUND_SERVER_PID"
 killed_at=$SECONDS
 one_message "server killed" 5
 # The call ends, the wait, the double tone tried for 5 s, then idle: within 8 s of the kill.
@@ -79,7 +81,7 @@ wait_for 5 console_idle || fail "not idle"
 pass "a release while the server is gone shows the message"
 
 echo "== the server stands still (SIGSTOP) during the call, then goes on"
-start_pulseaudio
+start_sound_server
 start_recording
 code
 wait_for 5 ready || fail "not ready"
@@ -88,7 +90,7 @@ wait_for 5 sending || fail "the call did not start"
 # Stopped once the call sounds at the sink, not when the console has begun it: a server that has
 # just started renders ahead and takes a new stream's next sound only up to 2 s later.
 wait_for 5 recording_holds_sound || fail "the call does not sound at the sink"
-kill -STOP "$PULSEAUDIO_PID"
+kill -STOP "$SOUND_SERVER_PID"
 stopped_us=${EPOCHREALTIME/[.,]/}
 one_message "server stopped" 6
 # Counted in milliseconds, not whole seconds (just under 2 s read as 1). The 2 s run from when the
@@ -99,7 +101,7 @@ stalled_ms=$(((${EPOCHREALTIME/[.,]/} - stopped_us) / 1000))
 wait_for 12 console_idle || fail "not idle while the server stands still"
 no_message_box || fail "a second message for the same alarm"
 pass "a stalled server counts as failed after 2 s ($stalled_ms ms after the stop), one message, idle again"
-kill -CONT "$PULSEAUDIO_PID"
+kill -CONT "$SOUND_SERVER_PID"
 stop_recording
 start_recording
 code
