@@ -47,4 +47,4 @@ CHANGELOG
     >"$work/build.log" 2>&1) || { tail -n 40 "$work/build.log" >&2; echo "FAIL: dpkg-buildpackage" >&2; exit 1; }
 package=$(find "$work" -maxdepth 1 -name 'marrekstal_0-1_*.deb')
 [ -n "$package" ] || { echo "FAIL: dh made no package" >&2; exit 1; }
-exec "$root/tests/packaging/package_test.sh" --run-only "$package"
+"$root/tests/packaging/package_test.sh" --run-only "$package"
