@@ -147,8 +147,13 @@ void MainWindow::controlChanged(const Control& control) {
 void MainWindow::followWindow(const Control& window) {
     const QSize size(window.width, kHeight);
     if (this->size() != size || minimumSize() != size || maximumSize() != size) {
-        // Resizing keeps the top-left corner: the window grows or shrinks on its right.
+        // Resizing keeps the top-left corner: the window grows or shrinks on its right, and
+        // moves left as far as its screen's free area asks, so that none of it ends past the
+        // edge (the /400 panel doubles the width).
         setFixedSize(size);
+        if (placed_) {
+            keepOnScreen();
+        }
     }
     const QString caption = QString::fromStdString(window.caption);
     if (windowTitle() != caption) {
@@ -174,6 +179,18 @@ void MainWindow::setVisible(bool visible) {
         }
     }
     QWidget::setVisible(visible);
+}
+
+void MainWindow::keepOnScreen() {
+    QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const int overflow = x() + width() - (area.left() + area.width());
+    if (overflow > 0) {
+        move(std::max(area.left(), x() - overflow), y());
+    }
 }
 
 bool MainWindow::isOwnWidget(QObject* object) const {

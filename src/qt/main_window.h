@@ -66,6 +66,8 @@ class MainWindow : public QWidget, public PanelObserver {
   private:
     void followWindow(const Control& window);
     bool isOwnWidget(QObject* object) const;
+    // Moves the window left as far as needed for its right edge to stay on its screen.
+    void keepOnScreen();
 
     const Panel& panel_;
     Scheduler& loop_;

@@ -65,7 +65,8 @@ passed=$((passed + 1))
 wait_for 5 bash -c "xdotool getwindowgeometry '$WINDOW' | grep -q 'Geometry: 1200x369'" ||
     fail "the window did not widen to 1200: $(xdotool getwindowgeometry "$WINDOW")"
 eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-expect "the left edge kept" "$X" "$main_x"
+# It grows on its right, and moves left as far as the 1280 px screen asks.
+expect "the window on the screen" "$X,$Y" "$((main_x + 1200 > 1280 ? 1280 - 1200 : main_x)),$main_y"
 expect_soon "K key" 255,255,0 face 6 3
 expect "P key uncovered" "$(face 5 3)" 0,0,255
 expect "A key uncovered" "$(face 7 3)" 0,0,255

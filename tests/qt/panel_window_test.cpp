@@ -379,6 +379,29 @@ TEST_F(PanelWindowTest, TheWindowTakesWidthAndCaptionFromTheModel) {
     EXPECT_EQ(window->windowTitle(), QString("Marrekstal Simulator - v2.7"));
 }
 
+// A window on the screen that grows on its right moves left as far as the screen's free area
+// asks, never past its left edge.
+TEST_F(PanelWindowTest, AWiderWindowStaysOnItsScreen) {
+    window->show();
+    const QRect area = window->screen()->availableGeometry();
+    struct Case {
+        const char* what;
+        int left, width, expected_left;
+    };
+    const std::vector<Case> cases = {
+        {"fits where it is", area.left() + 10, 601, area.left() + 10},
+        {"its right edge past the screen's", area.right() - 650, 700, area.right() + 1 - 700},
+        {"wider than the screen", area.left() + 50, area.width() + 100, area.left()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.setWidth("main", 500);
+        window->move(c.left, area.top() + 20);
+        panel.setWidth("main", c.width);
+        EXPECT_EQ(window->pos(), QPoint(c.expected_left, area.top() + 20));
+    }
+}
+
 void rightClick(QWidget* widget) {
     const QPoint p = widget->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, p, widget->mapToGlobal(p));
