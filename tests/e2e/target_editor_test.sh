@@ -67,5 +67,23 @@ hidden() { ! xwininfo -id "$editor" | grep -q IsViewable; }
 wait_for 5 hidden || fail "the editor is still open after saving"
 shown_caption() { [ "$(caption_pixels)" != 0 ]; }
 wait_for 5 shown_caption || fail "key 7 does not show its new caption"
+
+# A refused save says so in a message box; once it is closed, the editor, still open, stands
+# over the panel as before, with no window manager to restack them.
+chmod 444 "$E2E_DIR/app/kavtal.ini"
+click_key 6 1
+wait_for 10 bash -c "xwininfo -id $editor | grep -q IsViewable" || fail "the editor did not open again"
+sleep 0.3
+xdotool mousemove --window "$editor" $((320 + 36)) $((232 + 12)) click 1  # Schließen
+wait_for 10 has_message_box || fail "no message box for the refused save"
+dismiss_message || fail "the message box did not close"
+xwininfo -id "$editor" | grep -q IsViewable || fail "the editor closed with the refused save"
+# The root's children from the bottom of the stack to its top.
+stacked=$(xwininfo -root -children | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ')
+main_at=$(grep -nx "$(printf '0x%x' "$WINDOW")" <<<"$stacked" | cut -d: -f1)
+editor_at=$(grep -nx "$editor" <<<"$stacked" | cut -d: -f1)
+[ -n "$main_at" ] && [ -n "$editor_at" ] && [ "$editor_at" -gt "$main_at" ] ||
+    fail "after the message box the panel (at $main_at) hides the editor (at $editor_at): $stacked"
+chmod 644 "$E2E_DIR/app/kavtal.ini"
 stop_simulator
-echo "1 passed, 0 failed"
+echo "2 passed, 0 failed"
