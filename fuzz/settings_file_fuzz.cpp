@@ -17,9 +17,8 @@
 #include "config/ini_file.h"
 #include "config/windows1252.h"
 #include "console/tmain.h"
+#include "render/headless_console.h"
 #include "runtime/console_error.h"
-#include "runtime/virtual_scheduler.h"
-#include "signal/virtual_sound_device.h"
 
 using namespace marrekstal;
 
@@ -64,7 +63,7 @@ const std::vector<std::pair<std::string, std::string>>& probeKeys() {
     static const std::vector<std::pair<std::string, std::string>> keys = [] {
         std::vector<std::pair<std::string, std::string>> k;
         for (const char* key :
-             {"Bayern", "Probe", "Warnung", "ABC", "Weckruf", "Warteschleife", "Schl\xC3\xBCssel",
+             {"Bayern", "Probe", "Warnung", "ABC", "Weckruf", "Warteschleife", "Schlüssel",
               "Durchsage", "Entwarnung", "R7400-200", "Update", "CCIR", "Tonsystem", "Vorkennung",
               "Kennung", "R7400-400", "R7400-100", "ZielEditor"}) {
             k.emplace_back("Einstellung", key);
@@ -86,30 +85,25 @@ bool sameName(const std::string& a, const std::string& b) {
 // Whatever the file holds, the load ends with an idle console that takes five or three digits;
 // an error's text is whole, a NUL byte in the value included.
 void loadIntoConsole(bool create) {
-    VirtualScheduler loop;
-    VirtualSoundDeviceFactory sound(loop);
-    RecordingErrorSink errors;
-    RecordingErrorSink messages;
-    loop.setErrorSink(&errors);
-    Tmain main(ConsolePorts{loop, sound, messages, settingsPath()});
+    HeadlessConsole headless;
+    Tmain& main = headless.make(settingsPath(), {});
     if (create) {
-        loop.dispatch([&] { main.FormCreate(); });
+        headless.create();
     }
-    loop.dispatch([&] { main.grundstellung(); });
-    loop.setErrorSink(nullptr);
-    for (const std::string& text : errors.texts) {
-        if (!text.starts_with('\'') || !text.ends_with("' ist kein g\xC3\xBCltiger Integerwert")) {
+    headless.loop.dispatch([&] { main.grundstellung(); });
+    for (const std::string& text : headless.errors.texts) {
+        if (!text.starts_with('\'') || !text.ends_with("' ist kein gültiger Integerwert")) {
             std::fprintf(stderr, "unexpected error: %s\n", text.c_str());
             broken("only a bad kind of signal is an error of the load");
         }
     }
-    if (!main.panel().at("main").enabled || main.state().ziele_gewaehlt != 0) {
+    if (!main.panel().at(controls::main).enabled || main.state().ziele_gewaehlt != 0) {
         broken("the reset ends idle");
     }
     if (main.settings().eingabe_laenge != 5 && main.settings().eingabe_laenge != 3) {
         broken("the keypad takes five or three digits");
     }
-    const int width = main.panel().at("main").width;
+    const int width = main.panel().at(controls::main).width;
     if (width != 601 && width != 1200) {
         broken("the window is 601 or 1200 wide");
     }

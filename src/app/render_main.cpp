@@ -14,17 +14,11 @@
 #include "config/settings_source.h"
 #include "console/tmain.h"
 #include "identity/program_identity.h"
-#include "panel/control_names.h"
-#include "render/timeline.h"
+#include "render/rendering.h"
 #include "runtime/platform.h"
 #include "runtime/utf8.h"
-#include "runtime/virtual_scheduler.h"
 #include "runtime/whole_file.h"
 #include "script/key_script.h"
-#include "signal/mixdown.h"
-#include "signal/recording_transmitter.h"
-#include "signal/virtual_clip_player.h"
-#include "signal/virtual_sound_device.h"
 #include "signal/wav.h"
 
 using namespace marrekstal;
@@ -107,95 +101,143 @@ struct Options {
     std::string output;
 };
 
-// The command line into options; an exit code when there is nothing to render.
-std::optional<int> parseOptions(int argc, char** argv, Options& options) {
-    static const option long_options[] = {{"ccir", no_argument, nullptr, 'c'},
-                                          {"settings", required_argument, nullptr, 's'},
-                                          {"tones", required_argument, nullptr, 'o'},
-                                          {"keys", required_argument, nullptr, 'k'},
-                                          {"timeline", required_argument, nullptr, 't'},
-                                          {"ptt-log", no_argument, nullptr, 'p'},
-                                          {"help", no_argument, nullptr, 'h'},
-                                          {"version", no_argument, nullptr, 'v'},
-                                          {nullptr, 0, nullptr, 0}};
+using Outcome = std::optional<int>;  // an exit code when there is nothing (more) to do
+
+// One option of the command line: its long name (and letter), whether it takes a value, and
+// what it does. A new option is a row here and a line of kUsage.
+struct OptionRule {
+    const char* name;
+    char letter;  // 0: none
+    bool takes_value;
+    Outcome (*apply)(Options& options, const char* value);
+};
+
+const OptionRule kOptionRules[] = {
+    {"ccir", 0, false,
+     [](Options& o, const char*) -> Outcome {
+         o.tones = &kCcir;
+         return {};
+     }},
+    {"settings", 0, true,
+     [](Options& o, const char* value) -> Outcome {
+         o.settings = value;
+         return {};
+     }},
+    {"tones", 0, true,
+     [](Options& o, const char* value) -> Outcome {
+         o.tones = findToneSystem(value);
+         if (o.tones == nullptr) {
+             return usage("unbekanntes Tonsystem '" + echoed(value) + "' (" +
+                          std::string(toneSystemNames()) + ")");
+         }
+         return {};
+     }},
+    {"keys", 0, true,
+     [](Options& o, const char* value) -> Outcome {
+         o.keys = value;
+         return {};
+     }},
+    {"timeline", 0, true,
+     [](Options& o, const char* value) -> Outcome {
+         o.timeline = value;
+         return {};
+     }},
+    {"ptt-log", 0, false,
+     [](Options& o, const char*) -> Outcome {
+         o.ptt_log = true;
+         return {};
+     }},
+    {"help", 'h', false,
+     [](Options&, const char*) -> Outcome {
+         std::fputs(kUsage.c_str(), stdout);
+         return kDone;
+     }},
+    {"version", 'v', false,
+     [](Options&, const char*) -> Outcome {
+         std::fputs(("marrekstal-render " + std::string(kReleaseVersion) + "\n").c_str(), stdout);
+         return kDone;
+     }},
+};
+constexpr int kFirstRule = 256;  // getopt's value of the first row, beyond every letter
+
+// The rows of the table as getopt_long takes them, and the letters as its short options.
+Outcome readOptions(int argc, char** argv, Options& options) {
+    std::vector<option> long_options;
+    std::string letters = ":";  // a missing value is told as ':'
+    for (const OptionRule& rule : kOptionRules) {
+        const int value = kFirstRule + static_cast<int>(long_options.size());
+        long_options.push_back(
+            {rule.name, rule.takes_value ? required_argument : no_argument, nullptr, value});
+        if (rule.letter != 0) {
+            letters += rule.letter;
+        }
+    }
+    long_options.push_back({nullptr, 0, nullptr, 0});
     // Its own messages are German: getopt_long stays silent and reports through ':' and '?'.
     opterr = 0;
     int index = 0;
-    for (int option; (option = getopt_long(argc, argv, ":hv", long_options, &index)) != -1;) {
+    for (int found;
+         (found = getopt_long(argc, argv, letters.c_str(), long_options.data(), &index)) != -1;) {
         const std::string given = optind > 0 && optind <= argc ? argv[optind - 1] : "";
-        switch (option) {
-            case 'c':
-                options.tones = &kCcir;
-                break;
-            case 'o':
-                options.tones = findToneSystem(optarg);
-                if (options.tones == nullptr) {
-                    return usage("unbekanntes Tonsystem '" + echoed(optarg) + "' (" +
-                                 std::string(toneSystemNames()) + ")");
-                }
-                break;
-            case 's':
-                options.settings = optarg;
-                break;
-            case 'k':
-                options.keys = optarg;
-                break;
-            case 't':
-                options.timeline = optarg;
-                break;
-            case 'p':
-                options.ptt_log = true;
-                break;
-            case 'h':
-                std::fputs(kUsage.c_str(), stdout);
-                return kDone;
-            case 'v':
-                std::fputs(("marrekstal-render " + std::string(kReleaseVersion) + "\n").c_str(),
-                           stdout);
-                return kDone;
-            case ':':
-                return usage(echoed(given) + " ohne Wert");
-            default:
-                return usage("unbekannte Option " +
-                             echoed(optopt != 0 ? std::string("-") + char(optopt) : given));
+        if (found == ':') {
+            return usage(echoed(given) + " ohne Wert");
+        }
+        const OptionRule* rule = nullptr;
+        for (std::size_t i = 0; i < std::size(kOptionRules); ++i) {
+            if (found == kFirstRule + static_cast<int>(i) || found == kOptionRules[i].letter) {
+                rule = &kOptionRules[i];
+            }
+        }
+        if (rule == nullptr) {
+            return usage("unbekannte Option " +
+                         echoed(optopt != 0 ? std::string("-") + char(optopt) : given));
+        }
+        if (const Outcome done = rule->apply(options, optarg)) {
+            return done;
         }
     }
     for (int i = optind; i < argc; ++i) {
         options.positional.push_back(argv[i]);
     }
+    return std::nullopt;
+}
 
-    // With a picture the WAVE file may be left out.
-    const std::size_t outputs = options.timeline ? 0 : 1;
-    if (options.timeline && options.timeline->empty()) {
-        return usage("BILD.svg ist leer");
+// With --keys: the keys parsed, and at most the output beside them.
+Outcome checkKeysForm(Options& options, std::size_t outputs) {
+    if (options.positional.size() < outputs || options.positional.size() > 1 || options.tones) {
+        return usage("mit --keys nur AUSGABE.wav erwartet (Tonfolge über --settings)");
     }
-    if (options.keys) {
-        if (options.positional.size() < outputs || options.positional.size() > 1 || options.tones) {
-            return usage("mit --keys nur AUSGABE.wav erwartet (Tonfolge über --settings)");
-        }
-        std::string reason;
-        auto parsed = parseKeyScript(*options.keys, reason);
-        if (!parsed) {
-            return usage(reason);
-        }
-        options.script = std::move(*parsed);
-    } else {
-        if (options.positional.size() < 1 + outputs || options.positional.size() > 2) {
-            return usage("CODE und AUSGABE.wav erwartet");
-        }
-        options.code = options.positional[0];
-        if (!utf8WellFormed(options.code)) {
-            return usage("CODE ist kein gültiger UTF-8-Text: '" + echoed(options.code) + "'");
-        }
-        if (utf8Length(options.code) != 5) {
-            return usage("CODE muss genau fünf Zeichen haben: '" + echoed(options.code) + "'");
-        }
-        if (options.code.find_first_not_of("0123456789") != std::string::npos) {
-            // The tone plan takes any other character as the digit 0.
-            say("Warnung: CODE '" + echoed(options.code) +
-                "' enthält andere Zeichen als Ziffern; sie klingen als 0");
-        }
+    std::string reason;
+    auto parsed = parseKeyScript(*options.keys, reason);
+    if (!parsed) {
+        return usage(reason);
     }
+    options.script = std::move(*parsed);
+    return std::nullopt;
+}
+
+// The plain form: five characters of a code, and the output.
+Outcome checkPlainForm(Options& options, std::size_t outputs) {
+    if (options.positional.size() < 1 + outputs || options.positional.size() > 2) {
+        return usage("CODE und AUSGABE.wav erwartet");
+    }
+    options.code = options.positional[0];
+    if (!utf8WellFormed(options.code)) {
+        return usage("CODE ist kein gültiger UTF-8-Text: '" + echoed(options.code) + "'");
+    }
+    if (utf8Length(options.code) != 5) {
+        return usage("CODE muss genau fünf Zeichen haben: '" + echoed(options.code) + "'");
+    }
+    if (options.code.find_first_not_of("0123456789") != std::string::npos) {
+        // The tone plan takes any other character as the digit 0.
+        say("Warnung: CODE '" + echoed(options.code) +
+            "' enthält andere Zeichen als Ziffern; sie klingen als 0");
+    }
+    return std::nullopt;
+}
+
+// The outputs: named, not the same file, and standard output for one of them at most.
+Outcome checkOutputs(Options& options) {
     if (options.positional.size() == (options.keys ? 1u : 2u)) {
         options.output = options.positional.back();
         if (options.output.empty()) {
@@ -210,6 +252,23 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             "--ptt-log schreibt auf die Standardausgabe, die dann nicht auch Ausgabe sein kann");
     }
     return std::nullopt;
+}
+
+// The command line into options; an exit code when there is nothing to render.
+Outcome parseOptions(int argc, char** argv, Options& options) {
+    if (const Outcome done = readOptions(argc, argv, options)) {
+        return done;
+    }
+    if (options.timeline && options.timeline->empty()) {
+        return usage("BILD.svg ist leer");
+    }
+    // With a picture the WAVE file may be left out.
+    const std::size_t outputs = options.timeline ? 0 : 1;
+    if (const Outcome wrong =
+            options.keys ? checkKeysForm(options, outputs) : checkPlainForm(options, outputs)) {
+        return wrong;
+    }
+    return checkOutputs(options);
 }
 
 // Paths in messages stay whole (the system bounds their length); say() escapes them.
@@ -250,89 +309,6 @@ SettingsSource toneSettings(const std::string& from, const ToneSystem& tones) {
     return SettingsSource(std::move(held));
 }
 
-struct Rendering {
-    std::vector<std::int16_t> track;
-    bool sounded = false;
-    std::vector<std::string> errors;    // unhandled: the console did not do what was asked
-    std::vector<std::string> messages;  // the operations' own message boxes
-    Timeline timeline;
-    std::vector<RecordingTransmitter::Change> ptt;  // each key-up and key-down of the radio
-    Ticks from = 0;                                 // the WAVE file's time 0
-};
-
-// The console from its creation to rest, and what the sound card got from the first key that
-// sounds (or the call of the plain form) to the end.
-Rendering render(const Options& options, const SettingsSource& settings) {
-    VirtualScheduler loop;
-    RecordingErrorSink errors;
-    RecordingErrorSink messages;
-    loop.setErrorSink(&errors);
-    VirtualSoundDeviceFactory sound(loop);
-    VirtualClipPlayer clips(loop);
-    TimelineRecorder recorder(loop);
-    sound.setOpenWatcher(&recorder);
-    // The radio that kavtal.ini may switch on; its lead holds the call back, as on the air.
-    RecordingTransmitter radio(loop);
-    ConsolePorts ports{loop, sound, messages, settings, &clips};
-    ports.transmitter = &radio;
-    Tmain console(std::move(ports));
-    recorder.attach(console);
-    loop.dispatch([&] { console.FormCreate(); });
-    loop.runUntil(loop.now());
-
-    std::optional<Ticks> released;
-    if (options.keys) {
-        released = playKeyScript(console, loop, options.script);
-    } else {
-        // The plain form: the operator types the code and releases with both Alarm keys; only
-        // the call is written. A character other than a digit sounds as 0, as the key 0 does.
-        std::string digits;
-        for (const std::string_view c : utf8Characters(options.code)) {
-            digits += c.size() == 1 && c[0] >= '0' && c[0] <= '9' ? c[0] : '0';
-        }
-        std::string reason;
-        playKeyScript(console, loop,
-                      parseKeyScript(digits, reason).value_or(std::vector<std::string>{}));
-        // A keypad that takes fewer digits (behind a prefix) would send another code: no release.
-        if (console.panel().at(controls::alarmnummer).caption == digits) {
-            released = playKeyScript(console, loop, {controls::eGo, controls::eGo2});
-        }
-    }
-    if (released) {
-        runToRest(console, loop, loop.now() + msToTicks(600'000));
-    }
-
-    // From the release to idle; the plain form ends with the call's last heard buffer.
-    const Ticks from = released.value_or(loop.now());
-    Ticks until = loop.now();
-    if (options.keys && !clips.started().empty()) {
-        // The speak key's lamps go out long before its radio sound ends: the clip is heard whole.
-        const auto& last = clips.started().back();
-        until = std::max(until, last.at + wavDuration(last.image));
-    }
-    if (!options.keys) {
-        until = from;
-        for (const PlayedRun& run : sound.device(streams::AudioOut1)->played()) {
-            until = std::max(until, run.end());
-        }
-    }
-    const auto& call = sound.device(streams::AudioOut1)->played();
-    const auto& double_tone = sound.device(streams::Doppelton_Out)->played();
-    Rendering result;
-    result.sounded = !call.empty() || !double_tone.empty() || !clips.started().empty();
-    result.track = mixDown({&call, &double_tone}, clips.started(), from, until);
-    result.errors = errors.texts;
-    result.messages = messages.texts;
-    result.timeline = recorder.timeline(sound, clips, from, until);
-    result.ptt = radio.changes();
-    result.from = from;
-    for (std::size_t i = 0; i + 1 < result.ptt.size(); i += 2) {
-        result.timeline.addBand(result.ptt[i].at, result.ptt[i + 1].at - result.ptt[i].at,
-                                "Funkgerät getastet");
-    }
-    return result;
-}
-
 // The image to the output file, or to standard output for "-".
 int writeOutput(const std::string& output, std::span<const std::uint8_t> image) {
     if (output == "-") {
@@ -369,7 +345,12 @@ int main(int argc, char** argv) {
     const std::string path = options.settings.value_or("");
     const SettingsSource settings =
         options.tones != nullptr ? toneSettings(path, *options.tones) : SettingsSource(path);
-    const Rendering rendering = render(options, settings);
+    RenderRequest request;
+    if (options.keys) {
+        request.keys = options.script;
+    }
+    request.code = options.code;
+    const Rendering rendering = render(request, settings);
     for (const auto* list : {&rendering.errors, &rendering.messages}) {
         for (const std::string& text : *list) {
             say(text);

@@ -88,6 +88,11 @@ class Tmain : public PanelInput {
     void ausgabe_stoppen();
     void nach_update_suchen();
     std::string effectiveCode() const;
+    // What the displays show: the code typed (or a target's), and the siren program's letter.
+    const std::string& displayedCode() const { return panel_.at(controls::alarmnummer).caption; }
+    const std::string& displayedProgram() const {
+        return panel_.at(controls::doppelton_label).caption;
+    }
     // The console has come to rest: the window takes input again, both streams are closed, no
     // timer of the alarm sequence or of the speak key runs and the radio is not keyed.
     bool atRest() const;

@@ -127,8 +127,8 @@ QVariantMap ConsoleService::State() {
         }
     }
     return {
-        {"code", QString::fromStdString(console_.panel().at(controls::alarmnummer).caption)},
-        {"letter", QString::fromStdString(console_.panel().at(controls::doppelton_label).caption)},
+        {"code", QString::fromStdString(console_.displayedCode())},
+        {"letter", QString::fromStdString(console_.displayedProgram())},
         {"readiness_lamp", lampOn(console_, lamps::alarmfreigabe.lit)},
         {"transmit_lamp", lampOn(console_, lamps::senden.lit)},
         {"receive_lamp", lampOn(console_, lamps::empfang.lit)},

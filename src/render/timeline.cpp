@@ -106,9 +106,9 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
     } else if (stream_name == streams::Doppelton_Out) {
         const auto p = static_cast<std::size_t>(state.doppelton_programm);
         const bool known = p < state.doppelton_f1.size();
-        double_tones_.push_back(DoubleTone{
-            loop_.now(), known ? state.doppelton_f1[p] : 0, known ? state.doppelton_f2[p] : 0,
-            console_->panel().at(controls::doppelton_label).caption});
+        double_tones_.push_back(DoubleTone{loop_.now(), known ? state.doppelton_f1[p] : 0,
+                                           known ? state.doppelton_f2[p] : 0,
+                                           console_->displayedProgram()});
     }
 }
 

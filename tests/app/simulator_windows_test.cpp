@@ -13,8 +13,7 @@
 
 #include "qt/check_box.h"
 #include "qt/qt_test_support.h"
-#include "runtime/virtual_scheduler.h"
-#include "signal/virtual_sound_device.h"
+#include "render/headless_console.h"
 #include "support/temp_folder.h"
 
 namespace marrekstal {
@@ -22,14 +21,11 @@ namespace {
 
 class SimulatorWindowsTest : public ::testing::Test {
   protected:
-    SimulatorWindowsTest() {
-        testing::application();
-        loop.setErrorSink(&errors);
-    }
+    SimulatorWindowsTest() { testing::application(); }
     // The console and its windows as the program makes them, with this settings file.
     void start(const std::string& settings) {
         std::ofstream(folder / "kavtal.ini", std::ios::binary) << settings;
-        console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages, path()});
+        headless.make(path(), {});
         windows = std::make_unique<SimulatorWindows>(*console, loop, keys);
         loop.dispatch([this] { console->FormCreate(); });
         windows->createDialogs(path(), messages);
@@ -41,12 +37,12 @@ class SimulatorWindowsTest : public ::testing::Test {
     }
 
     testing::TempFolder folder{"windows"};
-    VirtualScheduler loop;
-    RecordingErrorSink errors;
-    RecordingErrorSink messages;
-    VirtualSoundDeviceFactory sound{loop};
     KeyState keys;
-    std::unique_ptr<Tmain> console;
+    HeadlessConsole headless;
+    VirtualScheduler& loop = headless.loop;
+    RecordingErrorSink& errors = headless.errors;
+    RecordingErrorSink& messages = headless.messages;
+    std::unique_ptr<Tmain>& console = headless.console;
     std::unique_ptr<SimulatorWindows> windows;
 };
 
@@ -84,7 +80,7 @@ TEST_F(SimulatorWindowsTest, ASavedSettingReachesTheConsoleAndItsWindowAtOnce) {
 }
 
 TEST_F(SimulatorWindowsTest, BeforeTheDialogsTheMenuShowsNothingAndAfterTheWindowsNobodyIsAsked) {
-    console = std::make_unique<Tmain>(ConsolePorts{loop, sound, messages, path()});
+    headless.make(path(), {});
     windows = std::make_unique<SimulatorWindows>(*console, loop, keys);
     loop.dispatch([this] { console->FormCreate(); });
     menu("Einstellungen1");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/tmain.h"
+#include "render/headless_console.h"
 #include "runtime/virtual_scheduler.h"
 #include "script/key_script.h"
 #include "signal/virtual_clip_player.h"
@@ -50,8 +51,6 @@ class RecordingConsoleObserver : public ConsoleObserver {
 
 class ConsoleTest : public ::testing::Test {
   protected:
-    ConsoleTest() { loop.setErrorSink(&errors); }
-
     // Writes kavtal.ini (LF line ends; the text is taken as bytes).
     void settingsFile(const std::string& text) {
         std::ofstream(directory / "kavtal.ini", std::ios::binary) << text;
@@ -59,14 +58,8 @@ class ConsoleTest : public ::testing::Test {
 
     // Makes the console and runs its creation handler, as the program's main block does.
     Tmain& start() {
-        clips = std::make_unique<VirtualClipPlayer>(loop);
-        ConsolePorts ports{loop,        sound,     messages, (directory / "kavtal.ini").string(),
-                           clips.get(), &keyboard, http};
-        ports.transmitter = radio;
-        console = std::make_unique<Tmain>(std::move(ports));
-        console->setObserver(console_observer);
-        loop.dispatch([&] { console->FormCreate(); });
-        return *console;
+        return headless.start((directory / "kavtal.ini").string(),
+                              {&keyboard, http, radio, console_observer});
     }
 
     // Runs a handler as the window's dispatch point would.
@@ -77,7 +70,7 @@ class ConsoleTest : public ::testing::Test {
         std::string reason;
         const auto parsed = parseKeyScript(text, reason);
         ASSERT_TRUE(parsed) << reason;
-        playKeyScript(*console, loop, *parsed);
+        headless.play(*parsed);
     }
 
     VirtualSoundDevice& device(const char* stream) { return *sound.device(stream); }
@@ -87,17 +80,18 @@ class ConsoleTest : public ::testing::Test {
 
     TempFolder folder{"console"};
     const std::filesystem::path directory = folder.path();
-    VirtualScheduler loop;
-    RecordingErrorSink errors;                 // unhandled errors (the top-level handler)
-    RecordingErrorSink messages;               // the operations' own message boxes
-    std::unique_ptr<VirtualClipPlayer> clips;  // the clips each console started
-    VirtualSoundDeviceFactory sound{loop};
     KeyState keyboard;             // the keys the window system reports down
     HttpClient* http = nullptr;    // the version check's web client, when a test gives one
     Transmitter* radio = nullptr;  // the radio the console may key, when a test gives one
-    std::unique_ptr<Tmain> console;
-    ConsoleObserver* console_observer =
-        nullptr;  // the window around the console, when a test needs one
+    // The window around the console, when a test needs one.
+    ConsoleObserver* console_observer = nullptr;
+    HeadlessConsole headless;
+    VirtualScheduler& loop = headless.loop;
+    RecordingErrorSink& errors = headless.errors;      // unhandled errors (the top-level handler)
+    RecordingErrorSink& messages = headless.messages;  // the operations' own message boxes
+    std::unique_ptr<VirtualClipPlayer>& clips = headless.clips;  // the clips each console started
+    VirtualSoundDeviceFactory& sound = headless.sound;
+    std::unique_ptr<Tmain>& console = headless.console;
 };
 
 }  // namespace marrekstal::testing

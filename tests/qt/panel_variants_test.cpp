@@ -8,8 +8,7 @@
 #include "console/tmain.h"
 #include "qt/main_window.h"
 #include "qt_test_support.h"
-#include "runtime/virtual_scheduler.h"
-#include "signal/virtual_sound_device.h"
+#include "render/headless_console.h"
 
 namespace marrekstal {
 namespace {
@@ -77,11 +76,9 @@ TEST(PanelVariants, EachVariantShowsItsKeys) {
         SCOPED_TRACE(v.picture);
         const auto ini = folder / (std::string(v.picture) + ".ini");
         std::ofstream(ini, std::ios::binary) << "[Einstellung]\n" << v.settings;
-        VirtualScheduler loop;
-        VirtualSoundDeviceFactory sound(loop);
-        RecordingErrorSink messages;
-        Tmain console(ConsolePorts{loop, sound, messages, ini.string()});
-        MainWindow window(console.panel(), console, loop);
+        HeadlessConsole headless;
+        Tmain& console = headless.make(ini.string(), {});
+        MainWindow window(console.panel(), console, headless.loop);
         ViewsOfConsole port(window);
         console.setObserver(&port);
         console.FormCreate();
