@@ -81,12 +81,11 @@ class Tmain : public PanelInput {
     ~Tmain() override;
 
     // Start-up and console state.
+    // Start-up and console state: the creation and close handlers of the window, and the
+    // power-on reset that a dialog's closing runs after its save.
     void FormCreate();
     void FormClose();
     void grundstellung();
-    void ruhezustand();
-    void ausgabe_stoppen();
-    void nach_update_suchen();
     std::string effectiveCode() const;
     // What the displays show: the code typed (or a target's), and the siren program's letter.
     const std::string& displayedCode() const { return panel_.at(controls::alarmnummer).caption; }
@@ -100,49 +99,8 @@ class Tmain : public PanelInput {
     // started) until its last `ruhezustand`. The speak key alone is no alarm.
     bool alarmRuns() const;
 
-    // Settings applied to the console.
-    void einstellungen_laden();
-
-    // Code entry, function keys and alarm readiness.
-    void ziffer_eingeben(int z);
-    void Button11Click();
-    void funktion_waehlen(int programm, const std::string& taste);
-    void freigabe_pruefen(const std::string& quelle);
-
-    // The alarm sequence.
-    void eGoClick();
-    void eGo2Click();
-    void alarm_ausloesen();
-    void warte_timerTimer();
-    void Doppelton_OutStart();
-    void doppelton_timerTimer();
-    void Doppelton_OutStop();
-    void weckruf_timerTimer();
-    bool Doppelton_OutFillBuffer(std::int16_t* buffer, int& size);
-    void weckruf_abspielen();
-
-    // Target keys and the serial target alarm.
-    void zieltaste(int n);
-    void ziel_umschalten(int n);
-    void zielalarm_timerTimer();
-
-    // The five-tone call.
-    void fuenfton_senden();
-    bool AudioOut1FillBuffer(std::int16_t* buffer, int& size);
-    void AudioOut1Start();
-    void AudioOut1Stop();
-
-    // The key switch and the speak key.
-    void schluessel_buttonClick();
-    void sprechtaste_buttonClick();
-    void durchsagetimerTimer();
-
-    // Keyboard input: the window's key-down handler, the two readings of the key state, and
-    // a function key pressed by its letter.
+    // Keyboard input: the window's key-down handler.
     void FormKeyDown(int key);
-    int erste_gedrueckte_taste() const;
-    bool taste_unten(int vk) const;
-    void taste_betaetigen(const std::string& taste);
 
     // The popup menu `einstellungsmenue`: they ask the window for a dialog or for closing.
     void Einstellungen1Click();
@@ -189,6 +147,54 @@ class Tmain : public PanelInput {
   private:
     // Sets what no operation and no kavtal.ini reaches, for the console tests alone.
     friend struct TmainTestSeam;
+
+    // The device's own operations and handlers: the panel's clicks, the timers' ticks and the
+    // streams' notices reach them through the bindings, never from outside.
+    void ruhezustand();
+    void ausgabe_stoppen();
+    void nach_update_suchen();
+
+    // Settings applied to the console.
+    void einstellungen_laden();
+
+    // Code entry, function keys and alarm readiness.
+    void ziffer_eingeben(int z);
+    void Button11Click();
+    void funktion_waehlen(int programm, const std::string& taste);
+    void freigabe_pruefen(const std::string& quelle);
+
+    // The alarm sequence.
+    void eGoClick();
+    void eGo2Click();
+    void alarm_ausloesen();
+    void warte_timerTimer();
+    void Doppelton_OutStart();
+    void doppelton_timerTimer();
+    void Doppelton_OutStop();
+    void weckruf_timerTimer();
+    bool Doppelton_OutFillBuffer(std::int16_t* buffer, int& size);
+    void weckruf_abspielen();
+
+    // Target keys and the serial target alarm.
+    void zieltaste(int n);
+    void ziel_umschalten(int n);
+    void zielalarm_timerTimer();
+
+    // The five-tone call.
+    void fuenfton_senden();
+    bool AudioOut1FillBuffer(std::int16_t* buffer, int& size);
+    void AudioOut1Start();
+    void AudioOut1Stop();
+
+    // The key switch and the speak key.
+    void schluessel_buttonClick();
+    void sprechtaste_buttonClick();
+    void durchsagetimerTimer();
+
+    // The two readings of the key state, and a function key pressed by its letter.
+    int erste_gedrueckte_taste() const;
+    bool taste_unten(int vk) const;
+    void taste_betaetigen(const std::string& taste);
 
     void bindPanel();
     void bindSequence();

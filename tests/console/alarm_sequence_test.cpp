@@ -169,8 +169,8 @@ TEST_F(AlarmSequenceTest, SecondReleaseWhileTheCallPlaysChangesNothing) {
     keys("12345 alarm");
     loop.runFor(500);
     // The keyboard's path: both click handlers again while the call runs.
-    operate([&] { main.eGoClick(); });
-    operate([&] { main.eGo2Click(); });
+    operate([&] { TmainTestSeam::eGoClick(main); });
+    operate([&] { TmainTestSeam::eGo2Click(main); });
     loop.runFor(3000);
     EXPECT_EQ(device("AudioOut1").opens(), 1);
     EXPECT_EQ(device("AudioOut1").playedSamples().size(), 28672u);

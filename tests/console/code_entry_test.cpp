@@ -111,7 +111,7 @@ TEST_F(CodeEntryTest, TargetSelectionReadinessLeavesTheFunctionKeysDisabled) {
     keys("z7");
     ASSERT_EQ(main.state().ziele_gewaehlt, 1);
     ASSERT_EQ(control("alarmnummer").caption, "54321");
-    main.freigabe_pruefen("zielwahl");
+    TmainTestSeam::freigabe_pruefen(main, "zielwahl");
     EXPECT_TRUE(ready());
     EXPECT_TRUE(control("eGo").enabled);
     EXPECT_FALSE(control("button_f").enabled);

@@ -30,6 +30,17 @@ struct TmainTestSeam {
     // What only a lock, a call under way or the program itself leaves on the panel (a display
     // the keypad could not fill, keys out of step with the code), and a second listener to it.
     static Panel& panel(Tmain& m) { return m.panel_; }
+    // The console's own operations, run alone from a state the keys cannot give, to see what
+    // each of them does by itself.
+    static void ruhezustand(Tmain& m) { m.ruhezustand(); }
+    static void fuenfton_senden(Tmain& m) { m.fuenfton_senden(); }
+    static void einstellungen_laden(Tmain& m) { m.einstellungen_laden(); }
+    static void freigabe_pruefen(Tmain& m, const std::string& quelle) {
+        m.freigabe_pruefen(quelle);
+    }
+    static void eGoClick(Tmain& m) { m.eGoClick(); }
+    static void eGo2Click(Tmain& m) { m.eGo2Click(); }
+    static void zieltaste(Tmain& m, int n) { m.zieltaste(n); }
 };
 
 }  // namespace marrekstal

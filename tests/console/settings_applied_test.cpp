@@ -590,7 +590,7 @@ TEST_F(SettingsAppliedTest, EveryLoadRewritesAllTargets) {
     ASSERT_EQ(main.state().ziel_code[6], "77777");
     ASSERT_EQ(control("zielbutton_5").caption, "x");
     settingsFile(crlf({"[KavTal]", "Ziel5=12345", "Doppel5=6", "Klartext5=ENTW"}));
-    operate([&] { main.einstellungen_laden(); });
+    operate([&] { TmainTestSeam::einstellungen_laden(main); });
     EXPECT_EQ(main.state().ziel_code[5], "12345");
     EXPECT_EQ(main.state().ziel_art[5], 6);
     EXPECT_EQ(main.state().ziel_code[6], "0");

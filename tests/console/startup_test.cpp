@@ -57,7 +57,7 @@ TEST_F(StartupTest, RuhezustandShortFormKeepsLampsKeysAndWindow) {
         ASSERT_FALSE(windowEnabled());
         ASSERT_EQ(control("alarmnummer").caption, "11111");
         ASSERT_EQ(main.state().ziele_gewaehlt, c.remaining);
-        operate([&] { main.ruhezustand(); });
+        operate([&] { TmainTestSeam::ruhezustand(main); });
         if (c.remaining > 0) {
             EXPECT_TRUE(shown("sendenan"));
             EXPECT_TRUE(control("eGo").down);
@@ -102,7 +102,7 @@ TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
         ASSERT_EQ(main.settings().tonsystem, std::string(c.ccir) == "1" ? &kCcir : &kZvei);
         const Ticks released = loop.now();
         TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
-        operate([&] { main.fuenfton_senden(); });
+        operate([&] { TmainTestSeam::fuenfton_senden(main); });
         EXPECT_FALSE(windowEnabled());
         EXPECT_TRUE(main.audioOut1()->Running());
         loop.runUntil(loop.now());
@@ -125,15 +125,15 @@ TEST_F(StartupTest, FiveToneCallPlaysWholeBuffersThenStartsTheWait) {
 TEST_F(StartupTest, CallIsIgnoredWhileRunningOrWhenTheCodeIsIncomplete) {
     Tmain& main = start();
     TmainTestSeam::panel(main).setCaption("alarmnummer", "1234");
-    operate([&] { main.fuenfton_senden(); });
+    operate([&] { TmainTestSeam::fuenfton_senden(main); });
     EXPECT_FALSE(main.audioOut1()->Running());
     EXPECT_TRUE(windowEnabled());
 
     TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
-    operate([&] { main.fuenfton_senden(); });
+    operate([&] { TmainTestSeam::fuenfton_senden(main); });
     loop.runFor(100);
     TmainTestSeam::panel(main).setCaption("alarmnummer", "99999");
-    operate([&] { main.fuenfton_senden(); });
+    operate([&] { TmainTestSeam::fuenfton_senden(main); });
     EXPECT_EQ(main.state().tonfolge[0], 1060) << "the plan is not rebuilt while the call runs";
     loop.runFor(3000);
     EXPECT_EQ(device("AudioOut1").opens(), 1);
@@ -143,7 +143,7 @@ TEST_F(StartupTest, DeviceThatCannotOpenShowsTheMessageAndReturnsToIdle) {
     Tmain& main = start();
     device("AudioOut1").failNextOpen("Zugriff auf das Audiogerät verweigert");
     TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
-    operate([&] { main.fuenfton_senden(); });
+    operate([&] { TmainTestSeam::fuenfton_senden(main); });
     EXPECT_EQ(messages.texts,
               (std::vector<std::string>{
                   "Audio Out failed because: \rZugriff auf das Audiogerät verweigert"}));
@@ -156,7 +156,7 @@ TEST_F(StartupTest, DeviceThatCannotOpenShowsTheMessageAndReturnsToIdle) {
 TEST_F(StartupTest, GrundstellungDuringACallLetsTheCallPlayOutIntoTheWait) {
     Tmain& main = start();
     TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
-    operate([&] { main.fuenfton_senden(); });
+    operate([&] { TmainTestSeam::fuenfton_senden(main); });
     loop.runFor(400);
     operate([&] { main.grundstellung(); });
     EXPECT_TRUE(windowEnabled());
@@ -172,7 +172,7 @@ TEST_F(StartupTest, ToneSetThatIsNeitherOfTheTwoSendsAsZvei) {
     settingsFile("[Einstellung]\nCCIR=\n");
     Tmain& main = start();
     TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
-    operate([&] { main.fuenfton_senden(); });
+    operate([&] { TmainTestSeam::fuenfton_senden(main); });
     loop.runFor(3000);
     const auto played = device("AudioOut1").playedSamples();
     ASSERT_EQ(played.size(), 28672u);
@@ -182,7 +182,7 @@ TEST_F(StartupTest, ToneSetThatIsNeitherOfTheTwoSendsAsZvei) {
 TEST_F(StartupTest, FormCloseStopsTheCallAndDropsItsNotices) {
     Tmain& main = start();
     TmainTestSeam::panel(main).setCaption("alarmnummer", "12345");
-    operate([&] { main.fuenfton_senden(); });
+    operate([&] { TmainTestSeam::fuenfton_senden(main); });
     loop.runFor(200);
     main.FormClose();
     EXPECT_EQ(main.audioOut1(), nullptr);

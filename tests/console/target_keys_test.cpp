@@ -193,7 +193,7 @@ TEST_F(TargetKeysTest, DeselectedKeyIsNotSentAndASentKeyIgnoresClicks) {
     keys("alarm");
     loop.runFor(800);  // the first target is under way
     EXPECT_EQ(main.state().ziel_code[7], "0");
-    main.zieltaste(7);  // a sent key: not even the program's own click selects it
+    TmainTestSeam::zieltaste(main, 7);  // a sent key: not even the program's own click selects it
     EXPECT_EQ(redKeys(), 0);
     EXPECT_EQ(main.state().ziele_gewaehlt, 0);
     EXPECT_EQ(codes(runSerialAlarm()), (std::vector<std::string>{"77777"}));
