@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the test command on a busy machine: one process per core spins beside it for the whole
 # run, so that every timing the tests rely on is met while the processor is never free. A test
-# that fails here has found a fault, in the program or in a test's waiting.
+# that fails here has found a fault, in the program or in a test's waiting. Each round says
+# which tests failed in it, as ctest noted them, and the end sums up every round.
 # Usage: tools/stress-test.sh [--rounds N] [--busy N] [-- COMMAND...]
 #   --rounds N  runs the command N times (default 1) and counts the rounds that fail
 #   --busy N    spinning processes (default: one per core)
@@ -28,21 +29,32 @@ stop_spinners() {
     for pid in "${spinners[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap stop_spinners EXIT
+# A stop from the terminal or a time limit ends the spinners too.
+trap 'exit 130' INT TERM
 for _ in $(seq 1 "$busy"); do
     # Each ends by itself after a day, should this script be killed before its trap runs.
     timeout 86400 bash -c 'while :; do :; done' &
     spinners+=($!)
 done
 
+# The tests that failed in a round, as each preset's ctest noted them.
+failed_logs() { find build -path '*/Testing/Temporary/LastTestsFailed*.log' 2>/dev/null; }
+
 failed=0
+summary=()
 for round in $(seq 1 "$rounds"); do
     echo "== stress-test: round $round of $rounds, $busy busy processes beside: ${command[*]}"
+    failed_logs | xargs -r rm -f
     if "${command[@]}"; then
         echo "== stress-test: round $round passed"
+        summary+=("round $round: passed")
     else
         failed=$((failed + 1))
-        echo "== stress-test: round $round FAILED"
+        tests=$(failed_logs | xargs -r cat | cut -d: -f2- | sort -u | paste -sd, -)
+        echo "== stress-test: round $round FAILED${tests:+: $tests}"
+        summary+=("round $round: FAILED${tests:+: $tests}")
     fi
 done
+printf '== stress-test: %s\n' "${summary[@]}"
 echo "== stress-test: $rounds rounds, $failed failed"
 [ "$failed" -eq 0 ]
