@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "signal/synthesizers.h"
@@ -47,12 +48,17 @@ void report(benchmark::State& state, long allocations) {
 }
 
 void FiveToneFill(benchmark::State& state) {
-    const ToneSystem& set = state.range(0) == 0 ? kZvei : kCcir;
+    const ToneSystem& set = kToneSystems[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(std::string(set.name));
     std::array<std::int32_t, kToneSlots> plan{};
     buildTonePlan(toneIndices("12345"), set, plan);
     SineTables::instance();
     std::vector<std::int16_t> buffer(4096);
-    const int buffers = &set == &kZvei ? 7 : 10;
+    // The buffers of one whole call, from the first to the last answered true.
+    int buffers = 0;
+    while (fillFiveTone(buffer.data(), 4096, buffers, plan, set, 22050)) {
+        ++buffers;
+    }
     int b = 0;
     const long before = g_allocations.load();
     for (auto _ : state) {
@@ -62,7 +68,9 @@ void FiveToneFill(benchmark::State& state) {
     }
     report(state, g_allocations.load() - before);
 }
-BENCHMARK(FiveToneFill)->Arg(0)->Arg(1)->ArgNames({"ccir"});
+BENCHMARK(FiveToneFill)
+    ->DenseRange(0, static_cast<int>(kToneSystems.size()) - 1)
+    ->ArgNames({"system"});
 
 // The formula itself, sample by sample: what the tables save.
 void FiveToneFormula(benchmark::State& state) {

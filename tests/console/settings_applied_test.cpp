@@ -104,8 +104,14 @@ class SettingsAppliedTest : public ConsoleTest {
         for (const char* letter : {"f", "p", "w", "a", "e"}) {
             const std::string state =
                 fitted(std::string("button_") + letter, std::string("deckel_") + letter);
-            if (state != "cover")
-                list += (list.empty() ? "" : " ") + (letter + (":" + state));
+            if (state != "cover") {
+                // Appended piece by piece: mingw's GCC 12 takes the one-expression form for an
+                // overlapping copy (-Wrestrict) at -O3.
+                list += list.empty() ? "" : " ";
+                list += letter;
+                list += ':';
+                list += state;
+            }
         }
         const std::string key_switch = fitted("schluessel_button", "deckel_schluessel");
         if (key_switch != "cover")
