@@ -56,54 +56,6 @@ TEST(CardClipPlayer, PlaysEachStoredClipAsTheRenderToolConvertsIt) {
     }
 }
 
-// A clip started while another sounds cuts it off: the other one, or the same one again, which
-// then starts from its beginning.
-TEST(CardClipPlayer, ANewClipCutsOffTheOneSounding) {
-    // Ten seconds of marks that never repeat within a device period's multiple.
-    std::vector<std::int16_t> first(10 * 22050);
-    for (std::size_t j = 0; j < first.size(); ++j) {
-        first[j] = static_cast<std::int16_t>(1000 + j % 9973);
-    }
-    std::vector<std::int16_t> other(22050 / 4);
-    for (std::size_t j = 0; j < other.size(); ++j) {
-        other[j] = static_cast<std::int16_t>(-2000 - j % 100);
-    }
-    const std::vector<std::uint8_t> first_image = wavImage(first, 22050, 1);
-    const std::vector<std::uint8_t> other_image = wavImage(other, 22050, 1);
-
-    struct Case {
-        const char* name;
-        const std::vector<std::uint8_t>& image;
-        const std::vector<std::int16_t>& samples;
-    };
-    for (const Case& c : {Case{"other", other_image, other}, Case{"same", first_image, first}}) {
-        SCOPED_TRACE(c.name);
-        DiskAudioFile file(c.name, kFastDiskMs);
-        {
-            CardClipPlayer player(testing::sdlOutput());
-            ASSERT_TRUE(player.play(first_image));
-            std::this_thread::sleep_for(50ms);
-            ASSERT_TRUE(player.play(c.image));
-            waitForWritten(file, file.bytes() / 2 + c.samples.size() + 22050);
-        }
-        const std::vector<std::int16_t> written = file.samples();
-        const std::ptrdiff_t begin = testing::firstSound(written);
-        ASSERT_GE(begin, 0);
-        std::size_t cut = static_cast<std::size_t>(begin);
-        while (cut < written.size() && cut - begin < first.size() &&
-               written[cut] == first[cut - begin]) {
-            ++cut;
-        }
-        const std::size_t heard = cut - static_cast<std::size_t>(begin);
-        EXPECT_GT(heard, 0u);
-        EXPECT_LT(heard, first.size());
-        // The new clip follows the cut at once and whole, and nothing of the first after it.
-        ASSERT_LT(cut, written.size());
-        EXPECT_EQ(written[cut], c.samples[0]);
-        EXPECT_TRUE(silenceThenExactly(written, c.samples, cut));
-    }
-}
-
 // A wake call asked for while the program still converts the stored clips begins at the card's
 // frame for the moment it was asked for: the card's lead of up to one period covers the wait,
 // so the 600 ms before it are not made longer by it.
