@@ -26,7 +26,7 @@ void Tmain::bindKeySwitch() {
 
 void Tmain::schluessel_buttonClick() {
     if (state_.schluessel_gesperrt >= 1) {
-        panel_.setPicture(controls::schluessel_button, "sch2");
+        panel_.setPicture(controls::schluessel_button, pictures::sch2);
         state_.schluessel_gesperrt = 0;
         bool selected = false;
         for (int n = 1; n <= kTargetKeys; ++n) {
@@ -45,7 +45,7 @@ void Tmain::schluessel_buttonClick() {
         return;
     }
 
-    panel_.setPicture(controls::schluessel_button, "sch1");
+    panel_.setPicture(controls::schluessel_button, pictures::sch1);
     state_.schluessel_gesperrt = 1;
     for (int n = 1; n <= kTargetKeys; ++n) {
         panel_.setEnabled(targetKey(n), false);

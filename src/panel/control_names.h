@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The names of the panel's single controls, its lamps and the console's two output streams, as
-// the device gives them: each stands here once, so that a misspelt name fails the build instead
-// of a lookup at run time. The numbered and lettered keys are in key_vocabulary.h.
+// The names of the panel's single controls, its lamps and their pictures, and the console's two
+// output streams, as the device gives them: each stands here once, so that a misspelt name
+// fails the build instead of a lookup at run time. The numbered and lettered keys are in
+// key_vocabulary.h.
 #pragma once
 
 namespace marrekstal {
@@ -66,6 +67,19 @@ inline constexpr LampPair senden{"sendenan", "sendenaus"};
 inline constexpr const char* anaus = "anaus";
 inline constexpr const char* anaus_400 = "anaus_400";
 }  // namespace lamps
+
+// The pictures the lamps and the key switch show, by the names the views draw them under.
+namespace pictures {
+inline constexpr const char* freigabe_an = "freigabe_an";
+inline constexpr const char* freigabe_aus = "freigabe_aus";
+inline constexpr const char* empfang_an = "empfang_an";
+inline constexpr const char* empfang_aus = "empfang_aus";
+inline constexpr const char* senden_an = "senden_an";
+inline constexpr const char* senden_aus = "senden_aus";
+inline constexpr const char* power = "power";
+inline constexpr const char* sch1 = "sch1";  // the key switch locked: a red padlock
+inline constexpr const char* sch2 = "sch2";  // open: a grey one
+}  // namespace pictures
 
 // The console's two output streams: the five-tone call and the double tone.
 namespace streams {

@@ -162,7 +162,7 @@ void addDisplays(const LayoutBuilder& b, const std::string& parent) {
 void addKeys(const LayoutBuilder& b, const std::string& parent) {
     Control key_switch =
         b.base(controls::schluessel_button, ControlKind::GlyphKey, parent, 528, 32, kKey, kKey);
-    key_switch.picture = "sch2";
+    key_switch.picture = pictures::sch2;
     key_switch.face = colours::button_face;
     b.add(key_switch);
     b.cover(controls::deckel_schluessel, parent, 528, 32);
@@ -219,13 +219,13 @@ void addConsolePanel(const LayoutBuilder& b, const std::string& parent) {
     b.captionPlate(controls::Panel10, parent, 314, 225, 139, "Sirenenauslösung", false);
 
     b.label(controls::Label2, parent, 32, 43, "Kontrolle");
-    b.lamp(lamps::alarmfreigabe.lit, parent, 104, "freigabe_an", false);
-    b.lamp(lamps::alarmfreigabe.dark, parent, 104, "freigabe_aus", true);
-    b.lamp(lamps::empfang.lit, parent, 144, "empfang_an", true);
-    b.lamp(lamps::empfang.dark, parent, 144, "empfang_aus", true);
-    b.lamp(lamps::anaus, parent, 184, "power", true);
-    b.lamp(lamps::senden.lit, parent, 224, "senden_an", false);
-    b.lamp(lamps::senden.dark, parent, 224, "senden_aus", true);
+    b.lamp(lamps::alarmfreigabe.lit, parent, 104, pictures::freigabe_an, false);
+    b.lamp(lamps::alarmfreigabe.dark, parent, 104, pictures::freigabe_aus, true);
+    b.lamp(lamps::empfang.lit, parent, 144, pictures::empfang_an, true);
+    b.lamp(lamps::empfang.dark, parent, 144, pictures::empfang_aus, true);
+    b.lamp(lamps::anaus, parent, 184, pictures::power, true);
+    b.lamp(lamps::senden.lit, parent, 224, pictures::senden_an, false);
+    b.lamp(lamps::senden.dark, parent, 224, pictures::senden_aus, true);
     b.label(controls::Label1, parent, 345, 32, "Alarmprogramm");
 
     addDisplays(b, parent);
@@ -241,11 +241,11 @@ void addExtensionPanel(const LayoutBuilder& b, const std::string& parent) {
     b.captionPlate(controls::Panel18, parent, 38, 336, 177, "Marrekstal Simulator");
     b.captionPlate(controls::Panel19, parent, 385, 336, 177, "Alarmgeber R 7400/400");
     b.label(controls::Label3, parent, 64, 43, "Kontrolle");
-    b.lamp(lamps::alarmfreigabe_400.lit, parent, 136, "freigabe_an", false);
-    b.lamp(lamps::alarmfreigabe_400.dark, parent, 136, "freigabe_aus", true);
-    b.lamp(lamps::empfang_400.lit, parent, 176, "empfang_an", true);
-    b.lamp(lamps::empfang_400.dark, parent, 176, "empfang_aus", true);
-    b.lamp(lamps::anaus_400, parent, 216, "power", true);
+    b.lamp(lamps::alarmfreigabe_400.lit, parent, 136, pictures::freigabe_an, false);
+    b.lamp(lamps::alarmfreigabe_400.dark, parent, 136, pictures::freigabe_aus, true);
+    b.lamp(lamps::empfang_400.lit, parent, 176, pictures::empfang_an, true);
+    b.lamp(lamps::empfang_400.dark, parent, 176, pictures::empfang_aus, true);
+    b.lamp(lamps::anaus_400, parent, 216, pictures::power, true);
     for (int number = kConsoleTargetKeys + 1; number <= kTargetKeys; ++number) {
         const int i = number - kConsoleTargetKeys - 1;
         b.targetKey(number, parent, i % kTargetKeysPerRow, 1 + i / kTargetKeysPerRow, true,

@@ -53,7 +53,7 @@ constexpr std::array<KeyNote, 3> kKeyNotes = {{
 constexpr std::string_view kKeySwitch = controls::schluessel_button;
 constexpr std::string_view kKeySwitchCover = controls::deckel_schluessel;
 // The red padlock: the panel is locked.
-constexpr std::string_view kLockedPicture = "sch1";
+constexpr std::string_view kLockedPicture = pictures::sch1;
 constexpr const char* kKeySwitchName = "Schlüsselschalter";
 constexpr const char* kCovered = "abgedeckt";
 

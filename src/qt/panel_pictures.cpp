@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "panel/control_names.h"
 #include "qt/panel_fonts.h"
 
 namespace marrekstal {
@@ -114,17 +115,17 @@ QImage padlock(const QColor& ink) {
 }
 
 std::map<std::string, QImage> makePictures() {
-    std::map<std::string, QImage> pictures;
-    pictures["freigabe_an"] = lamp(kRed, Symbol::Lettering);
-    pictures["freigabe_aus"] = lamp(kSilver, Symbol::Lettering);
-    pictures["empfang_an"] = lamp(kGreen, Symbol::ArrowDown);
-    pictures["empfang_aus"] = lamp(kSilver, Symbol::ArrowDown);
-    pictures["senden_an"] = lamp(kRed, Symbol::ArrowUp);
-    pictures["senden_aus"] = lamp(kSilver, Symbol::ArrowUp);
-    pictures["power"] = lamp(kPowerYellow, Symbol::Bolt);
-    pictures["sch1"] = padlock(QColor(255, 0, 0));
-    pictures["sch2"] = padlock(QColor(128, 128, 128));
-    return pictures;
+    std::map<std::string, QImage> drawn;
+    drawn[pictures::freigabe_an] = lamp(kRed, Symbol::Lettering);
+    drawn[pictures::freigabe_aus] = lamp(kSilver, Symbol::Lettering);
+    drawn[pictures::empfang_an] = lamp(kGreen, Symbol::ArrowDown);
+    drawn[pictures::empfang_aus] = lamp(kSilver, Symbol::ArrowDown);
+    drawn[pictures::senden_an] = lamp(kRed, Symbol::ArrowUp);
+    drawn[pictures::senden_aus] = lamp(kSilver, Symbol::ArrowUp);
+    drawn[pictures::power] = lamp(kPowerYellow, Symbol::Bolt);
+    drawn[pictures::sch1] = padlock(QColor(255, 0, 0));
+    drawn[pictures::sch2] = padlock(QColor(128, 128, 128));
+    return drawn;
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 namespace marrekstal {
 
-// The picture of that name: "freigabe_an", "freigabe_aus", "empfang_an", "empfang_aus",
-// "senden_an", "senden_aus", "power", "sch1", "sch2"; a null image for any other name.
+// The picture of that name, one of those in the panel's `pictures`; a null image for any other
+// name.
 const QImage& panelPicture(const std::string& name);
 
 }  // namespace marrekstal
