@@ -52,6 +52,10 @@ class Mixer {
 
     // `period`: the device period in frames; the console's moments lie this far ahead of what
     // the card hands out, so that a sound can always begin at its own frame.
+    // How far, in periods, the clock may run ahead of what a card that stays behind has handed
+    // out before it holds: further than the server's steps, not as far as a call's end.
+    static constexpr int kHeldPeriods = 3;
+
     Mixer(int frame_rate, int period);
 
     void attach(MixerChannel* channel);
@@ -91,9 +95,6 @@ class Mixer {
     // milliseconds: the earliest base of the last 64 periods is the clock's, and it stays put.
     // The latest base is the one the card asked for closest to running dry.
     static constexpr std::size_t kBases = 64;
-    // How far, in periods, the clock may run ahead of what a card that stays behind has handed
-    // out before it holds: further than the server's steps, not as far as a call's end.
-    static constexpr int kHeldPeriods = 3;
     void noteBase(Clock::time_point now);
     // How long `frames` take, rounded up to the clock's tick.
     Clock::duration lengthOf(std::int64_t frames) const;

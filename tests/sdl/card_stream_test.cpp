@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "card/mixer.h"
 #include "disk_audio.h"
 #include "real_time_loop.h"
 #include "signal/output_stream.h"
@@ -120,6 +122,35 @@ void PrintTo(const PlayCase& c, std::ostream* os) {
 
 class SdlStreamPlays : public ::testing::TestWithParam<PlayCase> {};
 
+// A stream's device that notes, when it tells a buffer played, how many frames the disk card had
+// taken: at the last, when the call's end has sounded by the card's clock.
+class LastPlayedAt : public SoundDevice {
+  public:
+    LastPlayedAt(std::unique_ptr<SoundDevice> device, const DiskAudioFile& file,
+                 std::atomic<std::int64_t>& taken)
+        : device_(std::move(device)), file_(file), taken_(taken) {}
+    void setNoticeHandler(NoticeHandler handler) override {
+        device_->setNoticeHandler([this, handler = std::move(handler)](DeviceNotice notice) {
+            if (notice == DeviceNotice::BufferDone) {
+                taken_ = static_cast<std::int64_t>(file_.bytes() / sizeof(std::int16_t));
+            }
+            handler(notice);
+        });
+    }
+    bool open(std::string& error) override { return device_->open(error); }
+    bool queue(std::span<const std::int16_t> samples, std::string& error) override {
+        return device_->queue(samples, error);
+    }
+    void reset() override { device_->reset(); }
+    void close() override { device_->close(); }
+    std::string failure() const override { return device_->failure(); }
+
+  private:
+    std::unique_ptr<SoundDevice> device_;
+    const DiskAudioFile& file_;
+    std::atomic<std::int64_t>& taken_;
+};
+
 TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast) {
     DiskAudioFile file(GetParam().name, kDiskDelayMs);
     const Signal signal = GetParam().make();
@@ -133,8 +164,11 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         std::lock_guard lock(stamp_mutex);
         stamps.emplace_back(name, when);
     });
+    std::atomic<std::int64_t> taken_at_last{-1};
+    auto device =
+        std::make_unique<LastPlayedAt>(factory.makeDevice("AudioOut1"), file, taken_at_last);
     {
-        Harness h(factory.makeDevice("AudioOut1"));
+        Harness h(std::move(device));
         h.signal = signal;
         ASSERT_TRUE(h.stream->Start()) << h.stream->ErrorText();
         ASSERT_TRUE(h.waitForStop());
@@ -145,19 +179,20 @@ TEST_P(SdlStreamPlays, EverySampleReachesTheOutputAndTheStreamClosesAfterTheLast
         std::lock_guard lock(stamp_mutex);
         ASSERT_EQ(stamps.size(), 1u);
         EXPECT_EQ(stamps[0].first, "AudioOut1");
-        // OnStop comes when the card's clock has come to the end of the last buffer: the call's
-        // length after Start, give or take a period (the disk driver's periods take whole
-        // milliseconds), not when the last buffer was handed to SDL, 743 ms earlier.
-        const double period_ms = kDiskDelayMs;
-        const double call_ms =
-            static_cast<double>(expected.size()) * kDiskDelayMs / SdlCard::kPeriod;
-        const double elapsed_ms =
-            std::chrono::duration<double, std::milli>(h.stopped_at - h.started_at).count();
-        EXPECT_GE(elapsed_ms, call_ms - period_ms);
-        EXPECT_LE(elapsed_ms, call_ms + 2 * period_ms);
     }
     // The SDL device is closed with the stream, and its file is complete.
-    EXPECT_TRUE(silenceThenExactly(file.samples(), expected));
+    const std::vector<std::int16_t> written = file.samples();
+    EXPECT_TRUE(silenceThenExactly(written, expected));
+    // The last buffer counts as played (and OnStop follows) when the card's clock has come to its
+    // end, counted in the card's own frames, so that a card slowed down (a busy machine, the thread
+    // checker) counts as it plays: the clock runs a period ahead of what the card has taken, and at
+    // most Mixer::kHeldPeriods ahead of a card that stays behind; so the card has taken the call up
+    // to that many periods before its end, and not yet the period after it. Told when the last
+    // buffer was queued, it would come 16 periods (743 ms) before the end.
+    const std::ptrdiff_t end = testing::firstSound(written) - testing::firstSound(expected) +
+                               static_cast<std::ptrdiff_t>(expected.size());
+    EXPECT_GE(taken_at_last.load(), end - (Mixer::kHeldPeriods + 1) * SdlCard::kPeriod);
+    EXPECT_LE(taken_at_last.load(), end + SdlCard::kPeriod);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SdlStreamPlays,
