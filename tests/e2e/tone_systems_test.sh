@@ -68,6 +68,13 @@ check "--tones ZVEI9 is wrong use" test $? = 2
 check "--tones ZVEI9 names the systems" grep -q "unbekanntes Tonsystem 'ZVEI9' (ZVEI1, CCIR" "$work/no.txt"
 check "--tones ZVEI9 writes nothing" test ! -e "$work/no.wav"
 
+# A Tonsystem the program does not know: said, and the console sends ZVEI1 all the same.
+printf '[Einstellung]\r\nCCIR=1\r\nTonsystem=ZVEI4\r\n' >"$work/unknown.ini"
+"$render" --settings "$work/unknown.ini" --keys "12345 alarm" "$work/unknown.wav" 2>"$work/unknown.txt"
+check "an unknown Tonsystem still writes the call" test $? = 0
+check "an unknown Tonsystem is said" grep -q "'ZVEI4' ist kein bekanntes Tonsystem" "$work/unknown.txt"
+check "an unknown Tonsystem sends ZVEI1" reads_twice ZVEI1 "$work/unknown.wav" 12345
+
 # The timeline names the system over each call.
 "$render" --tones EIA --timeline "$work/eia.svg" 11211
 check "the timeline names EIA" grep -q '>11211 EIA<' "$work/eia.svg"
