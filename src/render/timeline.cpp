@@ -112,20 +112,12 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
     }
 }
 
-Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
-                                    const VirtualClipPlayer& clips, Ticks origin, Ticks end) const {
-    Timeline picture;
-    picture.origin = origin;
-    picture.end = end;
-    const Ticks never = std::numeric_limits<Ticks>::max();
+namespace {
 
-    // Each clip from its start until its end or the next one's start.
-    struct ClipPlayed {
-        Ticks start;
-        Ticks end;
-        std::string label;
-    };
-    std::vector<ClipPlayed> clips_played;
+// Each clip as heard: from its start until its end or the next one's start, at most to `end`.
+// A clip cut off before it sounded keeps its place, with no length.
+std::vector<TimelineSpan> clipsHeard(const VirtualClipPlayer& clips, Ticks end) {
+    std::vector<TimelineSpan> heard;
     const auto& started = clips.started();
     for (std::size_t i = 0; i < started.size(); ++i) {
         const auto samples = clipAtTrackRate(started[i].image);
@@ -135,39 +127,62 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
         if (i + 1 < started.size()) {
             until = std::min(until, started[i + 1].at);
         }
-        clips_played.push_back({started[i].at, std::min(until, end), clipLabel(started[i].image)});
+        heard.push_back({TimelineLane::Clip, started[i].at, std::min(until, end) - started[i].at,
+                         clipLabel(started[i].image)});
     }
-    for (const ClipPlayed& clip : clips_played) {
-        if (clip.end > clip.start) {
-            picture.spans.push_back(
-                {TimelineLane::Clip, clip.start, clip.end - clip.start, clip.label});
+    return heard;
+}
+
+constexpr Ticks kNever = std::numeric_limits<Ticks>::max();
+
+}  // namespace
+
+Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
+                                    const VirtualClipPlayer& clips, Ticks origin, Ticks end) const {
+    Timeline picture;
+    picture.origin = origin;
+    picture.end = end;
+    const std::vector<TimelineSpan> clips_heard = clipsHeard(clips, end);
+    for (const TimelineSpan& clip : clips_heard) {
+        if (clip.length > 0) {
+            picture.spans.push_back(clip);
         }
     }
+    const std::vector<std::optional<TimelineSpan>> tones_heard = drawDoubleTones(picture, sound);
+    drawCalls(picture, sound, clips_heard, tones_heard);
+    return picture;
+}
 
-    std::vector<Sounded> double_tones_sounded(double_tones_.size());
-    std::vector<bool> double_tone_sounded(double_tones_.size());
+std::vector<std::optional<TimelineSpan>> TimelineRecorder::drawDoubleTones(
+    Timeline& picture, const VirtualSoundDeviceFactory& sound) const {
+    std::vector<std::optional<TimelineSpan>> heard(double_tones_.size());
     for (std::size_t i = 0; i < double_tones_.size(); ++i) {
-        const Ticks next = i + 1 < double_tones_.size() ? double_tones_[i + 1].opened : never;
+        const Ticks next = i + 1 < double_tones_.size() ? double_tones_[i + 1].opened : kNever;
         const auto played =
             soundedBetween(sound.device(streams::Doppelton_Out), double_tones_[i].opened, next);
         if (!played) {
             continue;
         }
-        double_tone_sounded[i] = true;
-        double_tones_sounded[i] = *played;
         const DoubleTone& tone = double_tones_[i];
         const Ticks length = played->end - played->start;
         for (const int f : {tone.f1, tone.f2}) {
             picture.bars.push_back(
                 {TimelineBar::Kind::DoubleTone, played->start, length, f, hertz(f)});
         }
-        picture.spans.push_back({TimelineLane::Call, played->start, length,
-                                 "Doppelton" + (tone.letter.empty() ? "" : " " + tone.letter)});
+        heard[i] = TimelineSpan{TimelineLane::Call, played->start, length,
+                                "Doppelton" + (tone.letter.empty() ? "" : " " + tone.letter)};
+        picture.spans.push_back(*heard[i]);
     }
+    return heard;
+}
 
+void TimelineRecorder::drawCalls(
+    Timeline& picture, const VirtualSoundDeviceFactory& sound,
+    const std::vector<TimelineSpan>& clips_heard,
+    const std::vector<std::optional<TimelineSpan>>& tones_heard) const {
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const Call& call = calls_[i];
-        const Ticks next = i + 1 < calls_.size() ? calls_[i + 1].opened : never;
+        const Ticks next = i + 1 < calls_.size() ? calls_[i + 1].opened : kNever;
         const auto played = soundedBetween(sound.device(streams::AudioOut1), call.opened, next);
         if (!played) {
             continue;
@@ -192,23 +207,24 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
 
         // The wait runs from the call's last sound to what follows it in this alarm, or for the
         // wait timer's time when nothing follows.
-        Ticks after = never;
+        Ticks after = kNever;
         Ticks sequence_end = played->end;
-        for (std::size_t d = 0; d < double_tones_.size(); ++d) {
-            const Sounded& tone = double_tones_sounded[d];
-            if (double_tone_sounded[d] && tone.start >= played->end && tone.start < next) {
-                after = std::min(after, tone.start);
-                sequence_end = std::max(sequence_end, tone.end);
+        const auto follows = [&](const TimelineSpan& heard) {
+            if (heard.start >= played->end && heard.start < next) {
+                after = std::min(after, heard.start);
+                sequence_end = std::max(sequence_end, heard.start + heard.length);
+            }
+        };
+        for (const std::optional<TimelineSpan>& tone : tones_heard) {
+            if (tone) {
+                follows(*tone);
             }
         }
-        for (const ClipPlayed& clip : clips_played) {
-            if (clip.start >= played->end && clip.start < next) {
-                after = std::min(after, clip.start);
-                sequence_end = std::max(sequence_end, clip.end);
-            }
+        for (const TimelineSpan& clip : clips_heard) {
+            follows(clip);
         }
-        if (after == never) {
-            after = std::min(played->end + msToTicks(Tmain::kWaitMs), end);
+        if (after == kNever) {
+            after = std::min(played->end + msToTicks(Tmain::kWaitMs), picture.end);
         }
         sequence_end = std::max(sequence_end, after);
         const Ticks wait = after - played->end;
@@ -222,7 +238,6 @@ Timeline TimelineRecorder::timeline(const VirtualSoundDeviceFactory& sound,
                 {TimelineLane::Target, played->start, sequence_end - played->start, call.target});
         }
     }
-    return picture;
 }
 
 }  // namespace marrekstal

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,14 @@ class TimelineRecorder : public StreamOpenWatcher, public ConsoleObserver {
         int f2;
         std::string letter;
     };
+
+    // The steps of the picture: each double tone as heard, then each call with its pause, its
+    // wait and its target, laid against what followed it.
+    std::vector<std::optional<TimelineSpan>> drawDoubleTones(
+        Timeline& picture, const VirtualSoundDeviceFactory& sound) const;
+    void drawCalls(Timeline& picture, const VirtualSoundDeviceFactory& sound,
+                   const std::vector<TimelineSpan>& clips_heard,
+                   const std::vector<std::optional<TimelineSpan>>& tones_heard) const;
 
     const Scheduler& loop_;
     const Tmain* console_ = nullptr;
