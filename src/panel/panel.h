@@ -101,8 +101,8 @@ constexpr int kKeyGridLeft = 24;
 constexpr int kKeyGridTop = 88;
 constexpr int kKeyGridStep = 56;
 
-// The model plate "Panel8" of the base model /300, where the layout puts it and where every
-// load of the settings puts it back before the variant moves it.
+// The model plate `controls::Panel8` of the base model /300, where the layout puts it and where
+// every load of the settings puts it back before the variant moves it.
 struct ModelPlate {
     const char* caption;
     int left;

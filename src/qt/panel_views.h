@@ -17,9 +17,9 @@ class PanelViews : public PanelObserver {
     // Makes a view for every control of the panel but the window itself, under `window`.
     PanelViews(const ViewContext& context, QWidget& window);
 
-    // The view of that name, or null (the window "main" has none here).
+    // The view of that name, or null (the window, `controls::main`, has none here).
     ControlView* view(const std::string& name) const;
-    // Receives the changes of the window control "main".
+    // Receives the changes of the window control, `controls::main`.
     void onWindowChanged(std::function<void(const Control&)> handler) {
         window_changed_ = std::move(handler);
     }
