@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
+#include <functional>
+
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/simulator_windows.h"
@@ -22,6 +26,48 @@
 #include "qt/window_system_keys.h"
 
 namespace marrekstal {
+
+namespace {
+
+// The longest the rest of the console waits for the window's first frame.
+constexpr int kRestAtTheLatestMs = 500;
+
+// Runs `then` once, on the loop, after the window's first paint or after `latest_ms`,
+// whichever comes first.
+class AfterFirstFrame : public QObject {
+  public:
+    AfterFirstFrame(QWidget& window, int latest_ms, std::function<void()> then)
+        : window_(window), then_(std::move(then)) {
+        window_.installEventFilter(this);
+        QTimer::singleShot(latest_ms, this, [this] { run(); });
+    }
+    ~AfterFirstFrame() override { window_.removeEventFilter(this); }
+    AfterFirstFrame(const AfterFirstFrame&) = delete;
+    AfterFirstFrame& operator=(const AfterFirstFrame&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint) {
+            window_.removeEventFilter(this);
+            // After the paint, once its frame has gone to the screen.
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return false;
+    }
+
+  private:
+    void run() {
+        if (then_) {
+            const std::function<void()> then = std::move(then_);
+            then_ = nullptr;
+            then();
+        }
+    }
+
+    QWidget& window_;
+    std::function<void()> then_;
+};
+
+}  // namespace
 
 int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     QApplication app(argc, argv);
@@ -76,21 +122,27 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
                                                            : kUserFolderUnknown);
         });
     }
-    // The dialogs, created hidden, in the order of the device.
-    windows.createDialogs(settings_path, notices);
-    std::vector<RigChoice> rigs;
-    for (const RigModel& rig : hamlibRigModels()) {
-        rigs.push_back(RigChoice{rig.number, rig.name});
-    }
-    windows.createRadioDialog(RadioDialog::Ports{
-        settings_path, notices, nullptr, std::move(rigs),
-        [&radio](const RadioSettings& s, int ms, std::function<void(const std::string&)> done) {
-            radio.test(RadioLine{s.art, s.modell, s.anschluss}, ms, std::move(done));
-        }});
-
-    // Scripts reach the console once it stands whole, dialogs included.
-    const std::unique_ptr<ConsoleService> service = offerConsoleService(console, loop);
-    windows.setService(service.get());
+    std::unique_ptr<ConsoleService> service;
+    // The rest of the console comes right after the panel's first frame: the dialogs, the
+    // radio's model list and the session bus are not needed to see it, and together they took
+    // a fifth of the start. A window the desktop does not show at once (on another workspace)
+    // gets them a moment later all the same.
+    const AfterFirstFrame rest(window, kRestAtTheLatestMs, [&] {
+        // The dialogs, created hidden, in the order of the device.
+        windows.createDialogs(settings_path, notices);
+        std::vector<RigChoice> rigs;
+        for (const RigModel& rig : hamlibRigModels()) {
+            rigs.push_back(RigChoice{rig.number, rig.name});
+        }
+        windows.createRadioDialog(RadioDialog::Ports{
+            settings_path, notices, nullptr, std::move(rigs),
+            [&radio](const RadioSettings& s, int ms, std::function<void(const std::string&)> done) {
+                radio.test(RadioLine{s.art, s.modell, s.anschluss}, ms, std::move(done));
+            }});
+        // Scripts reach the console once it stands whole, dialogs included.
+        service = offerConsoleService(console, loop);
+        windows.setService(service.get());
+    });
 
     // The console's window is the program: its close ends it, whatever dialog is still open.
     // A quit request would ask every window first, and an open dialog only hides when asked.
