@@ -43,7 +43,7 @@ marrekstal (0-1) unstable; urgency=medium
 
  -- Test Packager <packager@example.org>  Fri, 01 Jan 2027 12:00:00 +0000
 CHANGELOG
-(cd "$sources" && DEB_BUILD_OPTIONS="nocheck parallel=4" timeout 3000 dpkg-buildpackage -b -us -uc \
+(cd "$sources" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" timeout 3000 dpkg-buildpackage -b -us -uc \
     >"$work/build.log" 2>&1) || { tail -n 40 "$work/build.log" >&2; echo "FAIL: dpkg-buildpackage" >&2; exit 1; }
 package=$(find "$work" -maxdepth 1 -name 'marrekstal_0-1_*.deb')
 [ -n "$package" ] || { echo "FAIL: dh made no package" >&2; exit 1; }
