@@ -1,11 +1,14 @@
 // The simulator's main block: the command line is answered in the terminal, and only a plain
 // start opens the window.
 #include "app/command_line.h"
+#include "app/end_on_signal.h"
 #include "app/simulator.h"
 
 int main(int argc, char** argv) {
     if (const auto answered = marrekstal::answerCommandLine(argc, argv)) {
         return *answered;
     }
-    return marrekstal::runSimulator(argc, argv);
+    const int code = marrekstal::runSimulator(argc, argv);
+    marrekstal::dieOfCaughtSignal();
+    return code;
 }

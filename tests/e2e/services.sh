@@ -91,6 +91,7 @@ start_xvfb() {
     local fd_file="$E2E_DIR/display"
     timeout "$E2E_LIMIT" Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$fd_file" \
         >"$E2E_DIR/xvfb.log" 2>&1 &
+    XVFB_LIMIT_PID=$!
     E2E_PIDS+=($!)
     wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fd_file")"
@@ -409,6 +410,12 @@ start_rigctld() {
     E2E_PIDS+=($!)
     rigctld_answers() { [ "$(printf 't\n' | timeout 5 rigctl -m 2 -r "$RIGCTLD_ADDRESS" - 2>/dev/null | grep -c '^t [01]')" = 1 ]; }
     wait_for 20 rigctld_answers || fail "rigctld does not answer on $RIGCTLD_ADDRESS"
+}
+
+# The rig's PTT as rigctld reports it now: 0 or 1, empty when it does not answer.
+rig_ptt() {
+    printf 't\n' | timeout 5 rigctl -m 2 -r "$RIGCTLD_ADDRESS" --set-conf=cache_timeout=0 - 2>/dev/null |
+        sed -n 's/^t \([01]\)$/\1/p'
 }
 
 # Kills rigctld at once (its time limit's child, the server itself), as a radio that dies.
