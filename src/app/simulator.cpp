@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/end_on_signal.h"
 #include "app/simulator_windows.h"
 #include "app/sound_card_choice.h"
 #include "card/card_clip_player.h"
@@ -74,6 +75,8 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     // The application's name alone: a display name would be appended to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(Tmain::kApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before the radio exists: a signal ends the loop, and the radio is unkeyed on the way out.
+    endLoopOnSignal();
     appearAsDesktopProgram();
 
     QMessageBoxErrorSink unhandled_errors(QMessageBox::Critical);
@@ -131,6 +134,7 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
         // The dialogs, created hidden, in the order of the device.
         windows.createDialogs(settings_path, notices);
         std::vector<RigChoice> rigs;
+        // Read once by the radio's thread before it opens anything: never waiting for an opening.
         for (const RigModel& rig : hamlibRigModels()) {
             rigs.push_back(RigChoice{rig.number, rig.name});
         }

@@ -2,6 +2,7 @@
 // one stored WAVE clip at a time in the background; a new clip cuts off the one sounding.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -39,6 +40,9 @@ class CardClipPlayer : public ClipPlayer, private MixerChannel {
     void mixInto(std::span<std::int32_t> sum, std::int64_t first_frame,
                  std::int64_t period_frame) override;
     bool busy() const override;
+    std::int64_t endFrame() const override {
+        return std::max(current_.samples ? current_.end : 0, cut_off_.samples ? cut_off_.end : 0);
+    }
     void lost(const std::string& why) override;
 
     std::shared_ptr<CardOutput> output_;

@@ -33,6 +33,17 @@ void CardOutput::noticesChanged() {
     changed_.notify_all();
 }
 
+CardOutput::Clock::duration CardOutput::untilHeard() const {
+    std::lock_guard lock(mutex_);
+    const std::int64_t end = mixer_.endFrame();
+    if (end == 0) {
+        return Clock::duration::zero();
+    }
+    const auto lead = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(card_->leadFrames()) / kFrameRate));
+    return std::max(Clock::duration::zero(), mixer_.untilFrame(end, Clock::now()) + 2 * lead);
+}
+
 bool CardOutput::deviceOpen() const {
     std::lock_guard lock(mutex_);
     return device_id_ != 0;

@@ -65,6 +65,9 @@ class CardOutput {
     std::int64_t frameNow() const { return frameAt(Clock::now()); }
     std::int64_t frameAt(Clock::time_point at) const { return mixer_.frameAt(at); }
     std::int64_t framesHandedOut() const { return mixer_.frames(); }
+    // How long until the last frame of every channel has reached the speaker: the card's clock
+    // comes to it, and it then waits a period at the card. Takes the lock.
+    Clock::duration untilHeard() const;
     // With the lock held: a channel has a new notice to give; the output's own thread gives it
     // when the card's clock comes to it.
     void noticesChanged();

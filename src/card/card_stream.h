@@ -68,6 +68,7 @@ class CardStream : public SoundDevice, private MixerChannel {
                  std::int64_t period_frame) override;
     void reach(std::int64_t frame) override;
     std::int64_t nextNoticeFrame() const override;
+    std::int64_t endFrame() const override { return entries_.empty() ? 0 : entries_.back().end(); }
     bool busy() const override;
     void lost(const std::string& why) override;
 
@@ -101,6 +102,10 @@ class CardStreamFactory : public SoundDeviceFactory {
     // The console's moments lie the card's lead ahead of what it hands out.
     int startDelayMs() const override {
         return (output_->leadFrames() * 1000 + CardOutput::kFrameRate / 2) / CardOutput::kFrameRate;
+    }
+    int heardInMs() const override {
+        return static_cast<int>(
+            std::chrono::ceil<std::chrono::milliseconds>(output_->untilHeard()).count());
     }
 
     const std::shared_ptr<CardOutput>& output() const { return output_; }

@@ -103,6 +103,22 @@ std::int64_t Mixer::nextNoticeFrame() const {
     return next;
 }
 
+std::int64_t Mixer::endFrame() const {
+    std::int64_t end = 0;
+    for (const MixerChannel* channel : channels_) {
+        end = std::max(end, channel->endFrame());
+    }
+    return end;
+}
+
+Mixer::Clock::duration Mixer::untilFrame(std::int64_t frame, Clock::time_point now) const {
+    if (!clockKnown()) {
+        // A card that has not asked yet: what it holds waits behind the pre-roll and a period.
+        return lengthOf(std::max<std::int64_t>(0, frame - frames_ + period_));
+    }
+    return timeOf(frame) - now;
+}
+
 void Mixer::mix(Clock::time_point now, std::int16_t* out, int frames) {
     noteBase(now);
     int at = 0;

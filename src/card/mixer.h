@@ -31,6 +31,8 @@ class MixerChannel {
                          std::int64_t period_frame) = 0;
     // The card's clock has come to `frame`: what ends there or before has sounded.
     virtual void reach(std::int64_t /*frame*/) {}
+    // Past the last frame of what the channel holds to sound, or 0 for nothing.
+    virtual std::int64_t endFrame() const { return 0; }
     // The frame at which the channel has next something to tell (kNoFrame for nothing).
     virtual std::int64_t nextNoticeFrame() const { return kNoFrame; }
     // Whether the channel plays, or waits for what it handed over to sound.
@@ -76,6 +78,10 @@ class Mixer {
     // or stands still, holds it a few periods beyond what it has handed out.
     void reach(Clock::time_point now);
     std::int64_t nextNoticeFrame() const;
+    // Past the last frame that any channel holds to sound.
+    std::int64_t endFrame() const;
+    // How long after `now` the card's clock comes to `frame` (zero or less once it has).
+    Clock::duration untilFrame(std::int64_t frame, Clock::time_point now) const;
 
     // The earliest moment at which the card can have played all it was handed: however much a
     // server holds and in whatever steps it asks, what it holds when it asks is never less than

@@ -32,6 +32,7 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
     bindSpeakKey();
     bindTargets();
     rest_watch_ = ports_.loop.afterEveryDispatch([this] { tellRest(); });
+    keying_.setHeard([this] { return ports_.sound.heardInMs(); });
 }
 
 Tmain::~Tmain() = default;
@@ -155,7 +156,8 @@ void Tmain::ruhezustand() {
 
 void Tmain::ausgabe_stoppen() {
     stopOutputs();
-    keying_.stopNow();
+    // What the card still holds of the sound cut off goes out keyed.
+    keying_.stopNow(true);
 }
 
 void Tmain::stopOutputs() {

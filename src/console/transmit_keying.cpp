@@ -9,9 +9,10 @@ TransmitKeying::TransmitKeying(Scheduler& loop, ErrorSink& messages)
     lead_timer_ = loop_.createTimer("vorlauf_timer", 1);
     lead_timer_->onTick([this] { leadDone(); });
     tail_timer_ = loop_.createTimer("nachlauf_timer", 1);
+    // The radio was told its key-down, after the tail, when the transmission ended.
     tail_timer_->onTick([this] {
         tail_timer_->setEnabled(false);
-        setKeyed(false);
+        setKeyed(false, -1);
     });
     limit_timer_ = loop_.createTimer("sendezeit_timer", kDefaultLimitSeconds * 1000);
     limit_timer_->onTick([this] { limitReached(); });
@@ -20,8 +21,10 @@ TransmitKeying::TransmitKeying(Scheduler& loop, ErrorSink& messages)
     radio_timer_ = loop_.createTimer("tastung_timer", 1);
     radio_timer_->onTick([this] {
         radio_timer_->setEnabled(false);
-        tellRadio(keyed_);
+        radio_keyed_ = false;
     });
+    confirm_timer_ = loop_.createTimer("bestaetigung_timer", kConfirmMs);
+    confirm_timer_->onTick([this] { confirmDue(); });
 }
 
 TransmitKeying::~TransmitKeying() {
@@ -66,11 +69,13 @@ void TransmitKeying::begin(Reason reason, std::function<void()> sound) {
     }
     // A radio already up (or one the time limit freed) needs no lead.
     if (keyed_ || limited_ || lead_ms_ <= 0) {
-        setKeyed(!limited_);
+        if (!limited_) {
+            setKeyed(true, start_delay_ms_);
+        }
         sound();
         return;
     }
-    setKeyed(true);
+    setKeyed(true, start_delay_ms_);
     held_back_[i] = std::move(sound);
     lead_timer_->setInterval(lead_ms_);
     lead_timer_->setEnabled(true);
@@ -124,32 +129,36 @@ void TransmitKeying::releaseIfIdle() {
     if (!keyed_) {
         return;
     }
+    // The radio stays up until the last sample has been heard, and the tail counts from there.
+    const int heard = heardInMs();
     if (tail_ms_ <= 0) {
-        setKeyed(false);
+        setKeyed(false, heard);
         return;
     }
+    tellRadio(false, heard + tail_ms_);
     tail_timer_->setInterval(tail_ms_);
     tail_timer_->setEnabled(true);
 }
 
-void TransmitKeying::stopNow() {
+void TransmitKeying::stopNow(bool let_sound_out) {
     active_ = {};
     held_back_ = {};
     limited_ = false;
     lead_timer_->setEnabled(false);
     tail_timer_->setEnabled(false);
     speech_timer_->setEnabled(false);
-    setKeyed(false, true);
+    setKeyed(false, let_sound_out ? heardInMs() : 0);
 }
 
 void TransmitKeying::cutTail() {
-    if (tail_timer_->enabled() || (!keyed_ && radio_keyed_)) {
+    if (tail_timer_->enabled()) {
         tail_timer_->setEnabled(false);
-        setKeyed(false, true);
+        setKeyed(false, heardInMs());
     }
 }
 
-void TransmitKeying::setKeyed(bool on, bool at_once) {
+// `radio_after_ms`: when the radio follows; below zero, it has been told already.
+void TransmitKeying::setKeyed(bool on, int radio_after_ms) {
     if (on != keyed_) {
         keyed_ = on;
         if (on) {
@@ -159,38 +168,59 @@ void TransmitKeying::setKeyed(bool on, bool at_once) {
             limit_timer_->setEnabled(false);
         }
     }
-    if (transmitter_ == nullptr) {
-        return;
-    }
-    if (on == radio_keyed_) {
-        radio_timer_->setEnabled(false);
-        return;
-    }
-    if (at_once || start_delay_ms_ <= 0) {
-        radio_timer_->setEnabled(false);
-        tellRadio(on);
-        return;
-    }
-    // A change already on its way keeps its time.
-    if (!radio_timer_->enabled()) {
-        radio_timer_->setInterval(start_delay_ms_);
-        radio_timer_->setEnabled(true);
+    if (radio_after_ms >= 0) {
+        tellRadio(on, radio_after_ms);
     }
 }
 
-void TransmitKeying::tellRadio(bool on) {
-    if (on != radio_keyed_ && transmitter_ != nullptr) {
-        radio_keyed_ = on;
-        transmitter_->key(on);
+// The radio carries out the change on its own time, so that a console held up meanwhile (the
+// blocking pause before a target) cannot keep it keyed; the console only notes when it is due.
+void TransmitKeying::tellRadio(bool on, int after_ms) {
+    if (transmitter_ == nullptr) {
+        return;
+    }
+    if (on == radio_wanted_) {
+        // A key-down already on its way is hastened, never put off.
+        if (!on && radio_timer_->enabled() && after_ms < radio_timer_->interval()) {
+            transmitter_->key(false, after_ms);
+            radio_timer_->setEnabled(false);
+            radio_timer_->setInterval(std::max(after_ms, 1));
+            radio_timer_->setEnabled(after_ms > 0);
+            radio_keyed_ = after_ms > 0;
+        }
+        return;
+    }
+    radio_wanted_ = on;
+    transmitter_->key(on, after_ms);
+    radio_timer_->setEnabled(false);
+    confirm_timer_->setEnabled(false);
+    if (on) {
+        radio_keyed_ = true;
+        // Told when the lead is over, as the radio counts it, should the radio not have followed.
+        confirm_timer_->setInterval(std::max(lead_ms_, kConfirmMs) + after_ms);
+        confirm_timer_->setEnabled(true);
+    } else if (after_ms > 0) {
+        radio_timer_->setInterval(after_ms);
+        radio_timer_->setEnabled(true);
+    } else {
+        radio_keyed_ = false;
+    }
+}
+
+void TransmitKeying::confirmDue() {
+    confirm_timer_->setEnabled(false);
+    if (transmitter_ != nullptr && radio_wanted_ && !transmitter_->following()) {
+        reportFailure("Es hat die Tastung nach " + std::to_string(confirm_timer_->interval()) +
+                      " ms noch nicht best\xC3\xA4tigt.");
     }
 }
 
 void TransmitKeying::limitReached() {
     tail_timer_->setEnabled(false);
     limited_ = active_[0] || active_[1];
-    setKeyed(false, true);
-    messages_.report("Die Sendezeitbegrenzung hat das Funkgerät nach " + std::to_string(limit_s_) +
-                     " Sekunden freigegeben.");
+    setKeyed(false, 0);
+    messages_.report("Die Sendezeitbegrenzung hat das Funkgerät nach " +
+                     std::to_string(limit_s_) + " Sekunden freigegeben.");
 }
 
 void TransmitKeying::reportFailure(const std::string& text) {

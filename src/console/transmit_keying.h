@@ -3,6 +3,7 @@
 // that frees a transmitter keyed too long.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -19,6 +20,9 @@ class TransmitKeying {
     enum class Reason { Alarm, Speech };
 
     static constexpr int kDefaultLimitSeconds = 30;
+    // The radio has at least this long to confirm a keying, lead or not: rigctld answers in
+    // some 50 ms, a CAT radio in a few tens.
+    static constexpr int kConfirmMs = 200;
 
     TransmitKeying(Scheduler& loop, ErrorSink& messages);
     // Never leaves the radio keyed.
@@ -30,9 +34,11 @@ class TransmitKeying {
     // the radio that was set before.
     void setTransmitter(Transmitter* transmitter);
     // Lead and tail in ms, the limit in s; `start_delay_ms`: how long a sound started now takes
-    // to reach the speaker, by which the radio follows the console's keying and unkeying (a
-    // stop of the outputs, the time limit and the pause between targets unkey it at once).
+    // to reach the speaker, by which the radio's key-up follows the console's.
     void setTiming(int lead_ms, int tail_ms, int limit_s, int start_delay_ms = 0);
+    // How long from now, in ms, until what the sound card holds has reached the speaker: the
+    // radio is let go no earlier, and the tail counts from there. Without it, at once.
+    void setHeard(std::function<int()> heard_in_ms) { heard_in_ms_ = std::move(heard_in_ms); }
 
     // A transmission for `reason` begins: `sound` starts it once the radio is up, after the
     // lead when it was not keyed yet, at once otherwise (and without a radio). A second begin
@@ -43,9 +49,11 @@ class TransmitKeying {
     void end(Reason reason);
     // The transmission's last sample sounds `ms` from now.
     void endAfter(Reason reason, int ms);
-    // Every stop of the outputs: unkeys at once and forgets what the lead still held back.
-    void stopNow();
-    // Unkeys at once if only the tail keeps the radio up (the pause between two targets).
+    // Every stop of the outputs: unkeys and forgets what the lead still held back. At once, or,
+    // with `let_sound_out`, once the sound cut off has reached the speaker.
+    void stopNow(bool let_sound_out = false);
+    // Cuts the tail, if only the tail keeps the radio up (the pause between two targets): the
+    // radio goes down once the last sample has been heard.
     void cutTail();
     // A new release by the operator: the radio's failure is told once more.
     void newRelease() { failure_told_ = false; }
@@ -57,9 +65,11 @@ class TransmitKeying {
 
   private:
     static std::size_t index(Reason r) { return r == Reason::Alarm ? 0 : 1; }
-    void setKeyed(bool on, bool at_once = false);
-    void tellRadio(bool on);
+    void setKeyed(bool on, int radio_after_ms);
+    void tellRadio(bool on, int after_ms);
+    int heardInMs() const { return heard_in_ms_ ? std::max(0, heard_in_ms_()) : 0; }
     void leadDone();
+    void confirmDue();
     void limitReached();
     void releaseIfIdle();
     void reportFailure(const std::string& text);
@@ -71,8 +81,10 @@ class TransmitKeying {
     int tail_ms_ = 0;
     int limit_s_ = kDefaultLimitSeconds;
     int start_delay_ms_ = 0;
-    bool keyed_ = false;        // as the console counts it
-    bool radio_keyed_ = false;  // as the radio was told
+    std::function<int()> heard_in_ms_;
+    bool keyed_ = false;         // as the console counts it
+    bool radio_wanted_ = false;  // as the radio was last told
+    bool radio_keyed_ = false;   // the radio may still be keyed: told up, or its key-down due
     // The time limit freed the transmitter: it stays unkeyed until every transmission is over.
     bool limited_ = false;
     bool failure_told_ = false;
@@ -82,7 +94,8 @@ class TransmitKeying {
     std::unique_ptr<Timer> tail_timer_;
     std::unique_ptr<Timer> limit_timer_;
     std::unique_ptr<Timer> speech_timer_;
-    std::unique_ptr<Timer> radio_timer_;  // the radio follows the console by the start delay
+    std::unique_ptr<Timer> radio_timer_;    // the radio's key-down falls due
+    std::unique_ptr<Timer> confirm_timer_;  // the lead is over: the radio must have followed
 };
 
 }  // namespace marrekstal

@@ -1,18 +1,24 @@
 #include "hamlib/hamlib_transmitter.h"
 
 #include <hamlib/rig.h>
-#include <pthread.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
-#include <csignal>
+#include <condition_variable>
 #include <cstdarg>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <thread>
+
+#include "hamlib/radio_failure.h"
+#include "hamlib/thread_signals.h"
 
 namespace marrekstal {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Hamlib writes its diagnostics to stderr unless told otherwise; the console keeps quiet and
 // tells the operator in its own words.
@@ -36,15 +42,6 @@ void silenceHamlib() {
     });
 }
 
-std::string hamlibText(int code) {
-    const char* text = rigerror2(code);
-    std::string s = text != nullptr ? text : "";
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) {
-        s.pop_back();
-    }
-    return s.empty() ? "Fehler " + std::to_string(code) : s;
-}
-
 // The kinds that key a line beside Hamlib's dummy rig, by Hamlib's own name of the line.
 const char* pttLineOf(const std::string& art) {
     if (art == "RTS" || art == "DTR" || art == "CM108") {
@@ -53,97 +50,13 @@ const char* pttLineOf(const std::string& art) {
     return nullptr;
 }
 
-}  // namespace
-
-struct HamlibTransmitter::Rig {
-    RIG* handle = nullptr;
-    bool keyed = false;
-    bool opened_before = false;  // kept open since an earlier keying
-    ~Rig() {
-        if (handle != nullptr) {
-            std::lock_guard hamlib(hamlibLock());
-            rig_close(handle);
-            rig_cleanup(handle);
-        }
-    }
-};
-
-namespace {
-
-bool setConf(RIG* rig, const char* name, const std::string& value, std::string& error) {
-    const int code = rig_set_conf(rig, rig_token_lookup(rig, name), value.c_str());
-    if (code != RIG_OK) {
-        error = hamlibText(code);
-        return false;
-    }
-    return true;
+bool setConf(RIG* rig, const char* name, const std::string& value, int& code) {
+    code = rig_set_conf(rig, rig_token_lookup(rig, name), value.c_str());
+    return code == RIG_OK;
 }
 
-}  // namespace
-
-HamlibTransmitter::HamlibTransmitter(Scheduler& loop) : loop_(loop) {
-    // Hamlib switches the C library's number format to "C" around each opening and back to the
-    // name it saved before, which the switch has freed unless it was "C" itself (a desktop's
-    // locale is not): so the number format is "C" from now on, as Qt advises for a program
-    // that calls such libraries. Qt's own number texts follow QLocale, not this.
-    std::setlocale(LC_NUMERIC, "C");
-    silenceHamlib();
-    thread_ = std::thread([this] { run(); });
-}
-
-HamlibTransmitter::~HamlibTransmitter() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-    // Only once the radio's thread has ended: it reads this token for every answer it posts, up
-    // to its last, and the posted answers run on this thread, so none can run before the reset.
-    alive_.reset();
-}
-
-void HamlibTransmitter::setLine(const RadioLine& line) {
-    {
-        std::lock_guard lock(mutex_);
-        if (line == line_) {
-            return;
-        }
-        line_ = line;
-        ++line_generation_;
-    }
-    wake_.notify_all();
-}
-
-void HamlibTransmitter::key(bool on) {
-    {
-        std::lock_guard lock(mutex_);
-        wanted_on_ = on;
-        ++wanted_generation_;
-    }
-    wake_.notify_all();
-}
-
-void HamlibTransmitter::test(const RadioLine& line, int ms,
-                             std::function<void(const std::string&)> done) {
-    {
-        std::lock_guard lock(mutex_);
-        test_ = Test{line, ms, std::move(done)};
-    }
-    wake_.notify_all();
-}
-
-void HamlibTransmitter::tell(std::function<void()> on_console_thread) {
-    loop_.post([alive = std::weak_ptr<int>(alive_), task = std::move(on_console_thread)] {
-        if (!alive.expired()) {
-            task();
-        }
-    });
-}
-
-namespace {
-
-// Opens the rig or the PTT line; null and Hamlib's text when it cannot.
+// Opens the rig or the PTT line, with a bound on every answer, so that no call waits long for
+// a radio that does not answer; null and why, in German, when it cannot. The one opening.
 RIG* openRig(const RadioLine& line, std::string& error) {
     std::lock_guard hamlib(hamlibLock());
     const char* ptt_line = pttLineOf(line.art);
@@ -152,183 +65,440 @@ RIG* openRig(const RadioLine& line, std::string& error) {
                                                       : RIG_MODEL_DUMMY;
     RIG* rig = rig_init(model);
     if (rig == nullptr) {
-        error = "Hamlib kennt das Modell " + std::to_string(line.modell) + " nicht";
+        error = "Hamlib kennt das Modell " + std::to_string(line.modell) + " nicht.";
         return nullptr;
     }
-    const bool configured = ptt_line != nullptr
-                                ? setConf(rig, "ptt_type", ptt_line, error) &&
-                                      setConf(rig, "ptt_pathname", line.anschluss, error)
-                                : setConf(rig, "rig_pathname", line.anschluss, error);
-    if (!configured) {
-        rig_cleanup(rig);
-        return nullptr;
+    int code = RIG_OK;
+    const bool configured =
+        (ptt_line != nullptr ? setConf(rig, "ptt_type", ptt_line, code) &&
+                                   setConf(rig, "ptt_pathname", line.anschluss, code)
+                             : setConf(rig, "rig_pathname", line.anschluss, code)) &&
+        setConf(rig, "timeout", std::to_string(HamlibTransmitter::kAnswerTimeoutMs), code) &&
+        setConf(rig, "retry", std::to_string(HamlibTransmitter::kRetries), code);
+    if (configured) {
+        code = rig_open(rig);
     }
-    const int code = rig_open(rig);
     if (code != RIG_OK) {
-        error = hamlibText(code);
+        error = radioFailure(line, code, rigerror2(code));
         rig_cleanup(rig);
         return nullptr;
     }
     return rig;
 }
 
+void closeRig(RIG*& rig) {
+    if (rig != nullptr) {
+        std::lock_guard hamlib(hamlibLock());
+        rig_close(rig);
+        rig_cleanup(rig);
+        rig = nullptr;
+    }
+}
+
+// Keys or unkeys an open rig; empty, or why not.
+std::string keyRig(RIG* rig, const RadioLine& line, bool on) {
+    std::lock_guard hamlib(hamlibLock());
+    const int code = rig_set_ptt(rig, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
+    return code == RIG_OK ? std::string() : radioFailure(line, code, rigerror2(code));
+}
+
+// Every radio not yet ended, for an exit that skips the destructors.
+struct Registry {
+    std::mutex mutex;
+    std::vector<HamlibTransmitter*> radios;
+};
+Registry& registry() {
+    static Registry* r = new Registry;  // never destroyed: an exit handler reads it
+    return *r;
+}
+
 }  // namespace
 
-bool HamlibTransmitter::apply(Rig& rig, bool on, std::string& error) {
-    std::lock_guard hamlib(hamlibLock());
-    const int code = rig_set_ptt(rig.handle, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
-    if (code != RIG_OK) {
-        error = hamlibText(code);
-        return false;
-    }
-    rig.keyed = on;
-    return true;
-}
+struct HamlibTransmitter::Shared {
+    struct Test {
+        RadioLine line;
+        int ms;
+        std::function<void(const std::string&)> done;
+    };
 
-std::string HamlibTransmitter::runTest(const Test& test) {
-    std::string error;
-    Rig rig;
-    rig.handle = openRig(test.line, error);
-    if (rig.handle == nullptr) {
-        return error;
-    }
-    if (!apply(rig, true, error)) {
-        return error;
-    }
-    {
-        std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, std::chrono::milliseconds(test.ms), [this] { return stop_; });
-    }
-    if (!apply(rig, false, error)) {
-        return error;
-    }
-    return "";
-}
+    std::mutex mutex;
+    std::condition_variable wake;   // a change for the radio's thread
+    std::condition_variable ended;  // the radio's thread has ended
+    // Null once the transmitter has gone: a thread left behind posts nothing.
+    Scheduler* loop;
+    HamlibTransmitter* owner;
+    std::weak_ptr<int> alive;
 
-void HamlibTransmitter::run() {
-    // A rigctld that went away must end in an error, not in the signal of a broken pipe.
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    RadioLine line;
+    std::uint64_t line_generation = 0;
+    bool wanted_on = false;
+    Clock::time_point wanted_at{};
+    std::uint64_t wanted_generation = 0;  // one per key(), so each change is carried out
+    bool keyed = false;                   // as the radio last confirmed
+    std::optional<Test> test;
+    bool stop = false;
+    bool done = false;
+    std::thread thread;
 
-    std::unique_ptr<Rig> rig;
-    std::uint64_t seen_line = 0;
-    std::uint64_t seen_wanted = 0;
-    for (;;) {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] {
-            return stop_ || test_ || line_generation_ != seen_line ||
-                   wanted_generation_ != seen_wanted;
+    // With the lock held: runs `task` on the console thread while the transmitter lives.
+    void tell(std::function<void(HamlibTransmitter&)> task) {
+        if (loop == nullptr) {
+            return;
+        }
+        loop->post([alive = alive, owner = owner, task = std::move(task)] {
+            if (!alive.expired()) {
+                task(*owner);
+            }
         });
-        if (stop_) {
+    }
+};
+
+// The radio's thread: it waits for the next change, carries it out through Hamlib and confirms
+// it. Each step says which lock it holds: the shared one only to read or note a change, never
+// across a call into Hamlib, which takes Hamlib's own lock.
+class HamlibTransmitter::Worker {
+  public:
+    explicit Worker(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    void run();
+
+  private:
+    struct Request {
+        bool stop = false;
+        std::optional<RadioLine> line;
+        std::optional<Shared::Test> test;
+        bool key = false;
+        bool on = false;
+        std::uint64_t generation = 0;
+    };
+
+    Request awaitRequest();                                // shared lock
+    void followLine(const RadioLine& line);                // no lock but Hamlib's
+    void runTest(Shared::Test test);                       // no lock but Hamlib's
+    std::string keyFor(const RadioLine& line, int ms);     // no lock but Hamlib's, and a wait
+    void followKeying(bool on, std::uint64_t generation);  // no lock but Hamlib's
+    bool openLink(std::string& error);                     // no lock but Hamlib's
+    void closeLink();                                      // no lock but Hamlib's
+    void confirm(bool on);                                 // shared lock
+    void tellFailure(const std::string& text, std::uint64_t generation);  // shared lock
+    void finish();  // Hamlib's, then the shared lock
+
+    std::shared_ptr<Shared> shared_;
+    RIG* rig_ = nullptr;
+    bool keyed_ = false;
+    bool opened_before_ = false;  // kept open since an earlier keying
+    RadioLine line_;
+    std::uint64_t seen_line_ = 0;
+    std::uint64_t seen_wanted_ = 0;
+};
+
+void HamlibTransmitter::Worker::run() {
+    // A rigctld that went away must end in an error, not in the signal of a broken pipe.
+    blockBrokenPipeOnThisThread();
+    // Before any opening can hold Hamlib's lock for long: the window's list then never waits.
+    hamlibRigModels();
+    for (;;) {
+        Request request = awaitRequest();
+        if (request.stop) {
             break;
         }
-        const RadioLine line = line_;
-        const std::uint64_t line_generation = line_generation_;
-        const bool wanted = wanted_on_;
-        const std::uint64_t wanted_generation = wanted_generation_;
-        std::optional<Test> test = std::move(test_);
-        test_.reset();
-        lock.unlock();
-
-        std::string error;
-        if (line_generation != seen_line) {
-            seen_line = line_generation;
-            if (rig && rig->keyed) {
-                apply(*rig, false, error);
-            }
-            rig.reset();
-            // Opened ahead, so that the first transmission keys as fast as the others; a radio
-            // not there yet is told at the first keying, which tries again.
-            if (!line.art.empty() && !wanted) {
-                rig = std::make_unique<Rig>();
-                rig->handle = openRig(line, error);
-                if (rig->handle == nullptr) {
-                    rig.reset();
-                }
-            }
+        if (request.line) {
+            followLine(*request.line);
         }
-        if (test) {
-            std::string text;
-            if (rig && rig->keyed) {
-                text = "Das Funkger\xC3\xA4t sendet gerade.";
-            } else {
-                // The console's own opening would hold the port the test needs.
-                rig.reset();
-                text = runTest(*test);
-            }
-            tell([done = std::move(test->done), text] { done(text); });
+        if (request.test) {
+            runTest(std::move(*request.test));
         }
-        if (wanted_generation == seen_wanted) {
-            continue;
-        }
-        seen_wanted = wanted_generation;
-        if (!rig) {
-            if (!wanted) {
-                continue;
-            }
-            rig = std::make_unique<Rig>();
-            rig->handle = openRig(line, error);
-            if (rig->handle == nullptr) {
-                rig.reset();
-                tell([this, error] {
-                    if (failure_) {
-                        failure_(error);
-                    }
-                });
-                continue;
-            }
-        }
-        if (rig->keyed == wanted) {
-            continue;
-        }
-        bool done = apply(*rig, wanted, error);
-        if (!done && rig->opened_before) {
-            // A link kept open since an earlier keying may have gone stale (rigctld restarted,
-            // the adapter plugged again): the radio is opened once more before it counts.
-            rig = std::make_unique<Rig>();
-            rig->handle = openRig(line, error);
-            done = rig->handle != nullptr && apply(*rig, wanted, error);
-            if (rig->handle == nullptr) {
-                rig.reset();
-            }
-        }
-        if (rig) {
-            rig->opened_before = true;
-        }
-        if (!done) {
-            // Opened anew at the next keying: a rigctld restarted or a cable put back works.
-            rig.reset();
-            tell([this, error] {
-                if (failure_) {
-                    failure_(error);
-                }
-            });
+        if (request.key) {
+            followKeying(request.on, request.generation);
         }
     }
-    if (rig && rig->keyed) {
-        std::string error;
-        apply(*rig, false, error);
+    finish();
+}
+
+HamlibTransmitter::Worker::Request HamlibTransmitter::Worker::awaitRequest() {
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        Request r;
+        if (s.stop) {
+            r.stop = true;
+            return r;
+        }
+        if (s.line_generation != seen_line_) {
+            seen_line_ = s.line_generation;
+            r.line = s.line;
+        }
+        if (s.test) {
+            r.test = std::move(s.test);
+            s.test.reset();
+        }
+        const bool waiting = s.wanted_generation != seen_wanted_;
+        if (waiting && Clock::now() >= s.wanted_at) {
+            seen_wanted_ = s.wanted_generation;
+            r.key = true;
+            r.on = s.wanted_on;
+            r.generation = s.wanted_generation;
+        }
+        if (r.line || r.test || r.key) {
+            return r;
+        }
+        if (waiting) {
+            s.wake.wait_until(lock, s.wanted_at);
+        } else {
+            s.wake.wait(lock);
+        }
     }
 }
 
-std::vector<RigModel> hamlibRigModels() {
+void HamlibTransmitter::Worker::followLine(const RadioLine& line) {
+    if (keyed_) {
+        keyRig(rig_, line_, false);
+        keyed_ = false;
+        confirm(false);
+    }
+    closeLink();
+    line_ = line;
+    // Opened ahead, so that the first transmission keys as fast as the others; a radio not
+    // there yet is told at the first keying, which tries again.
+    std::string ignored;
+    openLink(ignored);
+}
+
+void HamlibTransmitter::Worker::runTest(Shared::Test test) {
+    std::string text;
+    if (keyed_) {
+        text = "Das Funkger\xC3\xA4t sendet gerade.";
+    } else {
+        // The console's own opening would hold the port the test needs; it is opened again
+        // ahead afterwards, so that the next alarm does not spend its lead on it.
+        closeLink();
+        text = keyFor(test.line, test.ms);
+        std::string ignored;
+        openLink(ignored);
+    }
+    std::lock_guard lock(shared_->mutex);
+    shared_->tell([done = std::move(test.done), text](HamlibTransmitter&) { done(text); });
+}
+
+std::string HamlibTransmitter::Worker::keyFor(const RadioLine& line, int ms) {
+    std::string error;
+    RIG* rig = openRig(line, error);
+    if (rig == nullptr) {
+        return error;
+    }
+    error = keyRig(rig, line, true);
+    if (error.empty()) {
+        {
+            std::unique_lock lock(shared_->mutex);
+            shared_->wake.wait_for(lock, std::chrono::milliseconds(ms),
+                                   [this] { return shared_->stop; });
+        }
+        error = keyRig(rig, line, false);
+    }
+    closeRig(rig);
+    return error;
+}
+
+void HamlibTransmitter::Worker::followKeying(bool on, std::uint64_t generation) {
+    std::string error;
+    if (rig_ == nullptr) {
+        if (!on) {
+            confirm(false);
+            return;
+        }
+        if (!openLink(error)) {
+            tellFailure(error, generation);
+            return;
+        }
+    }
+    if (keyed_ == on) {
+        confirm(on);
+        return;
+    }
+    error = keyRig(rig_, line_, on);
+    if (!error.empty() && opened_before_) {
+        // A link kept open since an earlier keying may have gone stale (rigctld restarted, the
+        // adapter plugged again): the radio is opened once more before it counts.
+        closeLink();
+        if (openLink(error)) {
+            error = keyRig(rig_, line_, on);
+        }
+    }
+    if (error.empty()) {
+        keyed_ = on;
+        opened_before_ = true;
+        confirm(on);
+        return;
+    }
+    tellFailure(error, generation);
+    // Opened anew ahead: a rigctld restarted or a cable put back keys at the next alarm without
+    // spending its lead on the opening.
+    closeLink();
+    std::string ignored;
+    openLink(ignored);
+}
+
+bool HamlibTransmitter::Worker::openLink(std::string& error) {
+    if (line_.art.empty()) {
+        return false;
+    }
+    rig_ = openRig(line_, error);
+    keyed_ = false;
+    opened_before_ = false;
+    return rig_ != nullptr;
+}
+
+void HamlibTransmitter::Worker::closeLink() {
+    closeRig(rig_);
+    keyed_ = false;
+}
+
+void HamlibTransmitter::Worker::confirm(bool on) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->keyed = on;
+}
+
+void HamlibTransmitter::Worker::tellFailure(const std::string& text, std::uint64_t generation) {
+    std::lock_guard lock(shared_->mutex);
+    // A failure that a later change has overtaken belongs to a transmission already over.
+    if (generation != shared_->wanted_generation) {
+        return;
+    }
+    shared_->tell([text](HamlibTransmitter& radio) {
+        if (radio.failure_) {
+            radio.failure_(text);
+        }
+    });
+}
+
+void HamlibTransmitter::Worker::finish() {
+    if (keyed_) {
+        keyRig(rig_, line_, false);
+        keyed_ = false;
+    }
+    closeLink();
+    std::lock_guard lock(shared_->mutex);
+    shared_->keyed = false;
+    shared_->done = true;
+    shared_->ended.notify_all();
+}
+
+HamlibTransmitter::HamlibTransmitter(Scheduler& loop)
+    : loop_(loop), shared_(std::make_shared<Shared>()) {
+    // Hamlib switches the C library's number format to "C" around each opening and back to the
+    // name it saved before, which the switch has freed unless it was "C" itself (a desktop's
+    // locale is not): so the number format is "C" from now on, as Qt advises for a program
+    // that calls such libraries. Qt's own number texts follow QLocale, not this.
+    std::setlocale(LC_NUMERIC, "C");
     silenceHamlib();
-    std::lock_guard hamlib(hamlibLock());
-    rig_load_all_backends();
-    std::vector<RigModel> models;
-    rig_list_foreach(
-        [](const struct rig_caps* caps, rig_ptr_t data) {
-            auto& list = *static_cast<std::vector<RigModel>*>(data);
-            list.push_back(RigModel{static_cast<int>(caps->rig_model),
-                                    std::string(caps->mfg_name ? caps->mfg_name : "") + " " +
-                                        (caps->model_name ? caps->model_name : "")});
-            return 1;
-        },
-        &models);
-    std::sort(models.begin(), models.end(),
-              [](const RigModel& a, const RigModel& b) { return a.number < b.number; });
+    shared_->loop = &loop_;
+    shared_->owner = this;
+    shared_->alive = alive_;
+    static std::once_flag at_exit;
+    std::call_once(at_exit, [] { std::atexit(letEveryRadioGo); });
+    {
+        std::lock_guard lock(registry().mutex);
+        registry().radios.push_back(this);
+    }
+    shared_->thread = std::thread([worker = std::make_shared<Worker>(shared_)] { worker->run(); });
+}
+
+HamlibTransmitter::~HamlibTransmitter() {
+    {
+        std::lock_guard lock(registry().mutex);
+        std::erase(registry().radios, this);
+    }
+    letGo();
+    // Only once the radio's thread has ended, or posts nothing more: it reads this token for
+    // every answer it posts, and the posted answers run on this thread.
+    alive_.reset();
+}
+
+void HamlibTransmitter::letGo() {
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    if (!s.thread.joinable()) {
+        return;
+    }
+    s.stop = true;
+    s.wake.notify_all();
+    const bool ended = s.ended.wait_for(lock, kEndLimit, [&] { return s.done; });
+    s.loop = nullptr;
+    std::thread thread = std::move(s.thread);
+    lock.unlock();
+    if (ended) {
+        thread.join();
+    } else {
+        // A radio that hangs in Hamlib is left behind; it unkeys should it ever come back.
+        thread.detach();
+    }
+}
+
+void HamlibTransmitter::letEveryRadioGo() {
+    std::vector<HamlibTransmitter*> radios;
+    {
+        std::lock_guard lock(registry().mutex);
+        radios = registry().radios;
+    }
+    for (HamlibTransmitter* radio : radios) {
+        radio->letGo();
+    }
+}
+
+void HamlibTransmitter::setLine(const RadioLine& line) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (line == shared_->line) {
+            return;
+        }
+        shared_->line = line;
+        ++shared_->line_generation;
+    }
+    shared_->wake.notify_all();
+}
+
+void HamlibTransmitter::key(bool on, int after_ms) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->wanted_on = on;
+        shared_->wanted_at = Clock::now() + std::chrono::milliseconds(std::max(after_ms, 0));
+        ++shared_->wanted_generation;
+    }
+    shared_->wake.notify_all();
+}
+
+bool HamlibTransmitter::following() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->keyed == shared_->wanted_on || Clock::now() < shared_->wanted_at;
+}
+
+void HamlibTransmitter::test(const RadioLine& line, int ms,
+                             std::function<void(const std::string&)> done) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->test = Shared::Test{line, ms, std::move(done)};
+    }
+    shared_->wake.notify_all();
+}
+
+const std::vector<RigModel>& hamlibRigModels() {
+    static const std::vector<RigModel> models = [] {
+        silenceHamlib();
+        std::lock_guard hamlib(hamlibLock());
+        rig_load_all_backends();
+        std::vector<RigModel> list;
+        rig_list_foreach(
+            [](const struct rig_caps* caps, rig_ptr_t data) {
+                auto& all = *static_cast<std::vector<RigModel>*>(data);
+                all.push_back(RigModel{static_cast<int>(caps->rig_model),
+                                       std::string(caps->mfg_name ? caps->mfg_name : "") + " " +
+                                           (caps->model_name ? caps->model_name : "")});
+                return 1;
+            },
+            &list);
+        std::sort(list.begin(), list.end(),
+                  [](const RigModel& a, const RigModel& b) { return a.number < b.number; });
+        return list;
+    }();
     return models;
 }
 

@@ -15,7 +15,17 @@ class RecordingTransmitter : public Transmitter {
     explicit RecordingTransmitter(const Scheduler& loop) : loop_(loop) {}
 
     void setLine(const RadioLine& line) override { line_ = line; }
-    void key(bool on) override { changes_.push_back(Change{loop_.now(), on}); }
+    // A change still waiting is replaced: it has not happened.
+    void key(bool on, int after_ms) override {
+        const Ticks now = loop_.now();
+        while (!changes_.empty() && changes_.back().at > now) {
+            changes_.pop_back();
+        }
+        if (on != keyed()) {
+            changes_.push_back(Change{now + msToTicks(after_ms), on});
+        }
+    }
+    bool following() const override { return following_; }
     void setFailureHandler(FailureHandler handler) override { failure_ = std::move(handler); }
 
     // The radio cannot follow: the console hears of it as from a real radio.
@@ -24,6 +34,9 @@ class RecordingTransmitter : public Transmitter {
             failure_(text);
         }
     }
+
+    // A radio that does not answer: its keying is never confirmed.
+    void setFollowing(bool following) { following_ = following; }
 
     struct Change {
         Ticks at;
@@ -38,6 +51,7 @@ class RecordingTransmitter : public Transmitter {
     FailureHandler failure_;
     RadioLine line_;
     std::vector<Change> changes_;
+    bool following_ = true;
 };
 
 }  // namespace marrekstal

@@ -48,6 +48,10 @@ class SoundDeviceFactory {
     // How long after its Start a stream's first frame is handed to the speaker, in ms: what a
     // radio keyed for it waits, so that the lead is counted from the sound as heard.
     virtual int startDelayMs() const { return 0; }
+    // How long from now, in ms, until the last sample handed to the card (by any stream or clip)
+    // has reached the speaker, by the card's own clock; 0 when everything has. A radio keyed for
+    // the sound is let go no earlier. Console thread.
+    virtual int heardInMs() const { return 0; }
 };
 
 }  // namespace marrekstal

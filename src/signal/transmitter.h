@@ -24,11 +24,19 @@ class Transmitter {
     // The line to key from now on; an empty one (no kind) lets the radio go. Console thread.
     virtual void setLine(const RadioLine& line) = 0;
 
-    // Keys (true) or unkeys (false) the transmitter and returns at once; a radio on a slow
-    // line follows on its own time. Console thread.
-    virtual void key(bool on) = 0;
+    // Keys (true) or unkeys (false) the transmitter `after_ms` from now and returns at once. The
+    // wait runs on the radio's own time, so that a console held up meanwhile (the pause before a
+    // target) does not hold the radio up with it; a change still waiting is replaced by the next.
+    // A radio on a slow line follows on its own time. Console thread.
+    virtual void key(bool on, int after_ms) = 0;
 
-    // Receives the radio's own text when it could not be opened or keyed. Called on the
+    // Whether the radio has carried out the last change asked of it, once that change's time has
+    // come: a keying not confirmed when the lead is over goes out unheard. Never waits for the
+    // radio. Console thread.
+    virtual bool following() const { return true; }
+
+    // Receives the radio's own text when it could not be opened or keyed, for the last change
+    // asked of it only: a failure that a later change has overtaken is not told. Called on the
     // console thread (an adapter with a thread of its own posts it there).
     using FailureHandler = std::function<void(const std::string& text)>;
     virtual void setFailureHandler(FailureHandler handler) = 0;

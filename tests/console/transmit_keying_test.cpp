@@ -460,47 +460,81 @@ TEST_F(TransmitKeyingTest, ARadioThatCannotFollowIsToldOncePerRelease) {
 namespace marrekstal::testing {
 namespace {
 
-// The radio follows the console by the time a sound takes to reach the speaker; the stops
-// that unkey at once do not wait for it.
-TEST(TransmitKeyingDelay, TheRadioFollowsTheConsoleByTheStartDelay) {
+// The radio's key-up follows the console by the time a sound takes to reach the speaker, and its
+// key-down waits until the card has sounded what it holds (here: until `heard_until`); the tail
+// counts from there. Failures and the time limit unkey at once.
+TEST(TransmitKeyingDelay, TheRadioFollowsWhatTheSpeakerHears) {
     struct Case {
         const char* name;
+        int tail;
+        int heard_until;  // ms: when the card's last sample reaches the speaker
         std::function<void(TransmitKeying&, VirtualScheduler&)> run;
         std::vector<std::pair<int, bool>> radio;  // ms, keyed
     };
     using R = TransmitKeying::Reason;
     const auto nothing = [] {};
+    const auto transmission = [&](R reason, int end_ms) {
+        return [=](TransmitKeying& k, VirtualScheduler& loop) {
+            k.begin(reason, nothing);
+            loop.runFor(end_ms);
+            k.end(reason);
+        };
+    };
     const Case cases[] = {
-        {"a transmission",
-         [&](TransmitKeying& k, VirtualScheduler& loop) {
-             k.begin(R::Alarm, nothing);
-             loop.runFor(1000);
-             k.end(R::Alarm);
-         },
-         {{46, true}, {1046, false}}},
-        {"ended before the radio followed",
-         [&](TransmitKeying& k, VirtualScheduler& loop) {
-             k.begin(R::Speech, nothing);
-             loop.runFor(20);
-             k.end(R::Speech);
-         },
-         {}},
+        {"a transmission", 0, 1046, transmission(R::Alarm, 1000), {{46, true}, {1046, false}}},
+        // The double tone's cut reaches the speaker later than the start delay says.
+        {"a sound heard late", 0, 1081, transmission(R::Alarm, 1000), {{46, true}, {1081, false}}},
+        {"the tail after the last sample heard",
+         300,
+         1081,
+         transmission(R::Alarm, 1000),
+         {{46, true}, {1381, false}}},
+        {"ended before the radio followed", 0, 0, transmission(R::Speech, 20), {}},
         {"a stop of the outputs",
+         0,
+         546,
          [&](TransmitKeying& k, VirtualScheduler& loop) {
              k.begin(R::Alarm, nothing);
              loop.runFor(500);
              k.stopNow();
          },
          {{46, true}, {500, false}}},
+        {"a stop that lets the sound out",
+         0,
+         546,
+         [&](TransmitKeying& k, VirtualScheduler& loop) {
+             k.begin(R::Alarm, nothing);
+             loop.runFor(500);
+             k.stopNow(true);
+         },
+         {{46, true}, {546, false}}},
+        // The pause blocks the console; the radio goes down on its own time, once heard.
         {"the pause before a target",
+         1500,
+         546,
          [&](TransmitKeying& k, VirtualScheduler& loop) {
              k.begin(R::Alarm, nothing);
              loop.runFor(500);
              k.end(R::Alarm);
              loop.runFor(10);
              k.cutTail();
+             loop.sleep(600);
+             k.begin(R::Alarm, nothing);
+             loop.runFor(500);
+             k.end(R::Alarm);
          },
-         {{46, true}, {510, false}}},
+         {{46, true}, {546, false}, {1156, true}, {3110, false}}},
+        {"the pause once all is heard",
+         1500,
+         546,
+         [&](TransmitKeying& k, VirtualScheduler& loop) {
+             k.begin(R::Alarm, nothing);
+             loop.runFor(500);
+             k.end(R::Alarm);
+             loop.runFor(100);
+             k.cutTail();
+         },
+         {{46, true}, {600, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -510,9 +544,12 @@ TEST(TransmitKeyingDelay, TheRadioFollowsTheConsoleByTheStartDelay) {
         {
             TransmitKeying keying(loop, messages);
             keying.setTransmitter(&radio);
-            keying.setTiming(0, 0, 30, 46);
+            keying.setTiming(0, c.tail, 30, 46);
+            keying.setHeard([&] {
+                return std::max(0, c.heard_until - static_cast<int>(loop.now() / kTicksPerMs));
+            });
             c.run(keying, loop);
-            loop.runFor(1000);
+            loop.runFor(3000);
             EXPECT_FALSE(keying.keyed());
         }
         std::vector<std::pair<int, bool>> got;
@@ -520,7 +557,45 @@ TEST(TransmitKeyingDelay, TheRadioFollowsTheConsoleByTheStartDelay) {
             got.emplace_back(static_cast<int>(change.at / kTicksPerMs), change.on);
         }
         EXPECT_EQ(got, c.radio);
+        EXPECT_TRUE(messages.texts.empty());
     }
+}
+
+// A keying the radio has not confirmed when the lead is over is told then, once per release,
+// and a failure that comes after it for the same release is not told again.
+TEST(TransmitKeyingDelay, AnUnconfirmedKeyingIsToldWhenTheLeadIsOver) {
+    VirtualScheduler loop;
+    RecordingErrorSink messages;
+    RecordingTransmitter radio(loop);
+    TransmitKeying keying(loop, messages);
+    keying.setTransmitter(&radio);
+    keying.setTiming(300, 0, 30, 46);
+    radio.setFollowing(false);
+    const std::string told =
+        "Das Funkger\xC3\xA4t kann nicht getastet werden: Es hat die "
+        "Tastung nach 346 ms noch nicht best\xC3\xA4tigt.";
+    for (int release = 1; release <= 2; ++release) {
+        keying.newRelease();
+        bool sounded = false;
+        keying.begin(TransmitKeying::Reason::Alarm, [&] { sounded = true; });
+        loop.runFor(345);
+        EXPECT_EQ(messages.texts.size(), static_cast<std::size_t>(release - 1));
+        loop.runFor(1);
+        EXPECT_EQ(messages.texts, std::vector<std::string>(release, told));
+        EXPECT_TRUE(sounded) << "the alarm goes out all the same";
+        radio.fail("zu sp\xC3\xA4t");
+        loop.runFor(2000);
+        keying.end(TransmitKeying::Reason::Alarm);
+        loop.runFor(1000);
+    }
+    EXPECT_EQ(messages.texts.size(), 2u);
+    // A radio that follows is never told about.
+    radio.setFollowing(true);
+    keying.newRelease();
+    keying.begin(TransmitKeying::Reason::Alarm, [] {});
+    loop.runFor(1000);
+    keying.end(TransmitKeying::Reason::Alarm);
+    EXPECT_EQ(messages.texts.size(), 2u);
 }
 
 }  // namespace

@@ -151,9 +151,9 @@ TEST_F(HamlibTransmitterTest, KeysAndUnkeysTheRigThroughRigctld) {
     radio.setFailureHandler([&](const std::string& t) { failures.push_back(t); });
     radio.setLine(RadioLine{"RIGCTLD", 1, rigctld.address()});
     for (int round = 0; round < 2; ++round) {
-        radio.key(true);
+        radio.key(true, 0);
         EXPECT_TRUE(until([&] { return rigctld.ptt() == "1"; }));
-        radio.key(false);
+        radio.key(false, 0);
         EXPECT_TRUE(until([&] { return rigctld.ptt() == "0"; }));
     }
     // Leaving keyed is impossible: the radio's end unkeys.
@@ -161,7 +161,7 @@ TEST_F(HamlibTransmitterTest, KeysAndUnkeysTheRigThroughRigctld) {
         HamlibTransmitter other(loop);
         other.setFailureHandler([&](const std::string& t) { failures.push_back(t); });
         other.setLine(RadioLine{"RIGCTLD", 1, rigctld.address()});
-        other.key(true);
+        other.key(true, 0);
         EXPECT_TRUE(until([&] { return rigctld.ptt() == "1"; }));
     }
     EXPECT_EQ(rigctld.ptt(), "0");
@@ -176,35 +176,35 @@ TEST_F(HamlibTransmitterTest, AnAbsentOrDyingRigctldIsToldAndARestartedOneKeysAg
     HamlibTransmitter radio(loop);
     radio.setFailureHandler([&](const std::string& t) { failures.push_back(t); });
     radio.setLine(RadioLine{"RIGCTLD", 1, address});
-    radio.key(true);
+    radio.key(true, 0);
     ASSERT_TRUE(until([&] { return failures.size() == 1; }));
     EXPECT_FALSE(failures[0].empty());
-    radio.key(false);
+    radio.key(false, 0);
 
     // rigctld comes, the radio keys; rigctld dies while keyed: the unkey is told.
     rigctld.reset();
     Rigctld again;
     radio.setLine(RadioLine{"RIGCTLD", 1, again.address()});
-    radio.key(true);
+    radio.key(true, 0);
     ASSERT_TRUE(until([&] { return again.ptt() == "1"; }));
     again.stop();
-    radio.key(false);
+    radio.key(false, 0);
     ASSERT_TRUE(until([&] { return failures.size() == 2; }));
     EXPECT_FALSE(failures[1].empty());
 
     // A rigctld restarted between two transmissions: the stale link is opened anew, untold.
     Rigctld third;
     radio.setLine(RadioLine{"RIGCTLD", 1, third.address()});
-    radio.key(true);
+    radio.key(true, 0);
     ASSERT_TRUE(until([&] { return third.ptt() == "1"; }));
-    radio.key(false);
+    radio.key(false, 0);
     ASSERT_TRUE(until([&] { return third.ptt() == "0"; }));
     const int port = third.port();
     third.stop();
     Rigctld restarted(port);
-    radio.key(true);
+    radio.key(true, 0);
     EXPECT_TRUE(until([&] { return restarted.ptt() == "1"; }));
-    radio.key(false);
+    radio.key(false, 0);
     EXPECT_TRUE(until([&] { return restarted.ptt() == "0"; }));
     EXPECT_EQ(failures.size(), 2u);
 }
@@ -219,6 +219,20 @@ TEST_F(HamlibTransmitterTest, TheTestKeysForItsTimeAndSaysWhetherItWorked) {
     ASSERT_TRUE(until([&] { return result.has_value(); }));
     EXPECT_EQ(*result, "");
     EXPECT_EQ(rigctld.ptt(), "0");
+
+    // The console holds the same line open: the test keys it all the same, and the console's
+    // next keying finds its link opened again.
+    radio.setLine(RadioLine{"RIGCTLD", 1, rigctld.address()});
+    result.reset();
+    radio.test(RadioLine{"RIGCTLD", 1, rigctld.address()}, 500,
+               [&](const std::string& text) { result = text; });
+    EXPECT_TRUE(until([&] { return rigctld.ptt() == "1"; }));
+    ASSERT_TRUE(until([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, "");
+    radio.key(true, 0);
+    EXPECT_TRUE(until([&] { return rigctld.ptt() == "1"; }));
+    radio.key(false, 0);
+    EXPECT_TRUE(until([&] { return rigctld.ptt() == "0"; }));
 
     result.reset();
     radio.test(RadioLine{"RIG", 1, "/nonexistent/tty"}, 1000,

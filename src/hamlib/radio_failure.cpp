@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hamlib/radio_failure.h"
+
+#include <hamlib/rig.h>
+
+namespace marrekstal {
+
+namespace {
+
+std::string tried(const RadioLine& line) {
+    if (line.art == "RIGCTLD") {
+        return "rigctld unter " + line.anschluss;
+    }
+    if (line.art == "RIG") {
+        return "Das Funkger\xC3\xA4t (Hamlib-Modell " + std::to_string(line.modell) + ") an " +
+               line.anschluss;
+    }
+    if (line.art == "CM108") {
+        return "Der CM108-Ausgang an " + line.anschluss;
+    }
+    return "Die Leitung " + line.art + " an " + line.anschluss;
+}
+
+// What a user checks first, by kind of line and failure.
+std::string cause(const RadioLine& line, int code) {
+    const bool network = line.art == "RIGCTLD";
+    const bool hid = line.art == "CM108";
+    switch (code) {
+        case RIG_EIO:
+            if (network) {
+                return " ist nicht erreichbar. L\xC3\xA4uft rigctld, und stimmen Rechner und Port?";
+            }
+            if (hid) {
+                return " l\xC3\xA4sst sich nicht \xC3\xB6"
+                       "ffnen. Gibt es das Ger\xC3\xA4t, und "
+                       "erlaubt eine udev-Regel den Zugriff auf hidraw?";
+            }
+            return " l\xC3\xA4sst sich nicht \xC3\xB6"
+                   "ffnen. Gibt es den Anschluss, und geh\xC3\xB6rt "
+                   "der Benutzer zur Gruppe dialout?";
+        case RIG_ETIMEOUT:
+            return network
+                       ? " antwortet nicht. L\xC3\xA4uft dort wirklich rigctld?"
+                       : " antwortet nicht. Ist das Funkger\xC3\xA4t eingeschaltet, und stimmen "
+                         "Modell und Geschwindigkeit?";
+        case RIG_EPROTO:
+            return network ? " antwortet unverst\xC3\xA4ndlich. L\xC3\xA4uft dort wirklich rigctld?"
+                           : " antwortet unverst\xC3\xA4ndlich. Stimmt das Modell?";
+        case RIG_ECONF:
+        case RIG_EINVAL:
+            return " ist so nicht einstellbar. Stimmen Art und Anschluss?";
+        default:
+            return " meldet einen Fehler.";
+    }
+}
+
+}  // namespace
+
+std::string radioFailure(const RadioLine& line, int code, const char* hamlib_text) {
+    if (code < 0) {
+        code = -code;  // Hamlib 4 answers its numbers negated
+    }
+    std::string text = tried(line) + cause(line, code);
+    std::string own = hamlib_text != nullptr ? hamlib_text : "";
+    while (!own.empty() && (own.back() == '\n' || own.back() == '\r' || own.back() == ' ')) {
+        own.pop_back();
+    }
+    text += " (Hamlib: " + (own.empty() ? "Fehler " + std::to_string(code) : own) + ")";
+    return text;
+}
+
+}  // namespace marrekstal
