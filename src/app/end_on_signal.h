@@ -4,11 +4,17 @@
 // is unkeyed on the way out, and the process then dies of the signal, as its caller expects.
 #pragma once
 
+#include <functional>
+
 namespace marrekstal {
 
 // Catches the signals from now on and ends the running application's loop on one. Main
 // thread, once the application exists.
 void endLoopOnSignal();
+
+// Runs `first` on the loop when a signal comes, before the loop ends: what a killed program
+// would leave at once (its place on the session bus) is left first. Main thread.
+void whenEndedBySignal(std::function<void()> first);
 
 // After everything is torn down: dies of the signal that ended the loop, if one did.
 void dieOfCaughtSignal();

@@ -18,6 +18,10 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The self-pipe: the handler only writes the signal's number, the loop reads it.
 int signal_pipe[2] = {-1, -1};
 std::atomic<int> caught{0};
+std::function<void()>& firstOnSignal() {
+    static std::function<void()> first;
+    return first;
+}
 
 void onSignal(int number) {
     const unsigned char byte = static_cast<unsigned char>(number);
@@ -39,6 +43,9 @@ void endLoopOnSignal() {
         while (read(signal_pipe[0], &byte, 1) == 1) {
             if (caught.load() == 0) {
                 caught = byte;
+                if (firstOnSignal()) {
+                    firstOnSignal()();
+                }
                 // Every loop ends, a message box's own included.
                 QCoreApplication::exit(128 + byte);
             }
@@ -51,6 +58,10 @@ void endLoopOnSignal() {
     for (const int number : kEndingSignals) {
         sigaction(number, &action, nullptr);
     }
+}
+
+void whenEndedBySignal(std::function<void()> first) {
+    firstOnSignal() = std::move(first);
 }
 
 void dieOfCaughtSignal() {

@@ -126,6 +126,12 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
         });
     }
     std::unique_ptr<ConsoleService> service;
+    // A script waiting for its answer hears that the program went, as from a killed one.
+    whenEndedBySignal([&service] {
+        if (service) {
+            service->leaveBus();
+        }
+    });
     // The rest of the console comes right after the panel's first frame: the dialogs, the
     // radio's model list and the session bus are not needed to see it, and together they took
     // a fifth of the start. A window the desktop does not show at once (on another workspace)

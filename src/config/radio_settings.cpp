@@ -42,10 +42,16 @@ bool knownKind(const std::string& art) {
     return std::find(std::begin(kRadioKinds), std::end(kRadioKinds), art) != std::end(kRadioKinds);
 }
 
-// host:port, with a port of 1 to 65535.
+// host:port, with a port of 1 to 65535, or a host alone, which means rigctld's own port.
 bool hostAndPort(const std::string& text) {
+    if (text.find_first_of(" \t") != std::string::npos) {
+        return false;
+    }
     const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+    if (colon == std::string::npos) {
+        return true;
+    }
+    if (colon == 0 || colon + 1 == text.size()) {
         return false;
     }
     int port = 0;

@@ -64,7 +64,9 @@ constexpr std::array<SettingKey, kSettingCount> kSettingKeys = {{
      "the Hamlib rig model for RIG"},
     {Setting::Anschluss, kFunkgeraet, "Anschluss", "localhost:4532", ValueKind::Text, kRadio,
      "the device path, or host:port of rigctld"},
-    {Setting::Vorlauf, kFunkgeraet, "Vorlauf", "0", ValueKind::Integer, kRadio,
+    // Without a lead the first tone is clipped in the radio's own rise time, which is what
+    // keying the PTT line is there to avoid.
+    {Setting::Vorlauf, kFunkgeraet, "Vorlauf", "150", ValueKind::Integer, kRadio,
      "ms from key-up to the first sample, 0 to 2000"},
     {Setting::Nachlauf, kFunkgeraet, "Nachlauf", "0", ValueKind::Integer, kRadio,
      "ms from the last sample to key-down, 0 to 2000"},

@@ -70,12 +70,12 @@ void TransmitKeying::begin(Reason reason, std::function<void()> sound) {
     // A radio already up (or one the time limit freed) needs no lead.
     if (keyed_ || limited_ || lead_ms_ <= 0) {
         if (!limited_) {
-            setKeyed(true, start_delay_ms_);
+            setKeyed(true, keyUpAfterMs());
         }
         sound();
         return;
     }
-    setKeyed(true, start_delay_ms_);
+    setKeyed(true, keyUpAfterMs());
     held_back_[i] = std::move(sound);
     lead_timer_->setInterval(lead_ms_);
     lead_timer_->setEnabled(true);
@@ -219,6 +219,10 @@ void TransmitKeying::limitReached() {
     tail_timer_->setEnabled(false);
     limited_ = active_[0] || active_[1];
     setKeyed(false, 0);
+    if (limit_told_) {
+        return;
+    }
+    limit_told_ = true;
     messages_.report("Die Sendezeitbegrenzung hat das Funkgerät nach " +
                      std::to_string(limit_s_) + " Sekunden freigegeben.");
 }

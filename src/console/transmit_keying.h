@@ -23,6 +23,7 @@ class TransmitKeying {
     // The radio has at least this long to confirm a keying, lead or not: rigctld answers in
     // some 50 ms, a CAT radio in a few tens.
     static constexpr int kConfirmMs = 200;
+    static constexpr int kKeyUpAheadMs = 10;
 
     TransmitKeying(Scheduler& loop, ErrorSink& messages);
     // Never leaves the radio keyed.
@@ -56,7 +57,10 @@ class TransmitKeying {
     // radio goes down once the last sample has been heard.
     void cutTail();
     // A new release by the operator: the radio's failure is told once more.
-    void newRelease() { failure_told_ = false; }
+    void newRelease() {
+        failure_told_ = false;
+        limit_told_ = false;
+    }
 
     // Keyed by the console, or the radio not yet unkeyed after it.
     bool keyed() const { return keyed_ || radio_keyed_; }
@@ -67,6 +71,9 @@ class TransmitKeying {
     static std::size_t index(Reason r) { return r == Reason::Alarm ? 0 : 1; }
     void setKeyed(bool on, int radio_after_ms);
     void tellRadio(bool on, int after_ms);
+    // The key-up follows the console by the sound's way to the speaker, a little ahead of it, so
+    // that a sound that reaches the speaker a few ms early (a card just woken) is not clipped.
+    int keyUpAfterMs() const { return std::max(0, start_delay_ms_ - kKeyUpAheadMs); }
     int heardInMs() const { return heard_in_ms_ ? std::max(0, heard_in_ms_()) : 0; }
     void leadDone();
     void confirmDue();
@@ -88,6 +95,7 @@ class TransmitKeying {
     // The time limit freed the transmitter: it stays unkeyed until every transmission is over.
     bool limited_ = false;
     bool failure_told_ = false;
+    bool limit_told_ = false;  // once per release, a serial alarm's every target included
     std::array<bool, 2> active_{};
     std::array<std::function<void()>, 2> held_back_{};  // waiting for the lead
     std::unique_ptr<Timer> lead_timer_;

@@ -108,12 +108,21 @@ void ConsoleService::Press(const QString& keys) {
     setDelayedReply(true);
     const QDBusMessage call = message();
     QDBusConnection bus = connection();
-    if (!keys_.press(*parsed, [call, bus]() mutable { bus.send(call.createReply()); })) {
+    if (!keys_.press(*parsed, [call, bus, gone = gone_]() mutable {
+            if (!*gone) {
+                bus.send(call.createReply());
+            }
+        })) {
         bus.send(call.createErrorReply(
             busyErrorName(),
             QString::fromUtf8("das Pult hat noch %1 Tasten zu drücken; später noch einmal")
                 .arg(keys_.waiting())));
     }
+}
+
+void ConsoleService::leaveBus() {
+    *gone_ = true;
+    QDBusConnection::sessionBus().unregisterService(consoleServiceName());
 }
 
 QVariantMap ConsoleService::State() {

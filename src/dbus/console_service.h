@@ -44,6 +44,11 @@ class ConsoleService : public QObject, protected QDBusContext {
     void tellCallSent(const std::string& code);
     void tellIdle();
 
+    // The program is ending from outside: the service leaves the bus, and a script still waiting
+    // for its keys gets no answer, as from a program that was killed, rather than one given on
+    // the way out.
+    void leaveBus();
+
   public slots:
     void Press(const QString& keys);
     QVariantMap State();
@@ -59,6 +64,7 @@ class ConsoleService : public QObject, protected QDBusContext {
 
     Tmain& console_;
     PacedKeys keys_;
+    std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
 };
 
 // Offers the service on the session bus. Null, without a word, when there is no session bus or

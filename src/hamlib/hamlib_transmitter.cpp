@@ -68,11 +68,15 @@ RIG* openRig(const RadioLine& line, std::string& error) {
         error = "Hamlib kennt das Modell " + std::to_string(line.modell) + " nicht.";
         return nullptr;
     }
+    // A host alone means rigctld's own port.
+    const std::string path = line.art == "RIGCTLD" && line.anschluss.find(':') == std::string::npos
+                                 ? line.anschluss + ":4532"
+                                 : line.anschluss;
     int code = RIG_OK;
     const bool configured =
-        (ptt_line != nullptr ? setConf(rig, "ptt_type", ptt_line, code) &&
-                                   setConf(rig, "ptt_pathname", line.anschluss, code)
-                             : setConf(rig, "rig_pathname", line.anschluss, code)) &&
+        (ptt_line != nullptr
+             ? setConf(rig, "ptt_type", ptt_line, code) && setConf(rig, "ptt_pathname", path, code)
+             : setConf(rig, "rig_pathname", path, code)) &&
         setConf(rig, "timeout", std::to_string(HamlibTransmitter::kAnswerTimeoutMs), code) &&
         setConf(rig, "retry", std::to_string(HamlibTransmitter::kRetries), code);
     if (configured) {

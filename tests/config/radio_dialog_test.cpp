@@ -54,21 +54,21 @@ TEST_F(RadioDialogTest, ShowsTheSectionAndSchliessenSavesItAndResetsTheConsole) 
 }
 
 TEST_F(RadioDialogTest, ABadValueIsToldSwitchesTheRadioOffAndTheSaveGoesOn) {
-    RadioDialog& d = made("[Funkgeraet]\r\nPTT=1\r\nAnschluss=localhost\r\n", nullptr);
+    RadioDialog& d = made("[Funkgeraet]\r\nPTT=1\r\nAnschluss=localhost:\r\n", nullptr);
     EXPECT_FALSE(d.fields.ptt) << "the file's bad value leaves the radio off in the dialog too";
-    EXPECT_EQ(d.fields.anschluss, "localhost") << "shown as it is, to be mended";
+    EXPECT_EQ(d.fields.anschluss, "localhost:") << "shown as it is, to be mended";
     EXPECT_EQ(d.testResult(),
-              "'localhost' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld")
+              "'localhost:' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld")
         << "and the dialog says what is wrong";
     d.fields.ptt = true;
     d.schliessenClick();
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0],
-              "'localhost' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld\r"
+              "'localhost:' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld\r"
               "Das Funkger\xC3\xA4t wurde ausgeschaltet.");
     EXPECT_FALSE(d.fields.ptt);
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(readBack(), "aus RIGCTLD localhost 0 0 30");
+    EXPECT_EQ(readBack(), "aus RIGCTLD localhost: 150 0 30");
 }
 
 TEST_F(RadioDialogTest, TheTestKeysWhatTheDialogShowsAndSaysHowItWent) {

@@ -88,8 +88,10 @@ TEST_F(RadioSettingsTest, BadValuesAreToldAndLeaveTheRadioOff) {
         {"PTT=1\nArt=RIG\nModell=0\nAnschluss=/dev/ttyUSB0\n",
          "'0' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Modell (1 bis 2147483647)"},
         {"PTT=1\nArt=DTR\nAnschluss=\n", "Kein Anschluss des Funkger\xC3\xA4ts angegeben"},
-        {"PTT=1\nAnschluss=localhost\n",
-         "'localhost' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld"},
+        {"PTT=1\nAnschluss=localhost:\n",
+         "'localhost:' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld"},
+        {"PTT=1\nAnschluss=local host\n",
+         "'local host' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld"},
         {"PTT=1\nAnschluss=localhost:65536\n",
          "'localhost:65536' ist keine g\xC3\xBCltige Adresse (Rechner:Port) f\xC3\xBCr rigctld"},
         // Two bad values: both are told, one per line.

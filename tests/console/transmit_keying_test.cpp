@@ -303,6 +303,17 @@ std::vector<Row> transmissions() {
          0,
          {{call(0), call(0, ms(5000))}},
          1},
+        // Each target reaches the limit; the operator hears of it once for the release.
+        {"time limit in a serial alarm",
+         targets,
+         0,
+         0,
+         5,
+         "z1 z2 z3 alarm",
+         Action::None,
+         0,
+         {{call(0), call(0, ms(5000))}, {call(1), call(1, ms(5000))}, {call(2), call(2, ms(5000))}},
+         1},
         {"time limit counts the lead",
          announce,
          1000,
@@ -460,9 +471,9 @@ TEST_F(TransmitKeyingTest, ARadioThatCannotFollowIsToldOncePerRelease) {
 namespace marrekstal::testing {
 namespace {
 
-// The radio's key-up follows the console by the time a sound takes to reach the speaker, and its
-// key-down waits until the card has sounded what it holds (here: until `heard_until`); the tail
-// counts from there. Failures and the time limit unkey at once.
+// The radio's key-up follows the console by the time a sound takes to reach the speaker (46 ms,
+// less 10 ms ahead), and its key-down waits until the card has sounded what it holds (here: until
+// `heard_until`); the tail counts from there. Failures and the time limit unkey at once.
 TEST(TransmitKeyingDelay, TheRadioFollowsWhatTheSpeakerHears) {
     struct Case {
         const char* name;
@@ -481,14 +492,14 @@ TEST(TransmitKeyingDelay, TheRadioFollowsWhatTheSpeakerHears) {
         };
     };
     const Case cases[] = {
-        {"a transmission", 0, 1046, transmission(R::Alarm, 1000), {{46, true}, {1046, false}}},
+        {"a transmission", 0, 1046, transmission(R::Alarm, 1000), {{36, true}, {1046, false}}},
         // The double tone's cut reaches the speaker later than the start delay says.
-        {"a sound heard late", 0, 1081, transmission(R::Alarm, 1000), {{46, true}, {1081, false}}},
+        {"a sound heard late", 0, 1081, transmission(R::Alarm, 1000), {{36, true}, {1081, false}}},
         {"the tail after the last sample heard",
          300,
          1081,
          transmission(R::Alarm, 1000),
-         {{46, true}, {1381, false}}},
+         {{36, true}, {1381, false}}},
         {"ended before the radio followed", 0, 0, transmission(R::Speech, 20), {}},
         {"a stop of the outputs",
          0,
@@ -498,7 +509,7 @@ TEST(TransmitKeyingDelay, TheRadioFollowsWhatTheSpeakerHears) {
              loop.runFor(500);
              k.stopNow();
          },
-         {{46, true}, {500, false}}},
+         {{36, true}, {500, false}}},
         {"a stop that lets the sound out",
          0,
          546,
@@ -507,7 +518,7 @@ TEST(TransmitKeyingDelay, TheRadioFollowsWhatTheSpeakerHears) {
              loop.runFor(500);
              k.stopNow(true);
          },
-         {{46, true}, {546, false}}},
+         {{36, true}, {546, false}}},
         // The pause blocks the console; the radio goes down on its own time, once heard.
         {"the pause before a target",
          1500,
@@ -523,7 +534,7 @@ TEST(TransmitKeyingDelay, TheRadioFollowsWhatTheSpeakerHears) {
              loop.runFor(500);
              k.end(R::Alarm);
          },
-         {{46, true}, {546, false}, {1156, true}, {3110, false}}},
+         {{36, true}, {546, false}, {1146, true}, {3110, false}}},
         {"the pause once all is heard",
          1500,
          546,
@@ -534,7 +545,7 @@ TEST(TransmitKeyingDelay, TheRadioFollowsWhatTheSpeakerHears) {
              loop.runFor(100);
              k.cutTail();
          },
-         {{46, true}, {600, false}}},
+         {{36, true}, {600, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -573,12 +584,12 @@ TEST(TransmitKeyingDelay, AnUnconfirmedKeyingIsToldWhenTheLeadIsOver) {
     radio.setFollowing(false);
     const std::string told =
         "Das Funkger\xC3\xA4t kann nicht getastet werden: Es hat die "
-        "Tastung nach 346 ms noch nicht best\xC3\xA4tigt.";
+        "Tastung nach 336 ms noch nicht best\xC3\xA4tigt.";
     for (int release = 1; release <= 2; ++release) {
         keying.newRelease();
         bool sounded = false;
         keying.begin(TransmitKeying::Reason::Alarm, [&] { sounded = true; });
-        loop.runFor(345);
+        loop.runFor(335);
         EXPECT_EQ(messages.texts.size(), static_cast<std::size_t>(release - 1));
         loop.runFor(1);
         EXPECT_EQ(messages.texts, std::vector<std::string>(release, told));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A real radio keyed through Hamlib: rigctld with its dummy rig, the PTT state polled through
-# rigctl while a real alarm sounds at the sink, keyed exactly while it sounds with its lead and
-# tail; rigctld absent, and killed while keyed: the message, the alarm still sounds, the console
-# stays usable; the radio dialog's Test keys the rig for one second.
+# A real radio keyed through Hamlib: rigctld with its dummy rig, keyed exactly while a real
+# alarm, a wake call, the speak key and a serial alarm sound at the sink, with lead and tail,
+# measured at rigctld's side by a proxy that notes each PTT command, on the recording's clock;
+# rigctld absent, and killed while keyed: the message, the alarm still sounds, the console stays
+# usable; the radio dialog's Test keys the rig for one second.
 # Usage: radio_ptt_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -28,21 +29,46 @@ streams_at_least() { [ "$(server_streams)" -ge "$1" ]; }
 decoded_twice() { [ "$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$E2E_DIR/recording.raw" -t raw - |
     multimon-ng -q -t raw -a ZVEI1 - 2>/dev/null | grep -c 'ZVEI1: 12345')" -ge 2 ]; }
 
-echo "== an alarm keys the rig while it sounds, lead 200 ms, tail 300 ms"
-start_ptt_poller
-start_recording
-start_simulator "$simulator" "$(radio_ini 200 300)"
-release_f
-wait_for 5 streams_at_least 1 || fail "no server stream after the release"
-wait_for 20 console_idle || fail "not idle after the alarm"
-record_for 1
-stop_recording
-stop_ptt_poller
-no_message_box || fail "a message during a good alarm"
-timeout 120 python3 "$here/analyze_ptt.py" "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times" \
-    "$E2E_DIR/ptt.times" 200 300 || fail "the rig was not keyed while the alarm sounded"
-passed=$((passed + 1))
-stop_simulator
+# Keys with `keys`, records the sink and notes at rigctld's side when each PTT command arrives;
+# the rig must be keyed exactly while it sounds, in `spans` spans.
+keyed_while_it_sounds() { # what, lead, tail, spans, lines of [Einstellung] and after, keys
+    echo "== $1"
+    start_rigctld_proxy
+    start_recording
+    start_simulator "$simulator" "$(printf '[Einstellung]\r\n%s[Funkgeraet]\r\nPTT=1\r\nArt=RIGCTLD\r\nAnschluss=%s\r\nVorlauf=%s\r\nNachlauf=%s\r\n' \
+        "$5" "$RIGCTLD_ADDRESS" "$2" "$3")"
+    $6
+    wait_for 5 streams_at_least 1 || fail "$1: no server stream"
+    wait_for 30 console_idle || fail "$1: not idle afterwards"
+    record_for 1
+    stop_recording
+    no_message_box || fail "$1: a message during a good transmission"
+    stop_simulator
+    stop_rigctld_proxy
+    timeout 120 python3 "$here/analyze_ptt.py" "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times" \
+        "$E2E_DIR/ptt.times" "$2" "$3" "$4" || fail "$1: the rig was not keyed while it sounded"
+    passed=$((passed + 1))
+}
+release_plain() { # 12345, both Alarm keys
+    for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done
+    click_key 0 3
+    click_key 9 3
+}
+# At once after the start, while the clips may still be converting.
+speak_at_once() { timeout 10 xdotool mousemove --window "$WINDOW" 553 113 click 1; }
+release_targets() { # key 16 (the wake call), key 5 (F), both Alarm keys
+    click_key 5 2
+    click_key 4 1
+    click_key 0 3
+    click_key 9 3
+}
+wake=$'Weckruf=1\r\nWarteschleife=0\r\nDurchsage=0\r\n'
+targets=$'Weckruf=1\r\nWarteschleife=0\r\n[KavTal]\r\nZiel5=24680\r\nDoppel5=1\r\nZiel16=13579\r\nDoppel16=0\r\n'
+
+keyed_while_it_sounds "the double tone, lead 200 ms, tail 300 ms" 200 300 1 "" release_f
+keyed_while_it_sounds "the wake call" 0 0 1 "$wake" release_plain
+keyed_while_it_sounds "the speak key at the start" 0 0 1 "$wake" speak_at_once
+keyed_while_it_sounds "a serial alarm, each target keyed alone" 100 0 2 "$targets" release_targets
 
 echo "== rigctld absent: the message, and the alarm still sounds"
 kill_rigctld

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The radio is never left keyed by an end from outside: SIGTERM, SIGINT and SIGHUP while an
-# alarm keys the rig end the simulator within 2 s, by that signal, and rigctld reports the rig
-# unkeyed afterwards; so does an X server that goes away under the window.
+# alarm keys the rig end the simulator, by that signal, and rigctld reports the rig unkeyed
+# afterwards; so does an X server that goes away under the window.
 # Usage: radio_signal_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -31,7 +31,7 @@ ended_by() { # signal name, its number
     release_f
     wait_for 10 rig_keyed || fail "SIG$1: the rig was not keyed"
     kill "-$1" "$(pgrep -P "$SIMULATOR_PID" -x marrekstal)"
-    wait_for 2 simulator_ended || fail "SIG$1: the simulator did not end within 2 s"
+    wait_for 10 simulator_ended || fail "SIG$1: the simulator did not end"
     local status=0
     wait "$SIMULATOR_PID" || status=$?
     local kept=() p

@@ -461,3 +461,62 @@ PY
 }
 
 stop_ptt_poller() { stop_pid "$PTT_POLLER_PID"; }
+
+# A proxy on the loopback between the simulator and rigctld that notes when each PTT command
+# reaches rigctld, in $E2E_DIR/ptt.times as "state monotonic-time" for each change, the first line
+# the unkeyed state at its start: measured at the radio's side, not through rigctld's answers,
+# which come some 50 ms late. RIGCTLD_ADDRESS becomes the proxy's; stop_rigctld_proxy gives it back.
+start_rigctld_proxy() {
+    rm -f "$E2E_DIR/ptt.times" "$E2E_DIR/proxy.port"
+    timeout "$E2E_LIMIT" python3 -u - "$RIGCTLD_PORT" "$E2E_DIR/ptt.times" "$E2E_DIR/proxy.port" \
+        2>"$E2E_DIR/proxy.log" <<'PY' &
+import re, socket, sys, threading, time
+upstream, times_path, port_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+ptt = re.compile(rb"^(?:T|\\set_ptt)(?:\s+\S+)?\s+([01])$")
+out, lock, last = open(times_path, "w"), threading.Lock(), [b"0"]
+out.write("0 %.6f\n" % time.monotonic())
+out.flush()
+def pump(src, dst, watch):
+    pending = b""
+    while True:
+        data = src.recv(4096)
+        if not data:
+            break
+        now = time.monotonic()
+        pending += data
+        while watch and b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            m = ptt.match(line.strip())
+            with lock:
+                if m and m.group(1) != last[0]:
+                    last[0] = m.group(1)
+                    out.write("%s %.6f\n" % (m.group(1).decode(), now))
+                    out.flush()
+        dst.sendall(data)
+    try:
+        dst.shutdown(socket.SHUT_WR)
+    except OSError:
+        pass
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(("127.0.0.1", 0))
+listener.listen()
+open(port_path, "w").write("%d\n" % listener.getsockname()[1])
+while True:
+    client, _ = listener.accept()
+    client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    server = socket.create_connection(("127.0.0.1", upstream))
+    server.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    threading.Thread(target=pump, args=(client, server, True), daemon=True).start()
+    threading.Thread(target=pump, args=(server, client, False), daemon=True).start()
+PY
+    PROXY_PID=$!
+    E2E_PIDS+=($!)
+    wait_for 20 test -s "$E2E_DIR/proxy.port" || fail "the rigctld proxy did not start"
+    RIGCTLD_ADDRESS="127.0.0.1:$(head -n1 "$E2E_DIR/proxy.port")"
+}
+
+stop_rigctld_proxy() {
+    stop_pid "$PROXY_PID"
+    RIGCTLD_ADDRESS="127.0.0.1:$RIGCTLD_PORT"
+}

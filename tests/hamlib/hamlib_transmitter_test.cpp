@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/virtual_scheduler.h"
 
@@ -256,6 +259,169 @@ TEST_F(HamlibTransmitterTest, ARadioEndedDuringItsTestNeverAnswersIt) {
     }
     loop.runFor(1);
     EXPECT_FALSE(answered);
+}
+
+// A rigctld that misbehaves, on the loopback: each connection is served on a thread of its own.
+class FakeRigctld {
+  public:
+    enum class Kind { Garbage, Refuses, Silent, Late, HangsUp, Deaf };
+
+    FakeRigctld(Kind kind, int real_port) : kind_(kind), real_port_(real_port) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        listen(listener_, 8);
+        thread_ = std::thread([this] { accepting(); });
+    }
+    ~FakeRigctld() {
+        stop_ = true;
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+        for (std::thread& t : served_) {
+            t.join();
+        }
+    }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    void accepting() {
+        for (;;) {
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) {
+                return;
+            }
+            served_.emplace_back([this, client] {
+                serve(client);
+                close(client);
+            });
+        }
+    }
+    // Waits up to 100 ms for the client's bytes; false once it has gone or the fake ends.
+    bool read(int client, std::string& got) {
+        timeval limit{0, 100000};
+        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char buffer[512];
+        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return n != 0 && !stop_;
+    }
+    void serve(int client) {
+        std::string got;
+        if (kind_ == Kind::Deaf) {
+            while (!stop_) {
+                std::this_thread::sleep_for(20ms);
+            }
+            return;
+        }
+        if (kind_ == Kind::Late) {
+            serveLate(client);
+            return;
+        }
+        while (read(client, got)) {
+            for (std::size_t end; (end = got.find('\n')) != std::string::npos;) {
+                got.erase(0, end + 1);
+                const char* answer = kind_ == Kind::Garbage   ? "\x7f\x01zzz ??\n"
+                                     : kind_ == Kind::Refuses ? "RPRT -1\n"
+                                                              : nullptr;
+                if (kind_ == Kind::HangsUp) {
+                    return;
+                }
+                if (answer != nullptr) {
+                    send(client, answer, std::strlen(answer), MSG_NOSIGNAL);
+                }
+            }
+        }
+    }
+    // A real rigctld behind, each of its answers held back 2 s.
+    void serveLate(int client) {
+        const int real = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(real_port_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(real, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            close(real);
+            return;
+        }
+        std::string got;
+        while (read(client, got)) {
+            if (!got.empty()) {
+                send(real, got.data(), got.size(), MSG_NOSIGNAL);
+                got.clear();
+            }
+            std::string answer;
+            read(real, answer);
+            if (!answer.empty()) {
+                for (int i = 0; i < 20 && !stop_; ++i) {
+                    std::this_thread::sleep_for(100ms);
+                }
+                send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+        }
+        close(real);
+    }
+
+    Kind kind_;
+    int real_port_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::vector<std::thread> served_;
+};
+
+// Whatever a rigctld does wrong, the console never waits for it: the model list answers at
+// once, a keying returns at once and is not confirmed, the failure is told in German, and the
+// end comes within 2 s.
+TEST_F(HamlibTransmitterTest, AMisbehavingRigctldNeverHoldsUpTheConsole) {
+    using Kind = FakeRigctld::Kind;
+    Rigctld real;
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"garbage", Kind::Garbage},
+                 {"RPRT -1", Kind::Refuses},
+                 {"never answers", Kind::Silent},
+                 {"answers 2 s late", Kind::Late},
+                 {"closes mid-command", Kind::HangsUp},
+                 {"accepts, never reads", Kind::Deaf}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        failures.clear();
+        FakeRigctld fake(c.kind, real.port());
+        std::optional<HamlibTransmitter> radio;
+        radio.emplace(loop);
+        radio->setFailureHandler([&](const std::string& t) { failures.push_back(t); });
+        radio->setLine(RadioLine{"RIGCTLD", 1, fake.address()});
+        std::this_thread::sleep_for(100ms);
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_GT(hamlibRigModels().size(), 100u);
+        radio->key(true, 0);
+        EXPECT_FALSE(radio->following());
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 100ms);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_FALSE(radio->following());
+        EXPECT_TRUE(until([&] { return !failures.empty(); }));
+        EXPECT_EQ(failures.size(), 1u);
+        for (const std::string& text : failures) {
+            EXPECT_EQ(text.rfind("rigctld unter " + fake.address(), 0), 0u) << text;
+        }
+        radio->key(false, 0);
+        const auto ending = std::chrono::steady_clock::now();
+        radio.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - ending, 2s);
+        EXPECT_EQ(real.ptt(), "0");
+    }
 }
 
 TEST_F(HamlibTransmitterTest, HamlibsModelListHoldsTheDummyRig) {
