@@ -66,10 +66,10 @@ class CardOutput {
     std::int64_t frameAt(Clock::time_point at) const { return mixer_.frameAt(at); }
     std::int64_t framesHandedOut() const { return mixer_.frames(); }
     // How long until the last frame of every channel has reached the speaker, at the latest: the
-    // card's clock comes to it, it waits a period at the card, and up to a period more at the
-    // server, which holds that much once it plays on (SDL does not say how much it holds now: a
-    // sound ended 8 s after the card woke was heard 34 ms later than the card's clock alone said,
-    // one ended 1.3 s after it at once). Takes the lock.
+    // card's clock comes to it, it waits the card's lead, and up to a lead more at the server,
+    // which holds that much once it plays on (SDL does not say how much it holds now: a sound
+    // ended 8 s after the card woke was heard 34 ms later than the card's clock alone said, one
+    // ended 1.3 s after it at once). Takes the lock.
     Clock::duration untilHeard() const;
     // With the lock held: a channel has a new notice to give; the output's own thread gives it
     // when the card's clock comes to it.

@@ -223,8 +223,8 @@ void TransmitKeying::limitReached() {
         return;
     }
     limit_told_ = true;
-    messages_.report("Die Sendezeitbegrenzung hat das Funkgerät nach " +
-                     std::to_string(limit_s_) + " Sekunden freigegeben.");
+    messages_.report("Die Sendezeitbegrenzung hat das Funkgerät nach " + std::to_string(limit_s_) +
+                     " Sekunden freigegeben.");
 }
 
 void TransmitKeying::reportFailure(const std::string& text) {

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         // The radio's tail outlasts the double tone: its own timer brings the rest.
         EventCase{"radio_tail",
-                  "[Funkgeraet]\r\nPTT=1\r\nNachlauf=300\r\n",
+                  "[Funkgeraet]\r\nPTT=1\r\nVorlauf=0\r\nNachlauf=300\r\n",
                   "12345 F alarm",
                   {{"alarm 12345 [F]", 0}, {"call 12345", 1300}, {"rest", 7200}},
                   true},
