@@ -1,7 +1,11 @@
 #include "qt/radio_dialog_view.h"
 
+#include <iterator>
+#include <utility>
+
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,9 +50,18 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
     QLabel* kind_label = addLabel("art_label", labelPlace(0), "Art der Tastung:");
     kind_ = new QComboBox(this);
     kind_->setObjectName("art_liste");
-    kind_->setGeometry(fieldPlace(0, 120));
-    for (const char* kind : kRadioKinds) {
-        kind_->addItem(QString::fromUtf8(kind));
+    kind_->setGeometry(fieldPlace(0, 224));
+    // Each kind said in words, with the name that kavtal.ini keeps behind it.
+    static constexpr std::pair<const char*, const char*> kKindTexts[] = {
+        {"RIG", "CAT-Befehl an das Funkgerät (RIG)"},
+        {"RTS", "Leitung RTS eines seriellen Anschlusses"},
+        {"DTR", "Leitung DTR eines seriellen Anschlusses"},
+        {"CM108", "GPIO einer CM108-USB-Soundkarte"},
+        {"RIGCTLD", "rigctld im Netz (RIGCTLD)"},
+    };
+    static_assert(std::size(kKindTexts) == std::size(kRadioKinds));
+    for (const auto& [kind, text] : kKindTexts) {
+        kind_->addItem(QString::fromUtf8(text), QString::fromUtf8(kind));
     }
     QLabel* model_label = addLabel("modell_label", labelPlace(1), "Modell (bei RIG):");
     model_list_ = new QComboBox(this);
@@ -58,6 +71,12 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
         model_list_->addItem(QString::number(rig.number) + " " + QString::fromStdString(rig.name),
                              rig.number);
     }
+    // Some 300 models: typing a part of the maker's or the model's name finds it.
+    model_list_->setEditable(true);
+    model_list_->setInsertPolicy(QComboBox::NoInsert);
+    model_list_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    model_list_->completer()->setFilterMode(Qt::MatchContains);
+    model_list_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     QLabel* port_label = addLabel("anschluss_label", labelPlace(2), "Anschluss:");
     port_ = new QLineEdit(this);
     port_->setObjectName("anschluss_feld");
@@ -136,7 +155,7 @@ void RadioDialogView::refresh() {
     const RadioSettings& f = model_.fields;
     ptt_box_.setChecked(f.ptt);
     ptt_view_->refresh();
-    const int kind = kind_->findText(QString::fromStdString(f.art));
+    const int kind = kind_->findData(QString::fromStdString(f.art));
     if (kind >= 0) {
         kind_->setCurrentIndex(kind);
     } else {
@@ -175,7 +194,7 @@ void RadioDialogView::edited() {
     RadioSettings& f = model_.fields;
     f.ptt = ptt_box_.checked();
     if (kind_->currentIndex() >= 0) {
-        f.art = kind_->currentText().toStdString();
+        f.art = kind_->currentData().toString().toStdString();
     }
     if (model_list_->currentIndex() >= 0) {
         f.modell = model_list_->currentData().toInt();

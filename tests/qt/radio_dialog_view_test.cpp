@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCompleter>
+
 #include <fstream>
 #include <optional>
 
@@ -55,14 +57,23 @@ TEST_F(RadioDialogViewTest, ShowsTheFileAndSavesWhatWasEdited) {
     EXPECT_EQ(view->size(), QSize(400, 266));
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Marrekstal Simulator - Funkgerät"));
     EXPECT_TRUE(view->pttBox()->box().checked());
-    EXPECT_EQ(view->kind()->currentText(), "RIG");
+    EXPECT_EQ(view->kind()->currentData().toString(), "RIG");
+    EXPECT_EQ(view->kind()->currentText(), QString::fromUtf8("CAT-Befehl an das Funkgerät (RIG)"))
+        << "the kind said in words";
     EXPECT_EQ(view->model()->currentData().toInt(), 2);
     EXPECT_TRUE(view->model()->isEnabled());
     EXPECT_EQ(view->port()->text(), "/dev/ttyUSB0");
     EXPECT_EQ(view->lead()->value(), 150);
     EXPECT_EQ(view->limit()->value(), 30);
 
-    view->kind()->setCurrentIndex(view->kind()->findText("RIGCTLD"));
+    // A part of the model's name finds it among some 300.
+    QCompleter* search = view->model()->completer();
+    ASSERT_NE(search, nullptr);
+    search->setCompletionPrefix("dumm");
+    EXPECT_GE(search->completionCount(), 1);
+    EXPECT_TRUE(search->currentCompletion().contains("Dummy", Qt::CaseInsensitive));
+
+    view->kind()->setCurrentIndex(view->kind()->findData("RIGCTLD"));
     EXPECT_FALSE(view->model()->isEnabled()) << "the rig model counts for RIG alone";
     view->port()->setText("localhost:4532");
     emit view->port()->textEdited("localhost:4532");
