@@ -12,6 +12,7 @@
 #include <QSpinBox>
 
 #include "qt/check_box.h"
+#include "qt/radio_ports.h"
 #include "qt/typed_field.h"
 
 namespace marrekstal {
@@ -82,6 +83,15 @@ RadioDialogView::RadioDialogView(RadioDialog& model, Scheduler& loop, QWidget* m
     port_->setObjectName("anschluss_feld");
     port_->setGeometry(fieldPlace(2, 224));
     port_->setPlaceholderText("/dev/ttyUSB0 oder localhost:4532");
+    // The serial and hidraw ports present when the dialog was made, offered as "/" is typed.
+    auto* ports = new QCompleter(presentRadioPorts(), port_);
+    ports->setFilterMode(Qt::MatchStartsWith);
+    port_->setCompleter(ports);
+    connect(ports, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& chosen) {
+                port_->setText(chosen);
+                edited();
+            });
 
     const auto spin = [this](const char* name, const char* caption, int row, int low, int high,
                              const char* unit) {

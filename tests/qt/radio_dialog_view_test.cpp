@@ -1,6 +1,7 @@
 // The radio dialog offscreen: its window, the settings of the file in its controls, an edit
 // reaching the model and the file at "Schließen", and "Test" with its result.
 #include "qt/radio_dialog_view.h"
+#include "qt/radio_ports.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,15 @@ TEST_F(RadioDialogViewTest, ShowsTheFileAndSavesWhatWasEdited) {
     EXPECT_EQ(saved.nachlauf, 80);
 }
 
+// A port taken from the offered list is saved as one typed.
+TEST_F(RadioDialogViewTest, APortChosenFromTheListIsSaved) {
+    ASSERT_NE(view->port()->completer(), nullptr);
+    emit view->port()->completer()->activated("/dev/ttyUSB7");
+    view->closeButton()->click();
+    std::string problem;
+    EXPECT_EQ(readRadioSettings(IniFile(path), problem).anschluss, "/dev/ttyUSB7");
+}
+
 TEST_F(RadioDialogViewTest, EachFieldIsNamedByItsLabelAndTabGoesAsTheEyeDoes) {
     const std::pair<QWidget*, const char*> named[] = {
         {view->kind(), "Art der Tastung"}, {view->model(), "Modell (bei RIG)"},
@@ -156,6 +166,20 @@ TEST_F(RadioDialogViewTest, TestShowsThatItRunsAndHowItWent) {
     EXPECT_EQ(view->result()->text(),
               QString::fromUtf8("Das Funkgerät kann nicht getastet werden: IO error"));
     EXPECT_EQ(resets, 0);
+}
+
+// The ports offered are the USB serial and hidraw devices present, not the built-in ttyS.
+TEST(RadioPorts, ListsTheUsbSerialAndHidrawDevicesPresent) {
+    testing::TempFolder dev{"radio_ports"};
+    for (const char* name : {"ttyUSB1", "ttyUSB0", "ttyACM0", "hidraw2", "ttyS0", "null"}) {
+        std::ofstream((dev.path() / name).string());
+    }
+    const QString folder = QString::fromStdString(dev.path().string());
+    QStringList expected;
+    for (const char* name : {"hidraw2", "ttyACM0", "ttyUSB0", "ttyUSB1"}) {
+        expected << folder + "/" + name;
+    }
+    EXPECT_EQ(presentRadioPorts(folder), expected);
 }
 
 }  // namespace
