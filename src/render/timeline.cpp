@@ -94,7 +94,9 @@ void TimelineRecorder::streamOpened(const std::string& stream_name) {
     if (stream_name == streams::AudioOut1) {
         Call call{loop_.now(),   console_->settings().tonsystem, state.tonfolge,
                   state.ziffern, console_->effectiveCode(),      {}};
-        if (marked_sent_ != 0 && state.ziele_gewaehlt > 0) {
+        // With a radio lead the call opens a lead's time after its key was marked, when the
+        // last target may already be counted off: the mark alone names the target.
+        if (marked_sent_ != 0) {
             const std::string key = targetKey(marked_sent_);
             call.target = console_->panel().at(key).caption;
             if (call.target.find_first_not_of(" \t\r\n") == std::string::npos) {

@@ -71,6 +71,8 @@ class TimelineRecorder : public StreamOpenWatcher, public ConsoleObserver {
     void showInfoDialog() override {}
     void showTargetEditor(int) override {}
     void closeWindow() override {}
+    // A mark whose call never opened names no later call.
+    void backAtRest() override { marked_sent_ = 0; }
 
     // The picture from `origin` to `end`, laid over what the card and the clip player played.
     Timeline timeline(const VirtualSoundDeviceFactory& sound, const VirtualClipPlayer& clips,

@@ -23,7 +23,8 @@ constexpr double kPhaseRow = kPlotBottom + 22;
 constexpr double kClipTop = kPlotBottom + 34;
 constexpr double kClipHeight = 22;
 constexpr double kAxis = kClipTop + kClipHeight + 18;
-constexpr double kHeight = kAxis + 40;
+constexpr double kLegendRow = kAxis + 56;
+constexpr double kHeight = kLegendRow + 14;
 constexpr double kBarHeight = 6;
 
 std::string number(double value, int decimals = 1) {
@@ -165,12 +166,34 @@ class Drawing {
                     text(sx + 4, kTargetTop + 16, span.label, "block-label", "start");
                     break;
                 case TimelineLane::Band:
+                    // Its label at the foot of the plot, below every tone and double tone.
                     rect(sx, kPlotTop, sw, kPlotHeight, "band-area");
-                    text(sx + 4, kPlotTop + 12, span.label, "band-label", "start");
+                    text(sx + 4, kPlotBottom - 6, span.label, "band-label", "start");
                     break;
             }
             svg_ += "</g>\n";
         }
+    }
+
+    // What each colour stands for, in one row under the time axis.
+    void legend() {
+        struct Entry {
+            const char* cls;
+            const char* label;
+        };
+        static constexpr Entry kEntries[] = {
+            {"legend-tone", "Ton des Rufs"}, {"legend-repeat", "Wiederholton W"},
+            {"legend-double", "Doppelton"},  {"legend-clip", "Klang"},
+            {"legend-target", "Ziel"},       {"legend-band", "Funkger\xC3\xA4t getastet"},
+        };
+        svg_ += "<g class=\"legend\">\n";
+        double at = kLeft;
+        for (const Entry& entry : kEntries) {
+            rect(at, kLegendRow - 9, 14, 10, entry.cls);
+            text(at + 18, kLegendRow, entry.label, "legend-label", "start");
+            at += 40 + 7.0 * static_cast<double>(utf8Length(entry.label));
+        }
+        svg_ += "</g>\n";
     }
 
     static const char* lane_class(TimelineLane lane) {
@@ -212,6 +235,12 @@ class Drawing {
             ".clip .block { fill: #dcefd8; stroke: #4e8a44; }\n"
             ".target .block { fill: #eeeeee; stroke: #777; }\n"
             ".band-area { fill: #f3c94c; fill-opacity: 0.25; }\n"
+            ".legend-tone { fill: #1f5fa8; }\n"
+            ".legend-repeat { fill: #d07a12; }\n"
+            ".legend-double { fill: #b0302c; }\n"
+            ".legend-band { fill: #f3c94c; fill-opacity: 0.25; stroke: #c9a233; }\n"
+            ".legend-clip { fill: #dcefd8; stroke: #4e8a44; }\n"
+            ".legend-target { fill: #eeeeee; stroke: #777; }\n"
             "</style>\n"
             "<rect x=\"0\" y=\"0\" width=\"" +
             w + "\" height=\"" + number(kHeight, 0) + "\" fill=\"#fff\"/>\n";
@@ -219,6 +248,7 @@ class Drawing {
         axes();
         spans();
         bars();
+        legend();
         svg_ += "</svg>\n";
         return std::move(svg_);
     }

@@ -20,6 +20,9 @@ check() { # description, command...
 targets='[Einstellung]\r\nWeckruf=1\r\n[KavTal]\r\nZiel5=24680\r\nDoppel5=1\r\nKlartext5=Wache Nord\r\n'
 targets+='Ziel7=11111\r\nDoppel7=6\r\nKlartext7=Gro\xdf & <Klein>\r\nZiel16=13579\r\nDoppel16=0\r\nKlartext16=S\xfcd\r\n'
 
+# The same with a radio keyed 300 ms ahead of each call.
+lead='[Funkgeraet]\r\nPTT=1\r\nVorlauf=300\r\n'
+
 # name | kavtal.ini | keys | calls (analyze_timeline.py) | captions of the targets
 cases=(
     "ZVEI, F||12345 F alarm|zvei:12345:675+1240|"
@@ -28,6 +31,8 @@ cases=(
     "ZVEI, hold|[Einstellung]\r\nWeckruf=1\r\nWarteschleife=1\r\n|54321 alarm|zvei:54321:stille|"
     "ZVEI, nothing after|[Einstellung]\r\nWeckruf=0\r\n|11111 alarm|zvei:11111:none|"
     "serial alarm of three|$targets|z16 z7 z5 alarm|zvei:24680:675+1240;zvei:11111:675+1010;zvei:13579:weck|Wache Nord|Groß & <Klein>|Süd"
+    "serial alarm with a radio lead|$targets$lead|z16 z7 z5 alarm|zvei:24680:675+1240;zvei:11111:675+1010;zvei:13579:weck|Wache Nord|Groß & <Klein>|Süd"
+    "one target with a radio lead|$targets$lead|z5 alarm|zvei:24680:675+1240|Wache Nord"
     "speak key||s|speak|"
 )
 for entry in "${cases[@]}"; do
