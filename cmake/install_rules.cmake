@@ -48,6 +48,7 @@ endif()
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(configured ${CMAKE_BINARY_DIR}/packaging)
 set(id ${MARREKSTAL_APPLICATION_ID})
+string(REPLACE "." "/" ID_PATH ${id})
 configure_file(${packaging}/marrekstal.desktop.in ${configured}/${id}.desktop @ONLY)
 # The homepage and the screenshots lie at the maker's web address; while that is the reserved
 # default, which never resolves, the package names none.
@@ -68,6 +69,7 @@ configure_file(${packaging}/copyright.in ${configured}/copyright @ONLY)
 file(CONFIGURE OUTPUT ${configured}/changelog CONTENT "${changelog_text}" @ONLY)
 configure_file(${packaging}/marrekstal.1.in ${configured}/marrekstal.1 @ONLY)
 configure_file(${packaging}/marrekstal-render.1.in ${configured}/marrekstal-render.1 @ONLY)
+configure_file(${packaging}/dbus-service.in ${configured}/${id}.service @ONLY)
 
 # Manual pages and the changelog go compressed, without a name or date in the gzip header, so
 # that the same sources give the same package.
@@ -87,6 +89,10 @@ if(TARGET marrekstal)
     install(TARGETS marrekstal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${configured}/marrekstal.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${configured}/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The desktop starts the simulator through the bus (DBusActivatable), and other programs
+    # find its console's interface described.
+    install(FILES ${configured}/${id}.service DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+    install(FILES ${MARREKSTAL_INTERFACE_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)
     install(FILES ${configured}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/icon/icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${id}.svg)

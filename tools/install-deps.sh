@@ -23,7 +23,7 @@ test_packages=(
     pipewire pipewire-bin pipewire-pulse wireplumber python3-numpy
     python3 clang-format-14 libhamlib-utils
     lintian desktop-file-utils appstream man-db librsvg2-bin
-    dbus-daemon libglib2.0-bin libxml2-utils
+    dbus-daemon libglib2.0-bin libxml2-utils systemd
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     debhelper devscripts
 )

@@ -72,6 +72,11 @@ class AfterFirstFrame : public QObject {
 
 int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     QApplication app(argc, argv);
+    // One simulator on a desktop, as with any desktop program: a second launch brings the
+    // first one's window forward and ends.
+    if (activateRunningInstance()) {
+        return 0;
+    }
     // The application's name alone: a display name would be appended to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(Tmain::kApplicationTitle));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -150,7 +155,11 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
                 radio.test(RadioLine{s.art, s.modell, s.anschluss}, ms, std::move(done));
             }});
         // Scripts reach the console once it stands whole, dialogs included.
-        service = offerConsoleService(console, loop);
+        service = offerConsoleService(console, loop, [&window] {
+            window.show();
+            window.raise();
+            window.activateWindow();
+        });
         windows.setService(service.get());
     });
 

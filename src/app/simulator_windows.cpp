@@ -33,6 +33,9 @@ void SimulatorWindows::createDialogs(const std::string& settings_path, ErrorSink
 
 void SimulatorWindows::controlChanged(const Control& control) {
     main_.controlChanged(control);
+    if (service_ != nullptr) {
+        service_->consoleChanged();
+    }
 }
 
 void SimulatorWindows::showSettingsDialog() {
@@ -85,6 +88,12 @@ void SimulatorWindows::callSent(const std::string& code) {
 void SimulatorWindows::backAtRest() {
     if (service_ != nullptr) {
         service_->tellIdle();
+    }
+}
+
+void SimulatorWindows::soundFailed(const std::string& text) {
+    if (service_ != nullptr) {
+        service_->tellSoundFailed(text);
     }
 }
 

@@ -57,6 +57,7 @@ class SimulatorWindows : public ConsoleObserver {
     void alarmStarted(const std::vector<std::string>& codes, const std::string& program) override;
     void callSent(const std::string& code) override;
     void backAtRest() override;
+    void soundFailed(const std::string& text) override;
 
     // The control service that passes the console's events on; null: none is offered.
     void setService(ConsoleService* service) { service_ = service; }

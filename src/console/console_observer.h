@@ -46,6 +46,8 @@ class ConsoleObserver : public PanelObserver {
     virtual void callSent(const std::string& code) { (void)code; }
     // The console is back at rest, after an alarm or the speak key.
     virtual void backAtRest() {}
+    // The sound output failed; `text` is what the operator's message says, told before it.
+    virtual void soundFailed(const std::string& text) { (void)text; }
 };
 
 }  // namespace marrekstal

@@ -80,7 +80,11 @@ void Tmain::reportSoundFailure(const std::string& text) {
         return;
     }
     sound_failure_told_ = true;
-    ports_.messages.report("Audio Out failed because: \r" + text);
+    const std::string message = "Audio Out failed because: \r" + text;
+    if (observer_ != nullptr) {
+        observer_->soundFailed(message);
+    }
+    ports_.messages.report(message);
 }
 
 }  // namespace marrekstal

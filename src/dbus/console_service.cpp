@@ -6,51 +6,292 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QEvent>
+#include <QMessageBox>
+#include <QThread>
 #include <QWidget>
 
 #include "console/tmain.h"
-#include "identity/program_identity.h"
-#include "panel/control_names.h"
-#include "script/key_script.h"
+#include "dbus/bus_names.h"
+#include "dbus/console_bus_object.h"
+#include "dbus/console_view.h"
 
 namespace marrekstal {
 
-QString consoleServiceName() {
-    return QString::fromUtf8(kApplicationId);
-}
-QString consoleObjectPath() {
-    return QStringLiteral("/Console");
-}
-QString consoleInterfaceName() {
-    return consoleServiceName() + ".Console";
-}
-QString invalidKeysErrorName() {
-    return consoleServiceName() + ".Error.InvalidKeys";
-}
-
 namespace {
 
-QString busyErrorName() {
-    return consoleServiceName() + ".Error.Busy";
+// What a click may change on the panel, to tell a key the console took from one it did not.
+bool sameControl(const Control& a, const Control& b) {
+    return a.caption == b.caption && a.visible == b.visible && a.enabled == b.enabled &&
+           a.down == b.down && a.face == b.face && a.text == b.text && a.font.bold == b.font.bold &&
+           a.picture == b.picture && a.left == b.left && a.width == b.width;
 }
 
-bool lampOn(const Tmain& console, const char* lit) {
-    return console.panel().at(lit).visible;
+struct PanelPicture {
+    std::vector<Control> controls;
+    bool at_rest = true;
+    bool alarm = false;
+};
+
+PanelPicture pictureOf(const Tmain& console) {
+    PanelPicture picture;
+    for (const auto& control : console.panel().controls()) {
+        picture.controls.push_back(*control);
+    }
+    picture.at_rest = console.atRest();
+    picture.alarm = console.alarmRuns();
+    return picture;
+}
+
+bool samePicture(const PanelPicture& a, const PanelPicture& b) {
+    if (a.at_rest != b.at_rest || a.alarm != b.alarm || a.controls.size() != b.controls.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.controls.size(); ++i) {
+        if (!sameControl(a.controls[i], b.controls[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QMessageBox* openMessageBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-ConsoleService::ConsoleService(Tmain& console, Scheduler& loop)
-    : console_(console), keys_(loop, [this](const std::string& key) {
-          // A key is a click: while a message box holds the program, the mouse reaches no
-          // key, and neither does a script.
-          if (QApplication::activeModalWidget() != nullptr) {
-              return;
-          }
-          console_.click(key);
-      }) {}
+// One script's keys as they are clicked, in the order of the paced keys.
+struct ConsoleService::Script {
+    std::size_t total = 0;
+    std::size_t clicked = 0;
+    QStringList taken;
+    QStringList ignored;
+    QStringList alarm;
+    QString program;
+    QString message;
+    bool sound_failed = false;
+    bool answered = false;
+    std::function<void(QVariantMap)> answer;
+};
 
-ConsoleService::~ConsoleService() = default;
+ConsoleService::ConsoleService(Tmain& console, Scheduler& loop, std::function<void()> raise)
+    : console_(console),
+      loop_(loop),
+      raise_(std::move(raise)),
+      keys_(loop, [this](const std::string& key) { click(key); }) {
+    qApp->installEventFilter(this);
+}
+
+ConsoleService::~ConsoleService() {
+    qApp->removeEventFilter(this);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    for (const QString& path : {applicationObjectPath(), consoleObjectPath(), consoleAliasPath()}) {
+        bus.unregisterObject(path);
+    }
+    // Brought back to this thread and made away here: none of the bus's calls comes any more,
+    // and on the bus connection's own thread Qt's bus library would wait on itself for the
+    // end of what the object listens for.
+    if (object_ != nullptr) {
+        QThread* here = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            object_, [object = object_, here] { object->moveToThread(here); },
+            Qt::BlockingQueuedConnection);
+        delete object_;
+    }
+}
+
+bool ConsoleService::start() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return false;
+    }
+    registerBusTypes();
+    registerConsoleViewTypes();
+    // Every request from the bus comes to the console as a task on its loop; this object may be
+    // gone by the time one runs.
+    const auto onConsole = [&loop = loop_,
+                            alive = std::weak_ptr<int>(alive_)](std::function<void()> work) {
+        loop.post([alive, work = std::move(work)] {
+            if (!alive.expired()) {
+                work();
+            }
+        });
+    };
+    ConsoleBusObject::ConsoleSide side;
+    side.press = [this, onConsole](std::vector<std::string> keys,
+                                   std::function<void(QVariantMap)> answer) {
+        onConsole([this, keys = std::move(keys), answer = std::move(answer)]() mutable {
+            press(std::move(keys), std::move(answer));
+        });
+    };
+    side.reset = [this, onConsole] { onConsole([this] { console_.grundstellung(); }); };
+    side.close_message = [this, onConsole] { onConsole([this] { closeMessage(); }); };
+    side.quit = [this, onConsole] { onConsole([this] { console_.Schlieen1Click(); }); };
+    side.activate = [this, onConsole] {
+        onConsole([this] {
+            if (raise_) {
+                raise_();
+            }
+        });
+    };
+    object_ = new ConsoleBusObject(bus, std::move(side), ::getuid());
+    // From here: the bus connection's own thread cannot add what it listens for.
+    object_->start([](bool) {});
+    // On the bus connection's own thread, which reads every message: a message lets go of its
+    // bytes there, where the bus library may then read again (from any other thread that
+    // step is lost, and the connection falls silent), and a caller that sends and leaves at
+    // once is asked about before it is gone.
+    object_->moveToThread(bus.interface()->thread());
+    for (const QString& path : {applicationObjectPath(), consoleObjectPath(), consoleAliasPath()}) {
+        if (!bus.registerVirtualObject(path, object_)) {
+            return false;
+        }
+    }
+    refreshView();
+    return true;
+}
+
+void ConsoleService::press(std::vector<std::string> keys, std::function<void(QVariantMap)> done) {
+    auto script = std::make_shared<Script>();
+    script->total = keys.size();
+    script->answer = std::move(done);
+    scripts_.push_back(script);
+    const bool queued = keys_.press(std::move(keys), [this, script] { this->answer(script); });
+    if (!queued) {
+        scripts_.pop_back();
+        script->answered = true;
+        script->answer({{"busy", QString::fromUtf8("das Pult hat noch %1 Tasten zu drücken; "
+                                                   "später noch einmal")
+                                     .arg(keys_.waiting())}});
+    }
+}
+
+void ConsoleService::click(const std::string& key) {
+    // The paced keys press the scripts in their order: this key is the first script's whose
+    // keys are not all clicked.
+    std::shared_ptr<Script> script;
+    for (const auto& s : scripts_) {
+        if (s->clicked < s->total) {
+            script = s;
+            break;
+        }
+    }
+    if (!script) {
+        return;
+    }
+    ++script->clicked;
+    const QString name = QString::fromStdString(key);
+    // A key is a click: while a message box holds the program the mouse reaches no key, and
+    // while the popup menu is open a click first closes the menu; a script's key neither.
+    if (QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr) {
+        script->ignored << name;
+        answerIfDone(script);
+        return;
+    }
+    const PanelPicture before = pictureOf(console_);
+    clicking_ = script;
+    clicking_key_ = name;
+    clicking_told_ = false;
+    console_.click(key);
+    const bool told = clicking_told_;
+    clicking_.reset();
+    if (!told) {
+        (samePicture(before, pictureOf(console_)) ? script->ignored : script->taken) << name;
+    }
+    answerIfDone(script);
+}
+
+void ConsoleService::answerIfDone(const std::shared_ptr<Script>& script) {
+    if (script->clicked == script->total && script != clicking_) {
+        answer(script);
+    }
+}
+
+void ConsoleService::answer(const std::shared_ptr<Script>& script) {
+    if (script->answered) {
+        return;
+    }
+    script->answered = true;
+    if (gone_) {
+        return;
+    }
+    script->answer({
+        {"taken", script->taken},
+        {"ignored", script->ignored},
+        {"alarm", script->alarm},
+        {"program", script->program},
+        {"message", script->message},
+        {"sound_failed", script->sound_failed},
+    });
+    // Answered scripts whose keys are all clicked leave the front of the line.
+    while (!scripts_.empty() && scripts_.front()->answered &&
+           scripts_.front()->clicked == scripts_.front()->total) {
+        scripts_.pop_front();
+    }
+}
+
+bool ConsoleService::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+        qobject_cast<QMessageBox*>(watched) != nullptr) {
+        auto* box = static_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show) {
+            message_ = box->text();
+            // The key whose click brought the message: taken, and its script answered now,
+            // while the message holds the thread, if it was the script's last.
+            if (clicking_ && !clicking_told_) {
+                clicking_told_ = true;
+                clicking_->taken << clicking_key_;
+                clicking_->message = message_;
+                const auto script = clicking_;
+                clicking_.reset();
+                answerIfDone(script);
+                clicking_ = script;
+            }
+        } else {
+            const QMessageBox* still = openMessageBox();
+            message_ = still != nullptr && still != box ? still->text() : QString();
+        }
+        consoleChanged();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ConsoleService::leaveBus() {
+    gone_ = true;
+    QDBusConnection::sessionBus().unregisterService(consoleServiceName());
+}
+
+void ConsoleService::closeMessage() {
+    if (QMessageBox* box = openMessageBox()) {
+        box->done(QMessageBox::Ok);
+    }
+}
+
+void ConsoleService::consoleChanged() {
+    if (refresh_posted_ || object_ == nullptr) {
+        return;
+    }
+    refresh_posted_ = true;
+    loop_.post([this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired()) {
+            refreshView();
+        }
+    });
+}
+
+void ConsoleService::refreshView() {
+    refresh_posted_ = false;
+    if (object_ != nullptr) {
+        object_->publish(consoleView(console_, message_));
+    }
+}
 
 void ConsoleService::tellAlarmStarted(const std::vector<std::string>& codes,
                                       const std::string& program) {
@@ -58,115 +299,53 @@ void ConsoleService::tellAlarmStarted(const std::vector<std::string>& codes,
     for (const std::string& code : codes) {
         list << QString::fromStdString(code);
     }
-    emit AlarmStarted(list, QString::fromStdString(program));
+    if (clicking_) {
+        clicking_->alarm = list;
+        clicking_->program = QString::fromStdString(program);
+    }
+    // The view first, so that a watcher of the properties sees the alarm by the time it hears of
+    // it.
+    refreshView();
+    object_->tellAlarmStarted(list, QString::fromStdString(program));
 }
 
 void ConsoleService::tellCallSent(const std::string& code) {
-    emit CallSent(QString::fromStdString(code));
+    refreshView();
+    object_->tellCallSent(QString::fromStdString(code));
 }
 
 void ConsoleService::tellIdle() {
-    emit Idle();
+    refreshView();
+    object_->tellIdle();
 }
 
-bool ConsoleService::callerIsOwnUser() {
-    // The session bus lets in only its own user as it is usually set up; the service does not
-    // rely on how it is set up.
-    const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
-    if (uid.isValid() && uid.value() == ::getuid()) {
-        return true;
+void ConsoleService::tellSoundFailed(const std::string& message) {
+    if (clicking_) {
+        clicking_->sound_failed = true;
     }
-    sendErrorReply(QDBusError::AccessDenied,
-                   QString::fromUtf8("Nur der Benutzer des Simulators bedient sein Pult."));
-    return false;
+    object_->tellSoundFailed(QString::fromStdString(message));
 }
 
-void ConsoleService::Press(const QString& keys) {
-    if (!callerIsOwnUser()) {
-        return;
-    }
-    if (keys.size() > kLongestScript) {
-        sendErrorReply(invalidKeysErrorName(),
-                       QString::fromUtf8("die Tastenfolge ist zu lang: höchstens %1 Zeichen")
-                           .arg(kLongestScript));
-        return;
-    }
-    std::string reason;
-    const auto parsed = parseKeyScript(keys.toStdString(), reason);
-    if (!parsed) {
-        sendErrorReply(invalidKeysErrorName(), QString::fromStdString(reason));
-        return;
-    }
-    if (parsed->size() > static_cast<std::size_t>(kMostKeys)) {
-        sendErrorReply(invalidKeysErrorName(),
-                       QString::fromUtf8("zu viele Tasten (%1): höchstens %2 in einem Aufruf")
-                           .arg(parsed->size())
-                           .arg(kMostKeys));
-        return;
-    }
-    // The answer waits until the last key is pressed.
-    setDelayedReply(true);
-    const QDBusMessage call = message();
-    QDBusConnection bus = connection();
-    if (!keys_.press(*parsed, [call, bus, gone = gone_]() mutable {
-            if (!*gone) {
-                bus.send(call.createReply());
-            }
-        })) {
-        bus.send(call.createErrorReply(
-            busyErrorName(),
-            QString::fromUtf8("das Pult hat noch %1 Tasten zu drücken; später noch einmal")
-                .arg(keys_.waiting())));
-    }
-}
-
-void ConsoleService::leaveBus() {
-    *gone_ = true;
-    QDBusConnection::sessionBus().unregisterService(consoleServiceName());
-}
-
-QVariantMap ConsoleService::State() {
-    if (!callerIsOwnUser()) {
-        return {};
-    }
-    QList<int> targets;
-    for (int n = 1; n <= kTargetKeys; ++n) {
-        if (console_.panel().at(targetKey(n)).text == colours::red) {
-            targets << n;
-        }
-    }
-    return {
-        {"code", QString::fromStdString(console_.displayedCode())},
-        {"letter", QString::fromStdString(console_.displayedProgram())},
-        {"readiness_lamp", lampOn(console_, lamps::alarmfreigabe.lit)},
-        {"transmit_lamp", lampOn(console_, lamps::senden.lit)},
-        {"receive_lamp", lampOn(console_, lamps::empfang.lit)},
-        {"alarm_running", console_.alarmRuns()},
-        {"at_rest", console_.atRest()},
-        {"locked", console_.state().schluessel_gesperrt >= 1},
-        {"targets", QVariant::fromValue(targets)},
-        {"tone_system",
-         QString::fromUtf8(console_.settings().tonsystem->name.data(),
-                           static_cast<int>(console_.settings().tonsystem->name.size()))},
-    };
-}
-
-std::unique_ptr<ConsoleService> offerConsoleService(Tmain& console, Scheduler& loop) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return nullptr;
-    }
-    auto service = std::make_unique<ConsoleService>(console, loop);
-    // The object first, so that whoever sees the name finds the console behind it.
-    if (!bus.registerObject(consoleObjectPath(), service.get(),
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
-        return nullptr;
-    }
-    if (!bus.registerService(consoleServiceName())) {
-        bus.unregisterObject(consoleObjectPath());
+std::unique_ptr<ConsoleService> offerConsoleService(Tmain& console, Scheduler& loop,
+                                                    std::function<void()> raise) {
+    auto service = std::make_unique<ConsoleService>(console, loop, std::move(raise));
+    if (!service->start()) {
         return nullptr;
     }
     return service;
+}
+
+bool activateRunningInstance() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        consoleServiceName(), applicationObjectPath(), "org.freedesktop.Application", "Activate");
+    call << QVariantMap();
+    // Only a running instance: the bus must not start one to answer.
+    call.setAutoStartService(false);
+    return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 }  // namespace marrekstal

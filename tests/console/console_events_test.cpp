@@ -21,6 +21,7 @@ class EventWindow : public RecordingConsoleObserver {
     }
     void callSent(const std::string& code) override { note("call " + code); }
     void backAtRest() override { note("rest"); }
+    void soundFailed(const std::string& text) override { note("failed " + text); }
 
     struct Event {
         std::string what;
@@ -128,6 +129,25 @@ TEST_F(ConsoleTest, ASaveThatEndsAnAlarmTellsTheRest) {
     ASSERT_FALSE(window.events.empty());
     EXPECT_EQ(window.events.back().what, "rest");
     EXPECT_EQ(window.events.back().ms, 3000);
+}
+
+// A sound that fails is told to the listener once, with the operator's message, before the
+// message shows; the alarm goes on to its rest.
+TEST_F(ConsoleTest, AFailedSoundIsToldBeforeItsMessage) {
+    EventWindow window(loop);
+    console_observer = &window;
+    Tmain& main = start();
+    device("Doppelton_Out").failNextOpen("Gerät belegt", -1);
+    keys("12345 F alarm");
+    ASSERT_TRUE(runToRest(main, loop, loop.now() + msToTicks(60'000)));
+    std::vector<std::string> told;
+    for (const auto& event : window.events) {
+        told.push_back(event.what);
+    }
+    const std::string message = "Audio Out failed because: \rGer\xC3\xA4t belegt";
+    EXPECT_EQ(told, (std::vector<std::string>{"alarm 12345 [F]", "call 12345", "failed " + message,
+                                              "rest"}));
+    EXPECT_EQ(errors.texts.size() + messages.texts.size(), 1u);
 }
 
 }  // namespace

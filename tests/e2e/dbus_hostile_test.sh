@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The console's service under hostile callers: scripts far too long, control characters, bytes
-# that are not UTF-8, and thousands of calls in a row leave the program alive, the console
-# usable and every refusal in words.
+# that are not UTF-8, thousands of calls in a row and calls of many megabytes leave the program
+# alive, the console usable and every refusal in words.
 # Usage: dbus_hostile_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -79,6 +79,25 @@ E2E_CALL_LIMIT=60 console_call Press "" >/dev/null || fail "the full queue is no
 console_call Press "12345" >/dev/null || fail "the console takes no script after the flood"
 expect "usable after the flood" "$(state_value code),$(state_value readiness_lamp)" "'12345',true"
 alive || fail "the program is gone at the end"
+
+# Far more bytes than may wait, in one call and in many calls sent without waiting: each is
+# refused as busy, and meanwhile the panel takes clicks and the service answers others.
+flood=${E2E_BUS_FLOOD:-$(dirname "$simulator")/tests/e2e/bus_flood}
+console_call Press "l" >/dev/null
+for load in "68000000 1" "1000000 150"; do
+    # shellcheck disable=SC2086
+    timeout 300 "$flood" press $load >"$E2E_DIR/flood.out" 2>"$E2E_DIR/flood.err" &
+    flooding=$!
+    E2E_PIDS+=($flooding)
+    click_key 0 0  # 1
+    expect_soon "a click while $load bytes arrive" "'1'" state_value code
+    console_call Press "l" >/dev/null || fail "no Press answered while $load bytes arrive"
+    wait "$flooding" || fail "the flood of $load failed: $(cat "$E2E_DIR/flood.err")"
+    expect "$load bytes: refused as busy" "$(cat "$E2E_DIR/flood.out")" \
+        "de.marrekstal.Simulator.Error.Busy ${load#* }"
+    alive || fail "the program is gone after $load bytes"
+done
+expect "the floods leave the program without a word" "$(grep -v '^QStandardPaths:' "$E2E_DIR/marrekstal.log")" ""
 
 stop_simulator
 

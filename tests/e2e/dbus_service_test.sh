@@ -2,8 +2,8 @@
 # The console's service on a session bus of the test's own: a key script through Press on the
 # real program sounds at the sink exactly as the render tool writes it, State and the signals
 # follow the alarm, bad keys press nothing, the key switch's lock and a message box hold for
-# scripts as for the mouse, a second instance runs beside the first without the service, and
-# without any bus the program runs as before without a word.
+# scripts as for the mouse, a second launch brings the first one's window forward, and without
+# any bus the program runs as before without a word.
 # Usage: dbus_service_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -26,8 +26,19 @@ E2E_PIDS+=($monitor)
 monitoring() { grep -q "is owned by" "$E2E_DIR/signals.log"; }
 wait_for 10 monitoring || fail "gdbus monitor does not listen"
 console_call Press "12345 F alarm" >/dev/null || fail "Press refused 12345 F alarm"
+# A burst of calls from twenty callers while the alarm goes on air touches nothing of it.
+flood=${E2E_BUS_FLOOD:-$(dirname "$simulator")/tests/e2e/bus_flood}
+timeout 120 "$flood" state 20 15000 >"$E2E_DIR/flood.out" 2>&1 &
+flooding=$!
+E2E_PIDS+=($flooding)
 transmitting() { [ "$(state_value transmit_lamp)" = true ]; }
 wait_for 5 transmitting || fail "the transmit lamp does not light"
+get_property() { # name: its value as busctl prints it
+    timeout 10 busctl --address="$DBUS_SESSION_BUS_ADDRESS" get-property de.marrekstal.Simulator \
+        /de/marrekstal/Simulator/Console de.marrekstal.Simulator.Console1 "$1"
+}
+expect "the properties during the alarm" "$(get_property Code),$(get_property AlarmRunning)" \
+    's "12345",b true'
 expect "State during the alarm" \
     "$(state_value alarm_running),$(state_value code),$(state_value letter),$(state_value readiness_lamp),$(state_value receive_lamp)" \
     "true,'12345','F',true,true"
@@ -42,6 +53,13 @@ wait_for 5 idle_signal || fail "no Idle signal"
 stop_pid "$monitor"
 expect "the signals in order" "$(grep -o 'Console\.[A-Za-z]* .*' "$E2E_DIR/signals.log" | tr '\n' '|')" \
     "Console.AlarmStarted (['12345'], 'F')|Console.CallSent ('12345',)|Console.Idle ()|"
+# The transmit lamp as a property: on, then off.
+expect "PropertiesChanged follows the transmit lamp" \
+    "$(grep -o "'TransmitLamp': <[a-z]*>" "$E2E_DIR/signals.log" | tr '\n' '|')" \
+    "'TransmitLamp': <true>|'TransmitLamp': <false>|"
+expect "the properties at rest" "$(get_property Code),$(get_property AtRest)" 's "",b true'
+wait "$flooding" || fail "the flood of State calls failed: $(cat "$E2E_DIR/flood.out")"
+expect "every State call of the flood answered" "$(cat "$E2E_DIR/flood.out")" "ok 15000"
 record_for 0.5
 stop_recording
 : >"$E2E_DIR/render.ini"
@@ -88,17 +106,25 @@ stop_simulator
     export PULSE_SERVER="unix:$E2E_DIR/no-server.sock"  # the release's sound fails: a message
     start_simulator "$simulator" ""
     wait_for 10 has_console_service || fail "the service is not on the bus"
-    # Its answer comes once the message that its release brought up is closed.
-    console_call Press "12345 alarm" >"$E2E_DIR/release.out" 2>&1 &
-    release=$!
-    wait_for 10 has_message_box || fail "no message for the failed sound"
-    console_call Press "123" >/dev/null || fail "Press refused 123"
-    expect "keys under the message box" "$(state_value code)" "''"
-    expect "the release unanswered while its message is open" "$(kill -0 "$release" && echo waits)" waits
-    dismiss_message || fail "the message does not close"
-    wait "$release" || fail "the release's Press failed: $(cat "$E2E_DIR/release.out")"
+    # Its answer comes while the message that its release brought up is open, and names it.
+    release=$(console_call Press "12345 alarm") || fail "the release's Press failed"
+    expect "the release's answer: the sound failed" "$(grep -o "'sound_failed': <[a-z]*>" <<<"$release")" \
+        "'sound_failed': <true>"
+    expect "the release's answer: its message" "$(grep -o "'message': <'Audio Out failed because:" <<<"$release")" \
+        "'message': <'Audio Out failed because:"
+    has_message_box || fail "no message for the failed sound"
+    expect "the message as a property" "$(state_value message | cut -c1-26)" "'Audio Out failed because:"
+    answer=$(console_call Press "123") || fail "Press refused 123"
+    expect "keys under the message box: ignored" "$(grep -o "'ignored': <[^>]*>" <<<"$answer")" \
+        "'ignored': <['Button1', 'Button2', 'Button3']>"
+    expect "keys under the message box: nothing typed" "$(state_value code)" "''"
+    console_call CloseMessage >/dev/null || fail "CloseMessage failed"
+    wait_for 5 no_message_box || fail "CloseMessage does not close the message"
+    expect "no message once it is closed" "$(state_value message)" "''"
     console_call Press "123" >/dev/null
     expect "keys once the message is closed" "$(state_value code)" "'123'"
+    console_call Reset >/dev/null || fail "Reset failed"
+    expect "Reset clears the display" "$(state_value code)" "''"
     stop_simulator
     echo "$passed" >"$E2E_DIR/passed"
 )
@@ -106,26 +132,37 @@ passed=$(cat "$E2E_DIR/passed")
 start_simulator "$simulator" "$switch_and_target"
 wait_for 10 has_console_service || fail "the service is not on the bus"
 
-echo "== a second instance runs beside the first, without the service"
+echo "== a second launch brings the first one's window forward and ends"
 first=$(pgrep -P "$SIMULATOR_PID" -x marrekstal)
 owner() { console_call Press "" >/dev/null && timeout 10 gdbus call --session --dest org.freedesktop.DBus \
     --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.GetConnectionUnixProcessID \
     de.marrekstal.Simulator | sed 's/^(uint32 //; s/,)$//'; }
+# The first window under another (its info dialog): the second launch raises it above.
+open_menu 300 100
+timeout 10 xdotool key i
+info_shown() { timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator - Info$' >/dev/null; }
+wait_for 10 info_shown || fail "the info dialog does not open"
+# The simulator's window at the top of the screen's stack (xwininfo lists the top first).
+topmost() { timeout 5 xwininfo -root -children | grep -m1 -o '"Marrekstal Simulator - [^"]*"'; }
+expect "the info dialog above the console" "$(topmost)" '"Marrekstal Simulator - Info"'
 mkdir -p "$E2E_DIR/second"
 cp "$simulator" "$E2E_DIR/second/marrekstal"
-SDL_AUDIODRIVER=dummy timeout 60 "$E2E_DIR/second/marrekstal" >"$E2E_DIR/second.log" 2>&1 &
-second=$!
-E2E_PIDS+=($second)
-two_windows() { [ "$(timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator - v2.7$' | wc -l)" -eq 2 ]; }
-wait_for 30 two_windows || fail "the second instance shows no window"
-sleep 1
-expect "the second instance runs" "$(kill -0 "$second" && echo running)" running
-expect "the second instance says nothing" "$(cat "$E2E_DIR/second.log")" ""
+second_status=0
+SDL_AUDIODRIVER=dummy timeout 30 "$E2E_DIR/second/marrekstal" >"$E2E_DIR/second.log" 2>&1 || second_status=$?
+expect "the second launch ends at once" "$second_status" 0
+expect "the second launch says nothing" "$(cat "$E2E_DIR/second.log")" ""
+expect_soon "the first window brought forward" '"Marrekstal Simulator - v2.7"' topmost
+expect "one window" "$(timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator - v2.7$' | wc -l)" 1
 expect "the first instance keeps the name" "$(owner)" "$first"
-stop_pid "$second"
 console_call Press "l" >/dev/null
 expect "the first still answers" "$(state_value code)" "''"
-stop_simulator
+# Quit() ends it as the menu's "Schließen" does: at once, with exit 0 and without a word.
+console_call Quit >/dev/null || fail "Quit failed"
+wait_for 10 bash -c "! kill -0 $SIMULATOR_PID" || fail "the program still runs after Quit"
+quit_status=0
+wait "$SIMULATOR_PID" || quit_status=$?
+expect "Quit: exit" "$quit_status" 0
+expect "Quit: not a word" "$(grep -v '^QStandardPaths:' "$E2E_DIR/marrekstal.log")" ""
 
 echo "== without a session bus the program runs as before, without a word"
 (

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `marrekstal --press KEYS [--wait]` from a terminal without a display: exit 1 with no bus and
-# with no simulator on it, 2 for keys it does not take, 0 once pressed; with --wait it prints
-# each alarm and call and returns once the console rests, and exits 1 when the simulator ends
-# on the way.
+# with no simulator on it, 2 for keys it does not parse, 3 for keys the console did not take,
+# 4 for a message a key brought up, 0 once pressed; with --wait it prints its own alarm and each
+# call and returns once the console rests, and exits 1 when the simulator ends on the way.
 # Usage: press_command_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -20,7 +20,8 @@ no_simulator="marrekstal: Kein laufender Marrekstal Simulator gefunden."
 
 run_press "$E2E_DIR/nobus" "12345 alarm"
 expect "no session bus: exit" "$PRESS_STATUS" 1
-expect "no session bus: the message" "$(cat "$E2E_DIR/nobus.err")" "$no_simulator"
+expect "no session bus: the message" "$(cat "$E2E_DIR/nobus.err")" \
+    "marrekstal: Kein Sitzungsbus: kein laufender Marrekstal Simulator zu erreichen."
 
 start_session_bus
 run_press "$E2E_DIR/none" "12345 alarm"
@@ -38,8 +39,38 @@ wait_for 10 has_console_service || fail "the service is not on the bus"
 run_press "$E2E_DIR/code" "12345"
 expect "pressed: exit" "$PRESS_STATUS" 0
 expect "pressed: on the display" "$(state_value code)" "'12345'"
-run_press "$E2E_DIR/clear" "l" --wait
+run_press "$E2E_DIR/clear" "l 1 l" --wait
 expect "keys that start nothing: --wait returns at once" "$PRESS_STATUS,$(cat "$E2E_DIR/clear")" "0,"
+
+# Keys the console does not take: on a fresh install no target key is programmed, and a
+# release without a code starts nothing.
+run_press "$E2E_DIR/ignored" "z5 z7 alarm" --wait
+expect "an ignored script: exit" "$PRESS_STATUS,$(cat "$E2E_DIR/ignored")" "3,"
+expect "an ignored script: the message" "$(cat "$E2E_DIR/ignored.err")" \
+    "marrekstal: Das Pult hat keine der Tasten genommen: z5 z7 alarm"
+
+# Two clients 0.3 s apart: the first's alarm is its own; the second's keys fall into it and
+# are not taken, and it says so instead of taking the first one's alarm for its own.
+press "12345 F alarm" --wait >"$E2E_DIR/first" 2>"$E2E_DIR/first.err" &
+first=$!
+sleep 0.3
+run_press "$E2E_DIR/second" "54321 F alarm" --wait
+first_status=0
+wait "$first" || first_status=$?
+expect "the first client: its alarm" "$first_status,$(tr '\n' '|' <"$E2E_DIR/first")" \
+    "0,Alarm: 12345 (F)|Ruf gesendet: 12345|"
+expect "the second client: its keys not taken" "$PRESS_STATUS,$(tr '\n' '|' <"$E2E_DIR/second")" "3,"
+expect "the second client: it says so" "$(cat "$E2E_DIR/second.err")" \
+    "marrekstal: Das Pult hat keine der Tasten genommen: 54321 F alarm"
+resting() { [ "$(state_value at_rest)" = true ]; }
+wait_for 20 resting || fail "the console does not come to rest"
+
+# A call that wants no answer, as dbus-send sends it without --print-reply, is pressed too
+# once the bus has said whose it is (here from a sender that stays a second).
+flood=${E2E_BUS_FLOOD:-$(dirname "$simulator")/tests/e2e/bus_flood}
+timeout 10 "$flood" oneway "l 13" 1 || fail "the call without an answer was not sent"
+expect_soon "a call without an answer: pressed" "'13'" state_value code
+press "l" >/dev/null
 
 # Two alarms one after the other, each waited for: the second is taken only at rest.
 for code in 12345 54321; do
@@ -70,15 +101,20 @@ wait_for 10 ringing || fail "the alarm did not start"
 client_gives_up "the simulator ends on the way" "$E2E_DIR/ended.err" \
     "marrekstal: Der Marrekstal Simulator wurde beendet, bevor das Pult ruhte."
 
-# A simulator that ends before it answers: its release brings up a message (no sound server),
-# which holds the answer, and the program is ended meanwhile.
+# A release whose sound fails brings up a message (no sound server): the client tells the
+# failure while the message is open, with an exit code of its own.
 E2E_SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$E2E_DIR/no-server.sock" \
     start_simulator "$simulator" ""
 wait_for 10 has_console_service || fail "the service is not on the bus"
-press "12345 alarm" >"$E2E_DIR/unanswered" 2>"$E2E_DIR/unanswered.err" &
-client=$!
-wait_for 10 has_message_box || fail "no message for the failed sound"
-client_gives_up "no answer" "$E2E_DIR/unanswered.err" \
-    "marrekstal: Der Marrekstal Simulator antwortet nicht."
+run_press "$E2E_DIR/failed" "12345 alarm" --wait
+expect "a failed sound: exit" "$PRESS_STATUS" 5
+grep -q "^marrekstal: Der Ton des Alarms ist ausgefallen: Audio Out failed because: " "$E2E_DIR/failed.err" ||
+    fail "a failed sound: the message: $(cat "$E2E_DIR/failed.err")"
+has_message_box || fail "no message for the failed sound"
+# Keys while the message is open are not taken.
+run_press "$E2E_DIR/held" "123"
+expect "keys under a message: exit" "$PRESS_STATUS" 3
+dismiss_message || fail "the message does not close"
+stop_simulator
 
 echo "$passed passed, 0 failed"

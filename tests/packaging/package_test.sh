@@ -30,6 +30,7 @@ if [ "$run_only" = 0 ]; then
     dpkg-deb --contents "$package" | tee "$E2E_DIR/contents.log"
     wanted=(usr/bin/marrekstal usr/bin/marrekstal-render
         usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
+        usr/share/dbus-1/services/$id.service usr/share/dbus-1/interfaces/$id.Console1.xml
         usr/share/icons/hicolor/scalable/apps/$id.svg
         usr/share/man/man1/marrekstal.1.gz usr/share/man/man1/marrekstal-render.1.gz
         usr/share/doc/marrekstal/copyright usr/share/doc/marrekstal/changelog.gz)
