@@ -99,6 +99,15 @@ console_call Press "l z5" >/dev/null
 expect "a target key selected" "$(state_value targets),$(state_value code)" "[5],'55555'"
 console_call Press "z5" >/dev/null
 expect "and deselected" "$(state_value targets),$(state_value code)" "@ai [],''"
+# While the popup menu is open a click would first close it: a script's key is not taken.
+open_menu 300 100
+answer=$(console_call Press "1") || fail "Press refused 1"
+expect "a key while the popup menu is open: ignored" "$(grep -o "'ignored': <[^>]*>" <<<"$answer")" \
+    "'ignored': <['Button1']>"
+timeout 10 xdotool key Escape
+menu_gone() { ! menu_shown; }
+wait_for 10 menu_gone || fail "the popup menu does not close"
+expect "nothing typed under the menu" "$(state_value code)" "''"
 
 echo "== while a message box holds the program, a script's keys are not taken, as clicks are not"
 stop_simulator
