@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The simulator when the system cannot tell where its program file lies (/proc hidden in a
-# mount namespace of its own): the settings of the user's folder, whose bad value gives one
+# mount namespace of its own): the settings of the user's folder, whose unknown value gives one
 # German message, no settings file taken from or written to the working directory, and the
 # right-click menu opening at once after the message box has closed.
 # Usage: program_folder_test.sh MARREKSTAL MARREKSTAL-RENDER
@@ -15,12 +15,14 @@ fi
 start_xvfb
 
 # A working directory with a kavtal.ini that must play no part; the user's own file gives the
-# /400 extension and one bad value.
+# /400 extension and a tone system the program does not know, told in a message while the rest
+# is applied. Not a bad number: its exception unwinds a stack whose bounds the address
+# sanitizer reads from the hidden /proc, and it reports a false overflow.
 mkdir -p "$E2E_DIR/app" "$E2E_DIR/cwd" "$E2E_DIR/home/.config/marrekstal"
 cp "$simulator" "$E2E_DIR/app/marrekstal"
 printf '[Einstellung]\r\nR7400-100=1\r\n' >"$E2E_DIR/cwd/kavtal.ini"
 cp "$E2E_DIR/cwd/kavtal.ini" "$E2E_DIR/before.ini"
-printf '[Einstellung]\r\nR7400-400=1\r\n[KavTal]\r\nDoppel1=abc\r\n' \
+printf '[Einstellung]\r\nR7400-400=1\r\nTonsystem=Unbekannt\r\n' \
     >"$E2E_DIR/home/.config/marrekstal/kavtal.ini"
 # No sound is asked of it, so SDL's silent driver: libpulse itself reads past a buffer when it
 # cannot read /proc/self/exe for its client name, which the sanitized run reports.
