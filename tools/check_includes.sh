@@ -26,6 +26,16 @@ if [ ${#core[@]} -gt 0 ] &&
     echo "$found" >&2
     status=1
 fi
+# Each system's own calls stay in the core's folder for that system (runtime/windows,
+# runtime/posix): no Windows header and no test of the system anywhere else in the core.
+if [ ${#core[@]} -gt 0 ] &&
+    found=$(grep -rnE --exclude-dir=windows \
+        "$include[<\"](windows|winsock2|ws2tcpip|shlobj)\.h|^\s*#\s*(if|ifdef|ifndef|elif).*\b_WIN(32|64)\b" \
+        "${core[@]}"); then
+    echo "check_includes: the core keeps Windows in runtime/windows:" >&2
+    echo "$found" >&2
+    status=1
+fi
 if [ ${#trees[@]} -gt 0 ] &&
     found=$(grep -rnE --include='*.h' --include='*.cpp' --include='*.inc' \
         "$include[<\"][^>\"]*\.\." "${trees[@]}"); then

@@ -5,7 +5,10 @@
 # rsvg-convert (Debian package librsvg2-bin), which writes no date into them, so every run gives
 # the same bytes.
 #
-#     tools/make_icon.sh            writes resources/icon/icon.svg and icon-SIZE.png
+# Windows' programs carry the same sizes in one icon.ico (each size a PNG in it, as Windows has
+# read them since Vista).
+#
+#     tools/make_icon.sh            writes resources/icon/icon.svg, icon-SIZE.png and icon.ico
 #     tools/make_icon.sh --check    remakes them in a temporary folder and compares
 set -euo pipefail
 
@@ -54,9 +57,24 @@ for size in "${sizes[@]}"; do
         --output "$out/icon-$size.png" "$out/icon.svg"
 done
 
+python3 - "$out" "${sizes[@]}" <<'ICO'
+import struct, sys
+folder, sizes = sys.argv[1], [int(size) for size in sys.argv[2:]]
+images = [open(f"{folder}/icon-{size}.png", "rb").read() for size in sizes]
+# The header (reserved, type 1 for an icon, count), then one entry per image: width and height
+# (0 for 256), no palette, reserved, 1 plane, 32 bits, its length and where it starts.
+ico = struct.pack("<HHH", 0, 1, len(images))
+offset = 6 + 16 * len(images)
+for size, image in zip(sizes, images):
+    side = 0 if size == 256 else size
+    ico += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(image), offset)
+    offset += len(image)
+open(f"{folder}/icon.ico", "wb").write(ico + b"".join(images))
+ICO
+
 if $check; then
-    for name in icon.svg "${sizes[@]/%/.png}"; do
-        [ "$name" = icon.svg ] || name=icon-$name
+    for name in icon.svg icon.ico "${sizes[@]/%/.png}"; do
+        case $name in icon.*) ;; *) name=icon-$name ;; esac
         cmp -s "$out/$name" "$target/$name" ||
             { echo "make_icon.sh: $name ist nicht mehr, was das Skript macht" >&2; exit 1; }
     done

@@ -4,10 +4,11 @@
 
 #include <QCommandLineParser>
 
+#include "app/outside_links.h"
 #include "config/settings_location.h"
 #include "console/tmain.h"
-#include "dbus/press_client.h"
 #include "identity/program_identity.h"
+#include "runtime/platform.h"
 #include "runtime/utf8.h"
 #include "script/key_script.h"
 
@@ -127,12 +128,7 @@ std::string helpText(const std::string& settings_path, SettingsPlace place) {
         "  --wait           mit --press: bis das Pult wieder ruht; meldet jeden Alarm und Ruf\n"
         "Rückgabe von --press: 0 gedrückt, 1 kein Simulator erreicht, 2 falsche Tasten.\n\n"
         "Einstellungen:\n";
-    const char* const user_file =
-        "  $XDG_CONFIG_HOME/marrekstal/kavtal.ini, oder ~/.config/marrekstal/kavtal.ini, wenn "
-        "die\n"
-        "  Variable nicht gesetzt oder kein absoluter Pfad ist; der Ordner entsteht beim "
-        "ersten\n"
-        "  Speichern.\n";
+    const char* const user_file = kUserSettingsRule;
     switch (place) {
         case SettingsPlace::User:
             text += user_file;
@@ -146,12 +142,21 @@ std::string helpText(const std::string& settings_path, SettingsPlace place) {
                 "  beschreibbar ist; sonst\n";
             text += user_file;
             break;
+        case SettingsPlace::Portable:
+            text +=
+                "  die Datei kavtal.ini neben dem Programm, wenn dort eine liegt (so in der\n"
+                "  ZIP-Ausgabe); sonst\n";
+            text += user_file;
+            break;
     }
     // The path comes from the environment: said back with its control characters escaped.
     text += settings_path.empty() ? "  Dieser Ort ist jetzt nicht zu finden.\n"
                                   : "  Jetzt: " + escapedForTerminal(settings_path) + "\n";
+    text += "  Ohne die Datei ist das Pult das Grundmodell R 7400/300 mit ZVEI-Tönen.\n\n";
+    if (*kWithoutBus != '\0' || *kWithoutRadio != '\0') {
+        text += std::string("Diese Ausgabe:\n") + kWithoutBus + kWithoutRadio + "\n";
+    }
     text +=
-        "  Ohne die Datei ist das Pult das Grundmodell R 7400/300 mit ZVEI-Tönen.\n\n"
         "Umgebung:\n"
         "  MARREKSTAL_UPDATE_URL  die Adresse der Versionsdatei für die Prüfung beim Start\n"
         "                         (Update=1), für diesen Lauf: "
@@ -177,7 +182,7 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
             print(stdout, std::string("marrekstal ") + kReleaseVersion + "\n");
             return kAnswered;
         case CommandLine::Action::Press:
-            return pressKeys(argc, argv, line.keys, line.wait);
+            return pressKeysInRunningSimulator(argc, argv, line.keys, line.wait);
         case CommandLine::Action::WrongUse:
             print(stderr, "marrekstal: " + line.problem + "\nHilfe: marrekstal --help\n");
             return kWrongUse;

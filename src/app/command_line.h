@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "config/settings_location.h"
+
 #include <QCommandLineOption>
 #include <QList>
 #include <QStringList>

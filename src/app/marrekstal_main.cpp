@@ -3,8 +3,12 @@
 #include "app/command_line.h"
 #include "app/end_on_signal.h"
 #include "app/simulator.h"
+#include "runtime/platform.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1) {
+        marrekstal::answerInStartingConsole();
+    }
     if (const auto answered = marrekstal::answerCommandLine(argc, argv)) {
         return *answered;
     }

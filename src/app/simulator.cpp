@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/end_on_signal.h"
+#include "app/outside_links.h"
 #include "app/simulator_windows.h"
 #include "app/sound_card_choice.h"
 #include "card/card_clip_player.h"
@@ -17,8 +18,6 @@
 #include "config/ini_file.h"
 #include "config/settings_location.h"
 #include "console/tmain.h"
-#include "dbus/console_service.h"
-#include "hamlib/hamlib_transmitter.h"
 #include "identity/program_identity.h"
 #include "qt/desktop_program.h"
 #include "qt/message_box_error_sink.h"
@@ -113,8 +112,8 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     ports.http = &http;
     ports.update_adresse = updateAddress(std::getenv("MARREKSTAL_UPDATE_URL"));
     // The radio, keyed only when kavtal.ini switches it on; it outlives the console.
-    HamlibTransmitter radio(loop);
-    ports.transmitter = &radio;
+    RadioLink radio = makeRadioLink(loop);
+    ports.transmitter = radio.transmitter.get();
     Tmain console(ports);
     SimulatorWindows windows(console, loop, keys, hooks.mouse);
     MainWindow& window = windows.main();
@@ -130,11 +129,11 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
                                                            : kUserFolderUnknown);
         });
     }
-    std::unique_ptr<ConsoleService> service;
+    std::unique_ptr<ConsoleEventListener> service;
     // A script waiting for its answer hears that the program went, as from a killed one.
     whenEndedBySignal([&service] {
         if (service) {
-            service->leaveBus();
+            service->programEnding();
         }
     });
     // The rest of the console comes right after the panel's first frame: the dialogs, the
@@ -144,18 +143,11 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
     const AfterFirstFrame rest(window, kRestAtTheLatestMs, [&] {
         // The dialogs, created hidden, in the order of the device.
         windows.createDialogs(settings_path, notices);
-        std::vector<RigChoice> rigs;
-        // Read once by the radio's thread before it opens anything: never waiting for an opening.
-        for (const RigModel& rig : hamlibRigModels()) {
-            rigs.push_back(RigChoice{rig.number, rig.name});
-        }
         windows.createRadioDialog(RadioDialog::Ports{
-            settings_path, notices, nullptr, std::move(rigs),
-            [&radio](const RadioSettings& s, int ms, std::function<void(const std::string&)> done) {
-                radio.test(RadioLine{s.art, s.modell, s.anschluss}, ms, std::move(done));
-            }});
+            settings_path, notices, nullptr,
+            radio.models ? radio.models() : std::vector<RigChoice>{}, radio.tester});
         // Scripts reach the console once it stands whole, dialogs included.
-        service = offerConsoleService(console, loop, [&window] {
+        service = offerControlService(console, loop, [&window] {
             window.show();
             window.raise();
             window.activateWindow();

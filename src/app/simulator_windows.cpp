@@ -75,25 +75,25 @@ void SimulatorWindows::closeWindow() {
 void SimulatorWindows::alarmStarted(const std::vector<std::string>& codes,
                                     const std::string& program) {
     if (service_ != nullptr) {
-        service_->tellAlarmStarted(codes, program);
+        service_->alarmStarted(codes, program);
     }
 }
 
 void SimulatorWindows::callSent(const std::string& code) {
     if (service_ != nullptr) {
-        service_->tellCallSent(code);
+        service_->callSent(code);
     }
 }
 
 void SimulatorWindows::backAtRest() {
     if (service_ != nullptr) {
-        service_->tellIdle();
+        service_->backAtRest();
     }
 }
 
 void SimulatorWindows::soundFailed(const std::string& text) {
     if (service_ != nullptr) {
-        service_->tellSoundFailed(text);
+        service_->soundFailed(text);
     }
 }
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "app/outside_links.h"
 #include "config/radio_dialog.h"
 #include "config/settings_dialog.h"
 #include "config/target_key_editor.h"
 #include "console/console_observer.h"
 #include "console/tmain.h"
-#include "dbus/console_service.h"
 #include "qt/info_dialog_view.h"
 #include "qt/main_window.h"
 #include "qt/radio_dialog_view.h"
@@ -60,10 +60,10 @@ class SimulatorWindows : public ConsoleObserver {
     void soundFailed(const std::string& text) override;
 
     // The control service that passes the console's events on; null: none is offered.
-    void setService(ConsoleService* service) { service_ = service; }
+    void setService(ConsoleEventListener* service) { service_ = service; }
 
   private:
-    ConsoleService* service_ = nullptr;
+    ConsoleEventListener* service_ = nullptr;
     Tmain& console_;
     Scheduler& loop_;
     MainWindow main_;

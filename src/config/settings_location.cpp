@@ -12,6 +12,9 @@ SettingsPlace settingsPlaceNamed(const std::string& name) {
     if (name == "user") {
         return SettingsPlace::User;
     }
+    if (name == "portable") {
+        return SettingsPlace::Portable;
+    }
     return name == "auto" ? SettingsPlace::Chosen : SettingsPlace::Program;
 }
 
@@ -35,6 +38,12 @@ std::string settingsPath(SettingsPlace place) {
         const std::string folder = programFolder();
         if (settingsBesideProgram(folder)) {
             return settingsPathBeside(folder);
+        }
+    }
+    if (place == SettingsPlace::Portable) {
+        const std::string beside = settingsPathBeside(programFolder());
+        if (!beside.empty() && somethingAt(beside)) {
+            return beside;
         }
     }
     const std::string folder = userConfigurationFolder();

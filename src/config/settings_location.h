@@ -7,9 +7,12 @@
 
 namespace marrekstal {
 
-enum class SettingsPlace { Program, User, Chosen };
+// Portable: beside the program only when a kavtal.ini lies there (the zip brings one), else the
+// user's: where an administrator may write into the program's folder, its being writable tells
+// nothing.
+enum class SettingsPlace { Program, User, Chosen, Portable };
 
-// "program", "user" or "auto", the names the build uses; anything else is Program.
+// "program", "user", "auto" or "portable", the names the build uses; anything else is Program.
 SettingsPlace settingsPlaceNamed(const std::string& name);
 
 // The user's copy: $XDG_CONFIG_HOME/marrekstal/kavtal.ini, or HOME/.config/marrekstal/kavtal.ini
@@ -24,7 +27,8 @@ bool settingsBesideProgram(const std::string& program_folder);
 
 // The settings file of this run for the place: beside the running program, or the user's copy
 // from the environment (HOME, else the account's home folder), or for Chosen the one of the two
-// that settingsBesideProgram picks. Empty when the place is unknown.
+// that settingsBesideProgram picks, for Portable the one beside the program when something lies
+// there. Empty when the place is unknown.
 std::string settingsPath(SettingsPlace place);
 
 // What the operator is told once when the user's folder cannot be found.

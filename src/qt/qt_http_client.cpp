@@ -1,8 +1,5 @@
 #include "qt/qt_http_client.h"
 
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -18,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "qt/name_lookup.h"
+
 namespace marrekstal {
 
 namespace {
@@ -28,13 +27,7 @@ class NameLookup {
   public:
     explicit NameLookup(const std::string& host) : state_(std::make_shared<State>()) {
         std::thread([state = state_, host] {
-            addrinfo hints{};
-            hints.ai_socktype = SOCK_STREAM;
-            addrinfo* found = nullptr;
-            const bool resolved = ::getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0;
-            if (found != nullptr) {
-                ::freeaddrinfo(found);
-            }
+            const bool resolved = hostNameResolves(host);
             const std::lock_guard lock(state->mutex);
             state->done = true;
             state->resolved = resolved;

@@ -1,5 +1,6 @@
 // The key state with the window system's own answer to "is this key down now": on X11 the
-// server's keymap, elsewhere the state as of the last event the program saw.
+// server's keymap, on Windows the system's asynchronous key state (the implementation of each
+// lies in x11/ and windows/), elsewhere the state as of the last event the program saw.
 #pragma once
 
 #include "console/key_state.h"
@@ -14,10 +15,11 @@ class WindowSystemKeyState : public KeyState {
     WindowSystemKeyState();
     bool physicallyDown(int code) const override;
     // Whether the window system is asked, or only the events are followed.
-    bool asksWindowSystem() const { return display_ != nullptr; }
+    bool asksWindowSystem() const { return asks_window_system_; }
 
   private:
-    _XDisplay* display_ = nullptr;
+    bool asks_window_system_ = false;
+    _XDisplay* display_ = nullptr;  // X11's connection
 };
 
 }  // namespace marrekstal

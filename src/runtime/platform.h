@@ -23,6 +23,9 @@ std::string userConfigurationFolder();
 // custom writes it.
 extern const char* const kUserFolderName;
 
+// Where the user's copy of the settings lies, as the help says it: two-space indented lines.
+extern const char* const kUserSettingsRule;
+
 // Makes one folder, readable by its owner alone where the system has such rights. Empty when
 // a folder is there afterwards (made now or before), else the system's reason (a file of that
 // name included).
@@ -44,6 +47,10 @@ bool absolutePath(const std::string& path);
 // The standard output and error carry bytes as they are: a WAVE image must not gain line ends,
 // and what a tool says reads the same on every system.
 void binaryStandardStreams();
+
+// A window program (Windows has no console for it) answers --help and --version in the console
+// it was started from, when there is one; a stream already sent elsewhere stays there.
+void answerInStartingConsole();
 
 // The system's own text for an error number of its file calls, as whole_file.h reports them.
 std::string systemErrorText(int error);

@@ -26,6 +26,11 @@ cases=(
     "src/console/d.cpp|#include <queue>|0"
     "src/console/e.cpp|#include \"panel/panel.h\"|0"
     "src/runtime/c.cpp|#include <sys/stat.h>|0"
+    "src/config/f.cpp|#include <windows.h>|1"
+    "src/console/g.cpp|#ifdef _WIN32|1"
+    "src/runtime/d.h|#if defined(_WIN32)|1"
+    "src/runtime/windows/a.cpp|#include <windows.h>|0"
+    "src/qt/windows/a.cpp|#include <windows.h>|0"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file line refused <<<"$entry"

@@ -18,6 +18,10 @@ namespace marrekstal {
 
 const char* const kUserFolderName = "marrekstal";
 const int kNoSuchFileError = ENOENT;
+const char* const kUserSettingsRule =
+    "  $XDG_CONFIG_HOME/marrekstal/kavtal.ini, oder ~/.config/marrekstal/kavtal.ini, wenn die\n"
+    "  Variable nicht gesetzt oder kein absoluter Pfad ist; der Ordner entsteht beim ersten\n"
+    "  Speichern.\n";
 
 std::string programFolder() {
     std::error_code error;
@@ -79,6 +83,10 @@ bool absolutePath(const std::string& path) {
 
 void binaryStandardStreams() {
     // POSIX streams carry bytes as they are.
+}
+
+void answerInStartingConsole() {
+    // A POSIX program keeps the streams of the terminal that started it.
 }
 
 std::string systemErrorText(int error) {

@@ -18,6 +18,8 @@ namespace marrekstal {
 
 const char* const kUserFolderName = "Marrekstal";
 const int kNoSuchFileError = ERROR_FILE_NOT_FOUND;
+const char* const kUserSettingsRule =
+    "  %APPDATA%\\Marrekstal\\kavtal.ini; der Ordner entsteht beim ersten Speichern.\n";
 
 namespace {
 
@@ -104,6 +106,27 @@ std::string makeFolder(const std::string& folder) {
         static_cast<int>(error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error));
 }
 
+bool somethingAt(const std::string& path) {
+    return GetFileAttributesW(wideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool folderWritable(const std::string& folder) {
+    // The folder's rights are its access list's: a file made there, and gone when closed, says.
+    std::string probe = folder;
+    if (!probe.empty() && probe.back() != '/' && probe.back() != '\\') {
+        probe += '/';
+    }
+    probe += ".marrekstal-write-probe-" + std::to_string(GetCurrentProcessId());
+    const HANDLE file =
+        CreateFileW(wideFromUtf8(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(file);
+    return true;
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
     // The inode number of the C library is always 0 here: the volume's serial number and the
     // file's index tell files apart.
@@ -137,6 +160,27 @@ void binaryStandardStreams() {
     // The C library's text mode would turn every byte 10 of a WAVE image into 13 10.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+}
+
+void answerInStartingConsole() {
+    const auto unconnected = [](std::FILE* stream) {
+        const int number = _fileno(stream);
+        return number < 0 || _get_osfhandle(number) < 0;
+    };
+    if (!unconnected(stdout) && !unconnected(stderr)) {
+        return;
+    }
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return;
+    }
+    // The console shows the answers' UTF-8 as it is.
+    SetConsoleOutputCP(CP_UTF8);
+    if (unconnected(stdout)) {
+        std::freopen("CONOUT$", "w", stdout);
+    }
+    if (unconnected(stderr)) {
+        std::freopen("CONOUT$", "w", stderr);
+    }
 }
 
 std::string systemErrorText(int error) {

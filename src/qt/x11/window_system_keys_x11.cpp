@@ -48,6 +48,7 @@ WindowSystemKeyState::WindowSystemKeyState() {
                         ? nullptr
                         : qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         display_ = x11->display();
+        asks_window_system_ = display_ != nullptr;
     }
 }
 
