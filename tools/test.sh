@@ -34,3 +34,7 @@ export MARREKSTAL_WINDOWS_PREFIX
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows -j "$(nproc)" "$@"
+# The installer and the zip, made as a user makes them, installed and used under Wine.
+windows_packages=$(bash tools/package-windows.sh)
+mapfile -t windows_packages <<<"$windows_packages"
+bash tests/windows/installer_test.sh "${windows_packages[@]}"
