@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program's window under Wine, with Xvfb and the test's PulseAudio null sink that
+# Wine's own sound driver plays into: an alarm clicked on the panel sounds at the sink as the
+# Linux render tool writes it for the same keys, the call and the after-call phase sample for
+# sample (tests/e2e/analyze_recording.py, as for the Linux build).
+# Not yet in the test command: it finds a break in the double tone under Wine that is not yet
+# shown to be Wine's (bench/NOTES.md, "Silences under Wine").
+# Usage: window_sound_test.sh PORTABLE.zip MARREKSTAL-RENDER   (the Linux build's render tool)
+set -euo pipefail
+portable_zip=$(readlink -f "$1")
+render=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+root=$here/../..
+export E2E_KEY_GRID=${E2E_KEY_GRID:-$root/build/default/tests/e2e/key_grid.sh}
+source "$root/tests/e2e/services.sh"
+
+export WINEPREFIX=$E2E_DIR/wine WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+stop_wine() { timeout 30 "$wineserver" -k 2>/dev/null || true; timeout 30 "$wineserver" -w || true; }
+trap 'stop_wine; e2e_cleanup' EXIT
+start_xvfb
+start_pulseaudio
+timeout 120 "$wine" wineboot --init >"$E2E_DIR/wineboot.log" 2>&1 || fail "Wine made no prefix"
+timeout 60 "$wineserver" -w
+(cd "$E2E_DIR" && unzip -q "$portable_zip")
+program=$(find "$E2E_DIR" -path "$WINEPREFIX" -prune -o -name marrekstal.exe -print | head -n1)
+
+run_case() { # name, kavtal.ini text, keys for the render tool, function key column or -, analysis
+    local name=$1 ini=$2 keys=$3 function_column=$4 mode=$5
+    echo "== $name"
+    printf '%s' "$ini" >"$(dirname "$program")/kavtal.ini"
+    start_recording
+    timeout 120 "$wine" "$program" >"$E2E_DIR/marrekstal.log" 2>&1 &
+    disown $!  # ended with the prefix's wineserver
+    wait_for 60 has_main_window || fail "$name: the window did not appear"
+    WINDOW=$(main_window)
+    painted() { [ "$(window_pixel 300 237)" != "0,0,0" ]; }
+    wait_for 20 painted || fail "$name: the window is not painted"
+    for key in "0 0" "1 0" "2 0" "0 1" "1 1"; do click_key $key; done  # 1 2 3 4 5
+    [ "$function_column" = - ] || click_key "$function_column" 3
+    click_key 0 3  # left Alarm key
+    click_key 9 3  # right Alarm key: the release
+    wait_for 20 console_idle || fail "$name: not idle"
+    record_for 0.5
+    stop_recording
+    stop_wine
+    printf '%s' "$ini" >"$E2E_DIR/render.ini"
+    timeout 60 "$render" --settings "$E2E_DIR/render.ini" --keys "$keys" "$E2E_DIR/render.wav" ||
+        fail "marrekstal-render failed"
+    timeout 120 python3 "$root/tests/e2e/analyze_recording.py" "$E2E_DIR/recording.raw" \
+        "$E2E_DIR/render.wav" "$mode" || fail "$name: the recording does not match"
+    passed=$((passed + 1))
+}
+
+run_case "ZVEI, siren program F" "" "12345 F alarm" 4 zvei-double-tone
+run_case "CCIR, wake call" $'[Einstellung]\r\nCCIR=1\r\nWeckruf=1\r\n' "12345 alarm" - ccir-wake-call
+echo "$passed passed, 0 failed"
