@@ -211,7 +211,7 @@ void TransmitKeying::confirmDue() {
     confirm_timer_->setEnabled(false);
     if (transmitter_ != nullptr && radio_wanted_ && !transmitter_->following()) {
         reportFailure("Es hat die Tastung nach " + std::to_string(confirm_timer_->interval()) +
-                      " ms noch nicht best\xC3\xA4tigt.");
+                      " ms noch nicht bestätigt.");
     }
 }
 

@@ -115,10 +115,9 @@ bool ConsoleService::start() {
     registerConsoleViewTypes();
     // Every request from the bus comes to the console as a task on its loop; this object may be
     // gone by the time one runs.
-    const auto onConsole = [&loop = loop_,
-                            alive = std::weak_ptr<int>(alive_)](std::function<void()> work) {
+    const auto onConsole = [&loop = loop_, alive = alive_.watch()](std::function<void()> work) {
         loop.post([alive, work = std::move(work)] {
-            if (!alive.expired()) {
+            if (!alive.ended()) {
                 work();
             }
         });
@@ -279,8 +278,8 @@ void ConsoleService::consoleChanged() {
         return;
     }
     refresh_posted_ = true;
-    loop_.post([this, alive = std::weak_ptr<int>(alive_)] {
-        if (!alive.expired()) {
+    loop_.post([this, alive = alive_.watch()] {
+        if (!alive.ended()) {
             refreshView();
         }
     });

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "runtime/lifetime_token.h"
 #include "script/paced_keys.h"
 
 namespace marrekstal {
@@ -72,7 +73,7 @@ class ConsoleService : public QObject {
     ConsoleBusObject* object_ = nullptr;
     PacedKeys keys_;
     // Gone with this object: work posted for it is dropped.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifetimeToken alive_;
     // Left the bus on the way out: no script is answered any more.
     bool gone_ = false;
 };

@@ -131,7 +131,7 @@ struct HamlibTransmitter::Shared {
     // Null once the transmitter has gone: a thread left behind posts nothing.
     Scheduler* loop;
     HamlibTransmitter* owner;
-    std::weak_ptr<int> alive;
+    std::optional<LifetimeToken::Watch> alive;
 
     RadioLine line;
     std::uint64_t line_generation = 0;
@@ -149,8 +149,8 @@ struct HamlibTransmitter::Shared {
         if (loop == nullptr) {
             return;
         }
-        loop->post([alive = alive, owner = owner, task = std::move(task)] {
-            if (!alive.expired()) {
+        loop->post([alive = *alive, owner = owner, task = std::move(task)] {
+            if (!alive.ended()) {
                 task(*owner);
             }
         });
@@ -270,7 +270,7 @@ void HamlibTransmitter::Worker::followLine(const RadioLine& line) {
 void HamlibTransmitter::Worker::runTest(Shared::Test test) {
     std::string text;
     if (keyed_) {
-        text = "Das Funkger\xC3\xA4t sendet gerade.";
+        text = "Das Funkgerät sendet gerade.";
     } else {
         // The console's own opening would hold the port the test needs; it is opened again
         // ahead afterwards, so that the next alarm does not spend its lead on it.
@@ -396,7 +396,7 @@ HamlibTransmitter::HamlibTransmitter(Scheduler& loop)
     silenceHamlib();
     shared_->loop = &loop_;
     shared_->owner = this;
-    shared_->alive = alive_;
+    shared_->alive = alive_.watch();
     static std::once_flag at_exit;
     std::call_once(at_exit, [] { std::atexit(letEveryRadioGo); });
     {
@@ -414,7 +414,7 @@ HamlibTransmitter::~HamlibTransmitter() {
     letGo();
     // Only once the radio's thread has ended, or posts nothing more: it reads this token for
     // every answer it posts, and the posted answers run on this thread.
-    alive_.reset();
+    alive_.end();
 }
 
 void HamlibTransmitter::letGo() {

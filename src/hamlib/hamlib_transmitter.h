@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lifetime_token.h"
 #include "runtime/scheduler.h"
 #include "signal/transmitter.h"
 
@@ -55,7 +56,7 @@ class HamlibTransmitter : public Transmitter {
 
     Scheduler& loop_;
     FailureHandler failure_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    LifetimeToken alive_;
     // What the console and the radio's thread share; the thread holds it too, so that a thread
     // left behind at the end never touches what has gone.
     std::shared_ptr<Shared> shared_;

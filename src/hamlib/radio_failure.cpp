@@ -12,7 +12,7 @@ std::string tried(const RadioLine& line) {
         return "rigctld unter " + line.anschluss;
     }
     if (line.art == "RIG") {
-        return "Das Funkger\xC3\xA4t (Hamlib-Modell " + std::to_string(line.modell) + ") an " +
+        return "Das Funkgerät (Hamlib-Modell " + std::to_string(line.modell) + ") an " +
                line.anschluss;
     }
     if (line.art == "CM108") {
@@ -28,24 +28,21 @@ std::string cause(const RadioLine& line, int code) {
     switch (code) {
         case RIG_EIO:
             if (network) {
-                return " ist nicht erreichbar. L\xC3\xA4uft rigctld, und stimmen Rechner und Port?";
+                return " ist nicht erreichbar. Läuft rigctld, und stimmen Rechner und Port?";
             }
             if (hid) {
-                return " l\xC3\xA4sst sich nicht \xC3\xB6"
-                       "ffnen. Gibt es das Ger\xC3\xA4t, und "
+                return " lässt sich nicht öffnen. Gibt es das Gerät, und "
                        "erlaubt eine udev-Regel den Zugriff auf hidraw?";
             }
-            return " l\xC3\xA4sst sich nicht \xC3\xB6"
-                   "ffnen. Gibt es den Anschluss, und geh\xC3\xB6rt "
+            return " lässt sich nicht öffnen. Gibt es den Anschluss, und gehört "
                    "der Benutzer zur Gruppe dialout?";
         case RIG_ETIMEOUT:
-            return network
-                       ? " antwortet nicht. L\xC3\xA4uft dort wirklich rigctld?"
-                       : " antwortet nicht. Ist das Funkger\xC3\xA4t eingeschaltet, und stimmen "
-                         "Modell und Geschwindigkeit?";
+            return network ? " antwortet nicht. Läuft dort wirklich rigctld?"
+                           : " antwortet nicht. Ist das Funkgerät eingeschaltet, und stimmen "
+                             "Modell und Geschwindigkeit?";
         case RIG_EPROTO:
-            return network ? " antwortet unverst\xC3\xA4ndlich. L\xC3\xA4uft dort wirklich rigctld?"
-                           : " antwortet unverst\xC3\xA4ndlich. Stimmt das Modell?";
+            return network ? " antwortet unverständlich. Läuft dort wirklich rigctld?"
+                           : " antwortet unverständlich. Stimmt das Modell?";
         case RIG_ECONF:
         case RIG_EINVAL:
             return " ist so nicht einstellbar. Stimmen Art und Anschluss?";

@@ -184,7 +184,7 @@ class Drawing {
         static constexpr Entry kEntries[] = {
             {"legend-tone", "Ton des Rufs"}, {"legend-repeat", "Wiederholton W"},
             {"legend-double", "Doppelton"},  {"legend-clip", "Klang"},
-            {"legend-target", "Ziel"},       {"legend-band", "Funkger\xC3\xA4t getastet"},
+            {"legend-target", "Ziel"},       {"legend-band", "Funkgerät getastet"},
         };
         svg_ += "<g class=\"legend\">\n";
         double at = kLeft;
