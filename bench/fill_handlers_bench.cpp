@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the two fill handlers per 4096-sample buffer, as a multiple of real time
 // (a buffer lasts 185.76 ms), and the heap allocations a fill request makes (counted by
 // replacing the global operator new for this program).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The randomized operator's long run: many more random sequences than the test command runs,
 # each checked to end at rest, with how many ran, how much virtual time they covered and the
 # wall time it took.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Alarms clicked in the real window under Xvfb and a PulseAudio server at its default settings
 # (as in the end-to-end test), each recorded at the sink: the time from the release to the first
 # sample at the sink, the gap from the last tone heard to the double tone heard, the double

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator with a stopwatch: prints, on standard output, when an Alarm key's release
 // reached the console and when each stream's first sample went to the sound server, on the
 // steady clock (CLOCK_MONOTONIC). For bench/release_latency.sh only.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole processes side by side in one run, writing into a tmpfs folder: marrekstal-render for
 # "12345 F alarm" (6.9 s of sound: the call, the wait, the double tone), and one sox call making
 # the same length of the two-sine double tone. Prints each one's time per run, the render's

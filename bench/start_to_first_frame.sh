@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The simulator's start to its first frame, beside a bare Qt 6 frameless window of the same
 # size (bench/bare_window.cpp) measured the same way in the same run: each is started under
 # Xvfb, on a desktop with a sound server and a session bus, and timed by bench/first_frame_probe

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns files into one C++ source: a table of {name, bytes} that the program looks up at
 # run time, so the clips travel inside the executable. The assembler's .incbin copies the
 # bytes, which is fast for files of a few hundred kilobytes.

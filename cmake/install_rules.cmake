@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts into the prefix, and the Debian package CPack makes of it. Every
 # file that names the program's id, version, settings place or addresses is configured here,
 # from the values of the top-level CMakeLists.txt.

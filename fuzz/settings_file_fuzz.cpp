@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as kavtal.ini: read, written into and loaded by the console's power-on reset.
 // Besides the sanitizers' findings, it stops on a broken promise of the settings file: a
 // written value that reads back otherwise, a write that changes another key, or a reset that

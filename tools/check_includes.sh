@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The core (runtime, signal, panel, config, console, script, render), and the sound output's
 # mixer (card) beside it, know no toolkit or platform: no Qt, SDL,
 # X11 or Hamlib header, and none of the adapters' folders. No include anywhere climbs with `..`,

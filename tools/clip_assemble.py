@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Puts the four stored clips together from the sources that make_clips.sh recorded with
 espeak-ng and sox, to their exact lengths and levels, and writes each as a canonical WAVE image
 (RIFF, a 16-byte PCM "fmt " chunk, one "data" chunk: 44 bytes of headers). Standard library only.

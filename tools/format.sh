@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Applies the committed .clang-format to every tracked C++ file; with --check it only reports
 # (what the test command runs). Debian 12's clang-format 14, so every machine formats alike.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that are missing for one purpose:
 #   run   building and running the simulator
 #   test  building and running every test (the run packages included), building and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the four stored clips in resources/clips/: the announcement "eins" (espeak-ng, a male
 # German voice near 150 Hz, over a steady noise floor), the radio sound "funk", the hold "stille"
 # and the pager wake call "weck". Needs espeak-ng, sox and python3 (Debian packages espeak-ng,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the dialogs' background picture resources/pictures/dialog.jpg: a greyscale photograph
 # look of 400 x 266, a mushroom-shaped siren on its mast at the lower right before a plain grey
 # sky, framed by a thin dark border. Drawn by ImageMagick (Debian package imagemagick) from

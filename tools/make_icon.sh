@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the program's icon from the console's own look: the panel's grey plate with its raised
 # edge, the code display above, a lit readiness lamp, and the red "Alarm" key that releases the
 # call. The SVG is the source; the PNGs for the desktop's sizes are rendered from it by

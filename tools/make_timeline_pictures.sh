@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the README's pictures of three alarms with marrekstal-render --timeline: a manual ZVEI
 # alarm with the siren program F, a CCIR call with the wake call, and a serial alarm of three
 # targets. Each is drawn from what the console sent, so a change of the sequence shows here.

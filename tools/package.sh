@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package: a stripped build with Debian's own flags, hardened, and no build
 # type's flags over them (as dh builds), that keeps its settings in the user's folder; CPack makes the .deb of what it installs, with the
 # libraries' packages found by dpkg-shlibdeps. Prints the package's path and nothing else on

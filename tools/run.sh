@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the simulator and starts it. The settings file kavtal.ini lives beside the program,
 # in build/run/.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the test command on a busy machine: one process per core spins beside it for the whole
 # run, so that every timing the tests rely on is met while the processor is never free. A test
 # that fails here has found a fault, in the program or in a test's waiting. Each round says

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the core in virtual time, the views offscreen, the
 # SDL adapter on SDL's disk driver, and the real programs end to end under an Xvfb and a
 # PulseAudio server that the tests start and stop themselves; then all of it again built with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's command line: the window itself takes no options; --help, --version and
 // --press answer in the terminal before any display is asked for, and anything else is refused.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's main block: the command line is answered in the terminal, and only a plain
 // start opens the window.
 #include "app/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // marrekstal-render: runs the real console in virtual time and writes what the sound card
 // would get as a WAVE file at 22050 Hz, without a window or a sound card.
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator as a whole: the application, the console with its window, the three dialogs
 // (hidden until asked for), sound through the chosen sound card, and the event loop until the main
 // window closes.

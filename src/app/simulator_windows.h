@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's windows: the console's window and its three dialogs, made in the device's
 // order, and the one object through which the console reaches all of them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip player on the computer's sound output: a channel of the one card output that plays
 // one stored WAVE clip at a time in the background; a new clip cuts off the one sounding.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's sound output: one sound card at 22050 Hz, 16-bit mono, whose fills run the mixer
 // of the streams' and the clips' channels. It wakes when a channel needs it, rests when nothing
 // has sounded for a while, and notices a sound system that is lost or stands still.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's streams on the computer's sound output: each stream is a channel of the one
 // card output (CardOutput), with its own logical device, errors and notices.
 #pragma once

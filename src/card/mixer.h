@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card's mixer: every channel (the two streams, the clips) adds its samples for one
 // device period, and the sum is saturated to 16 bits; a channel sounding alone passes unchanged.
 //

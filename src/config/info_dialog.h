@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The info dialog: the product's name, its version, the maker's web address as a link, the
 // rights notice and the program's licence over the dialogs' picture, and what a click on each
 // of them does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file kavtal.ini, a Windows profile file: sections and keys found without regard
 // to case, Windows-1252 bytes on disk and UTF-8 in the program, one key rewritten in its own
 // line while every other line stays as it was, and each write reaching the disk whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole numbers read from the settings file: an optional sign and decimal digits within 32
 // bits; anything else is the conversion error the operator sees.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio dialog: whether and how the console keys a radio, its lead, tail and time limit,
 // the rig models of the radio library to choose from, a test that keys it for one second, and
 // the radio's section of the settings file, which it alone writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's settings in kavtal.ini, the radio's section of the settings schema, as a typed
 // record: whether the console keys a radio, how its PTT line is reached, the lead and tail
 // around each transmission and the time limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog: the operator's choice of console variant, optional keys, tone system,
 // prefix and target key mode, the boxes' interlocks, and the options of the settings file it owns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program file lies, and where the user's configuration folder is: the settings file
 // belongs in one of them, wherever the program was started from.
 #include "config/settings_location.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where kavtal.ini lives: beside the program, as the console has always kept it, or, for an
 // installed copy, in the user's configuration folder under the XDG base directory rules; or,
 // chosen at each start, beside the program where that can work, else the user's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every key of kavtal.ini, listed once: its section, its name, what a missing key reads as, who
 // writes it and what its values mean; and the typed settings that the readers take from it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the console takes its settings from: kavtal.ini on disk, read anew at every load, or a
 // settings file held in memory, which a tool can change without touching any file.
 #pragma once

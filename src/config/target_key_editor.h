@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target key editor: programs one target key's five-tone address, caption and kind in the
 // settings file, then resets the console so the panel shows the new programming at once.
 #pragma once

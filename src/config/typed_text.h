@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the operator types, pastes or drops into a field of the target key editor: composed as
 // the settings file can hold it, only characters it can hold, and no more than the field takes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version check at start: asks the maker's web server for the version file and, when it
 // offers a newer version than this one, words the notice that tells the operator where to get it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code page of the settings file: Windows-1252 bytes on disk, UTF-8 in the program, and
 // the letter case rule the profile file applies to its section and key names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm sequence: the two-hand release, the five-tone call, the 600 ms wait, and the
 // after-call phase (double tone, wake call, hold or nothing) that ends in the idle state.
 #include <string>

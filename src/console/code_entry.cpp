@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code entry on the keypad, the siren programs of the function keys, and the readiness check
 // that lights the readiness lamp and enables the Alarm keys once the code is complete.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the console tells and asks of the program around it: every change of a control, the
 // settings dialog, the info dialog, the target key editor, and closing. The console calls it.
 #pragma once

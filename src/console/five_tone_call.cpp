@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five-tone call: the tone plan from the effective code, the stream that plays it, and
 // the lamps while it is keyed.
 #include "console/tmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's keys and mouse buttons as the console reads them: which were down when the
 // event now handled was made, and which are physically down now, by virtual-key code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key switch, which locks and opens the panel's keys: the target keys, the keypad, the
 // function keys, the Alarm keys and the speak key.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer keyboard on the console: both Ctrl keys release the alarm, the letters press
 // the function keys, Esc clears, and the keypad's digits enter the code.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's observer, and the panel's popup menu: the way to the settings, the radio,
 // the info dialog and closing, since the window has no title bar.
 #include "console/tmain.h"

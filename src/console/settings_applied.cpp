@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file applied to the console: the target keys, the console's options, and the
 // device variant the panel shows.
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speak key, which keys the radio for a spoken message: transmit and receive lamps on for
 // a while and a stored clip, the radio sound or the announcement.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the power-on reset, the return to idle and stopping the outputs.
 #include <string>
 

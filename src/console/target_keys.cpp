@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target keys: selecting programmed targets, opening the target key editor in editing
 // mode, and the serial target alarm that sends the selected targets in ascending order.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console itself, the main window object `main`: the console state, the panel, the two
 // output streams and the five timers, and every operation of the device. No toolkit: the
 // window, the sound card and the clock come in through the ports.

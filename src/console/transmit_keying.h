@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the radio is keyed: for each transmission of the console (an alarm, the speak key),
 // with the radio's lead before the first sample, its tail after the last, and the time limit
 // that frees a transmitter keyed too long.

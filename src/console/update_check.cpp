@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version check at start, before the console's window is first shown.
 #include "console/tmain.h"
 

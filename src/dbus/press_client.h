@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `marrekstal --press`: hands a key script to the simulator running on this session bus and,
 // when asked, follows the alarm its keys started until the console rests. Needs no display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hamlib/hamlib_transmitter.h"
 
 #include <hamlib/rig.h>

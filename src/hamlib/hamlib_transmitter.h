@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's PTT line through Hamlib: by CAT command, the RTS or DTR line of a serial port, a
 // CM108 sound interface's GPIO or rigctld, opened ahead on a thread of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One control of the front panel as data: its kind, place, caption, font, colours, and the
 // flags the console switches (visible, enabled, down). The views paint from nothing else.
 #pragma once

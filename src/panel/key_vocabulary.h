@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the console addresses by number or letter: the target keys, the keypad and the
 // function keys, each with its name on the panel and all that the device makes of it.
 #pragma once

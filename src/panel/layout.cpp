@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front panel of the R 7400 as it is created: every control with its place, look and
 // state. The order of the table is the stacking order (later lies above earlier).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel model: every control of the front panel by name, the latching key's behaviour,
 // and the notices that tell the views what changed. No toolkit; the console thread only.
 #pragma once

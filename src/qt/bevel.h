@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edges of the panel's faces as the device's platform draws them: one-pixel rings whose
 // top and left sides take one colour and whose bottom and right sides take another.
 #pragma once

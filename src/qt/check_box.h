@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog's check box on screen: a standard 13 px square at the left edge with its caption
 // beside it over whatever lies behind; it ticks as the button goes down, as the model says.
 #pragma once

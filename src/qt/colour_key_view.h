@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target keys and the speak key: a standard raised key whose face takes its back colour
 // and whose caption takes its fore colour, bold when the model says so.
 #pragma once

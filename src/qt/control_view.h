@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common part of every view of a panel control: it follows its model control (place, size,
 // visibility) and repaints when the model says that control changed.
 #pragma once

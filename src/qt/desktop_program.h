@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the simulator shows itself on the desktop: its application id, which ties its windows to
 // the desktop entry, its icon on every window and message box, and Qt's own texts in German.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame the three dialogs share: a borderless window over the console with the siren
 // picture as its background, placed in the middle of the main window whenever it appears.
 #pragma once

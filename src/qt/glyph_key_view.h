@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key switch: a raised key showing its padlock picture centred, the picture's white (the
 // colour of its bottom-left pixel) left out so the key's face shows through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The info dialog's window: the shared picture stretched over 417 x 281, the product's name,
 // version, web address and rights notice drawn over it; a click on the address opens it.
 #pragma once

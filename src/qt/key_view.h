@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse on a key of the panel: the left button's press and release go to the panel model,
 // each through the loop's dispatch point. The model decides what the key does.
 #pragma once

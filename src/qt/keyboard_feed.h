@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer keyboard and the mouse buttons into the console: every press and release the
 // window system reports moves the console's key state, and every key-down that goes to the
 // main window runs the console's key-down handler before the control with the focus sees it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The function keys and the Alarm keys: a flat coloured face inside two rings that latch
 // down; a disabled key keeps its face and greys only its caption.
 #pragma once

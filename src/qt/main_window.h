@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's window: borderless, silver, 369 high and 601 or 1200 wide, centred when first
 // shown; it takes no input while the console has it disabled, without greying the keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator's message boxes: an error that no operation handles, or an operation's own
 // notice, shown modally under the application title, the way the device's platform shows them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's colours on screen: fixed RGB values as they are, and the platform's system
 // colours as the classic Windows scheme had them, so the front looks the same everywhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's fonts: "MS Sans Serif" as the scalable Tahoma that Wine ships, "Courier New" as
 // Liberation Mono, each at the character height in pixels that the panel gives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The views of all panel controls, made in the model's stacking order, and the one observer
 // that passes each change of the model on to the view of that name, synchronously, and to a
 // screen reader.

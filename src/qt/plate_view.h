@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plates of the panel: captions without bevel, the thin grey lines, the sunken frame of
 // the display (its children sit inside its edge) and the raised cover plates.
 #pragma once

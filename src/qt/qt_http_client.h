@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version check's web client on Qt Network: one GET at a time, waited for in a local event
 // loop, with its deadline, body limit and read buffer limit enforced here, and the server's
 // name looked up on a thread of its own that the program abandons when it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's loop on Qt's event loop: precise millisecond timers with the device's timer
 // rules, tasks posted from any thread, the blocking sleep and the steady clock.
 #pragma once

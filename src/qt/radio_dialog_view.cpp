@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/radio_dialog_view.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio dialog on screen: the PTT box, the kind of line, the rig model, the port, lead, tail
 // and time limit, "Test" with its result and "Schließen" over the siren picture.
 #pragma once

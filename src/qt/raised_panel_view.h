@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panel1 and Panel13, the two halves of the front, silver with a raised outer and a lowered
 // inner bevel; a right click on them or on anything on them but a key opens the popup menu.
 #pragma once

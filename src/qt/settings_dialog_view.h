@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog on screen: its boxes, headings, prefix field and "Schließen" over the
 // siren picture, following the dialog model; shown without blocking the console.
 #pragma once

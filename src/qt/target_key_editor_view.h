@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target key editor's window: frameless, 400 x 266, centred on the main window when it
 // opens, shown beside the console without blocking it, its fields bound to the editor model.
 #pragma once

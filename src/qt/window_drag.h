@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the borderless window with the mouse from a control that carries it, as its title
 // bar would: the window system's own move where it offers one, else the window follows the
 // pointer itself until the button comes up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key state with the window system's own answer to "is this key down now": on X11 the
 // server's keymap, on Windows the system's asynchronous key state (the implementation of each
 // lies in x11/ and windows/), elsewhere the state as of the last event the program saw.

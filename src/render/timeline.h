@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of an alarm as data: every tone the console sent as a bar at its frequency, the
 // pause, the wait, the clips and the targets of a serial alarm as labelled stretches of time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error that no console operation handles: it carries the German text that the
 // operator sees in a message box, and the dispatch point hands it to the error sink.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files built into the program (the sound clips, the dialogs' picture): tables of names and bytes.
 // The table is generated at build time from resources/.
 #pragma once

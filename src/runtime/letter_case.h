@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names compared without regard to letter case, as the original platform compares them: byte
 // by byte in Windows-1252, the code page of the settings file, whose first 128 are ASCII.
 #pragma once

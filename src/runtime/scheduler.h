@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's clock and event loop, as a port: timers that tick on the loop, tasks posted
 // from any thread, the blocking sleep, and the error sink that every dispatch reports to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Virtual time of the console: ticks of 1/441000 s, so that milliseconds and sample times at
 // 22050 Hz and 44100 Hz are all whole numbers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting characters, not bytes, in the program's UTF-8 texts ("exactly five characters").
 #pragma once
 

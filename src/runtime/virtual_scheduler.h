@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's loop in virtual time, for tests and the render tool: events are due at whole
 // ticks and run in order of time, FIFO when due together; nothing waits for the real clock.
 #pragma once

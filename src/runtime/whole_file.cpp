@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of reading a whole file that every system shares; the rest is in posix/ and windows/.
 #include "runtime/whole_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing a whole file: only a regular file is read, and never more of it than a
 // settings file could sensibly hold; a write reaches the disk whole or not at all, through a
 // temporary file beside the target, flushed, then renamed over it, and a save lock on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator's keys written as words, for the render tool and the tests: "12345 F alarm"
 // types the digits, chooses the siren program F and releases with both Alarm keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys pressed from outside the window at an operator's pace: each one a click on the panel as
 // the mouse makes it, 150 ms after the one before, one script after the other.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four stored sound clips and the player port: a clip is a complete WAVE image in the
 // program, found by name without regard to case; starting one cuts off the one sounding.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/embedded.h"
 #include "runtime/letter_case.h"
 #include "signal/clip_player.h"

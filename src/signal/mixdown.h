@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sound card got, as one track at 22050 Hz: the streams' played runs and the clips
 // that started, each at its time; the 44100 Hz clips are brought down by a low-pass filter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buffered audio output that the console's two streams are made of: it pulls 4096-sample
 // buffers from a fill handler, keeps four of them queued on a sound device, and raises
 // OnStart and OnStop through the console's loop. Every method runs on the console thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A transmitter in virtual time, for the render tool and the tests: it notes each key-up and
 // key-down with its time, so that the keyed spans can be told and checked to the tick.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two sine formulas themselves, exactly as the device computes them; also compiled into the
 // build step that stores one period of every tone ahead.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card as a port: one mono 16-bit output at 22050 Hz that plays the buffers handed
 // to it in order and reports what it did (opened, buffer played, closed) as notices.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two computed signals, sample by sample: the five-tone call from its tone plan and the
 // siren double tone from its program, each exactly by its formula in 64-bit-mantissa
 // arithmetic, rounded to the nearest with halves to even.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone plan of a five-tone call: which frequency each slot of its tone system plays, the
 // repeat rule for equal neighbouring digits, and the siren double-tone programs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio's push-to-talk line as a port: the console keys the transmitter for each
 // transmission and unkeys it after; the radio tells back when it could not follow.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip player in virtual time: it notes which clip started when, so a test or the render
 // tool knows what the speaker played; a clip sounds until its end or until the next one starts.
 #pragma once

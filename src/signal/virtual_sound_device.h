@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound card in virtual time, for tests and the render tool: a buffer handed over plays
 // right after the one before it (4096 samples last 185.76 ms), and every sample that
 // actually played is recorded with the time it started.

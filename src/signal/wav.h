@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RIFF WAVE images of 16-bit PCM: writing the canonical 44-byte form, and reading one back
 // (the clips are stored that way).
 #pragma once

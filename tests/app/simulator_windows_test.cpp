@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows around a console in virtual time: the console's changes reach the
 // views, the popup menu reaches each dialog through the console, a save resets the console, and
 // closing ends the console's call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card's mixer: a channel alone passes unchanged, channels add up and saturate, a
 // channel that ends within a period leaves silence behind, and the pre-roll comes first; the
 // card's clock gives each moment its frame, so a sound begins and is told of at its own frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The info dialog's content and clicks: the version line fixed at creation, and which click
 // hides the dialog, opens the address, or does nothing.
 #include "config/info_dialog.h"

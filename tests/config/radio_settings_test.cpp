@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/radio_settings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as two running programs and a crashing machine use it: saves that do not
 // undo each other, nothing left behind by a save that was killed, a byte-order mark an editor
 // put there, and a file that would outgrow what the program reads.

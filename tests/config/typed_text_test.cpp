@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an edit of a target key field keeps: the first characters that fit wherever the edit
 // was, composed as the settings file holds them, and only what the file can hold.
 #include "config/typed_text.h"

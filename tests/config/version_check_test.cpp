@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version check's rules with a scripted web client: how many requests, which headers, and
 // the exact notice for each answer of the server.
 #include "config/version_check.h"

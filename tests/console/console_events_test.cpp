@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's own events as its window hears them: an alarm started by a release, each
 // call's last tone, and the return to rest, in order and at the times the sequence gives.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A console in virtual time with its settings file in a temporary folder: the fixture the
 // console tests share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key switch: the lock of the panel's keys, and what opening gives back.
 #include "console/console_fixture.h"
 #include "panel/control_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's window: it hears every change of a control, and the popup menu's handlers ask
 // it for the dialogs and for closing.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A randomized operator in virtual time: many random sequences of what an operator can do, with
 // random pauses, over random valid and invalid settings files. Whatever happens on the way,
 // each sequence must end with the console at rest: the window taking input, no timer of the

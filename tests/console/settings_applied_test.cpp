@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings loader seen through the power-on reset: each key of "Einstellung", sequences
 // of loads, the device variants' panels, the target keys and a bad kind of signal.
 #include <sys/stat.h>

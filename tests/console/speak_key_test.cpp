@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speak key: its lamps for their time, the radio sound or the announcement, a second click,
 // the tick during an alarm, and a clip that cannot play.
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target key editor with the console it resets: what a save writes and what the panel
 // then shows, the loads, the refused write, and a save while a call is being sent.
 #include <sys/stat.h>

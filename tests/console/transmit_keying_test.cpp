@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio keyed for each transmission: checked against what the sound card and the clip
 // player really sounded, to the tick, with lead, tail, every way a transmission stops, and
 // the time limit.

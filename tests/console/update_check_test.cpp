@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version check as the console's start runs it: only with Update "1", after the settings
 // and the caption, its notice among the console's own messages.
 #include "console/console_fixture.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the radio was keyed while the simulator sounded: each keyed span from at least the
 lead before its first sounding sample to at least the tail after its last, never early by more
 than the proxy's own 2 ms, on the steady clock that the recorder and the rigctld proxy both note.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks a recording of the sound server's sink against what marrekstal-render wrote for the
 same keys: the call sample for sample, the decoder reading it twice, the 600 ms wait, and the
 after-call phase sample for sample.

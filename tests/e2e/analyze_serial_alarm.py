@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks a recording of the sound server's sink during a serial target alarm against what
 marrekstal-render wrote for the same keys: the decoder reads each target's code twice, in the
 order given, and every sounding part of the render (calls, double tone, clip) is found in the

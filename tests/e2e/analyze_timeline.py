@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the picture marrekstal-render drew against the tone plan and against the WAVE file
 it wrote for the same keys: every bar of a call at its slot and frequency, each call, double
 tone and clip where the render's samples have it, within one sample.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs answer --version and --help, and refuse any other argument, in a terminal where
 # no display exists: no X server, no Wayland, no platform chosen for Qt.
 # Usage: command_line_test.sh MARREKSTAL MARREKSTAL-RENDER

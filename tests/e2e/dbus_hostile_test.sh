@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The console's service under hostile callers: scripts far too long, control characters, bytes
 # that are not UTF-8, thousands of calls in a row and calls of many megabytes leave the program
 # alive, the console usable and every refusal in words.

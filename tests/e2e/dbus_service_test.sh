@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The console's service on a session bus of the test's own: a key script through Press on the
 # real program sounds at the sink exactly as the render tool writes it, State and the signals
 # follow the alarm, bad keys press nothing, the key switch's lock and a message box hold for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A paste into the target key editor through the real window and the X server's clipboard: ten
 # digits copied from the list's text line and pasted over the address keep their first five,
 # and exactly those reach kavtal.ini.

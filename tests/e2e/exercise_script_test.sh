@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A trainer's script on the same desktop: three alarms sent to the running simulator with
 # `marrekstal --press ... --wait`, one after the other. The panel lights each alarm as with the
 # mouse, and each alarm at the sink equals the render sample by sample.

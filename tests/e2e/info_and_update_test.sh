@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The version check and the info dialog in the real program under Xvfb: with Update=1 and the
 # version file on a server of the test offering 2.8, the notice comes before the panel; the
 # popup menu's "Info" opens the info dialog over the console, and a click on it closes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the panel's key grid as shell assignments, so that the end-to-end scripts click and
 // read the keys where the layout puts them.
 #include <cstdio>

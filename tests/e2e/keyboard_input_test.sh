@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The computer keyboard and the mouse on the real window, with real X events from xdotool:
 # keypad digits enter the code, top-row digits nothing, Esc clears; F presses the F key and
 # both Ctrl keys release the alarm, which the sink hears as the render tool writes it; a drag on

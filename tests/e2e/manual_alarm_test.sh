@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A manual alarm through the real window and a real sound server at its default settings: the
 # keys clicked with xdotool, the sink recorded with parec, the call decoded, and every sounding
 # part (call, double tone, wake call) compared with the render tool sample by sample, or fitted

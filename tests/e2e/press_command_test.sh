@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `marrekstal --press KEYS [--wait]` from a terminal without a display: exit 1 with no bus and
 # with no simulator on it, 2 for keys it does not parse, 3 for keys the console did not take,
 # 4 for a message a key brought up, 0 once pressed; with --wait it prints its own alarm and each

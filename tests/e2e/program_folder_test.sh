@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The simulator when the system cannot tell where its program file lies (/proc hidden in a
 # mount namespace of its own): the settings of the user's folder, whose unknown value gives one
 # German message, no settings file taken from or written to the working directory, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real radio keyed through Hamlib: rigctld with its dummy rig, keyed exactly while a real
 # alarm, a wake call, the speak key and a serial alarm sound at the sink, with lead and tail,
 # measured at rigctld's side by a proxy that notes each PTT command, on the recording's clock;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # marrekstal-render from the command line: calls a real five-tone decoder reads twice, the
 # whole sequence, and its answers to wrong arguments and unwritable outputs.
 # Usage: render_cli_test.sh MARREKSTAL MARREKSTAL-RENDER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # marrekstal-render with a radio in its settings: --ptt-log prints when the radio is keyed and
 # freed, the WAVE file begins with the lead as silence and ends with the tail, and --timeline
 # draws the keyed time as a band; without the radio it says so and keys nothing.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Services for the end-to-end tests and the measuring scripts, each started and stopped by the
 # caller itself: an Xvfb, a PulseAudio server at its default settings with a null sink at
 # 22050 Hz mono, a recorder on the sink's monitor that notes when each chunk arrived, and the

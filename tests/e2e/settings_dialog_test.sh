@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The settings dialog through the real window: opened from the popup menu, boxes ticked with
 # real clicks, saved with "Schließen"; kavtal.ini then holds the sixteen keys in their order
 # and the panel shows the new variant at once; the menu's "Schließen" ends the program with

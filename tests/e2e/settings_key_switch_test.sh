@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The key switch through the real window: locked, the keypad refuses clicks and the padlock is
 # red; opened, the padlock is grey and the keypad takes the code again.
 # Usage: settings_key_switch_test.sh MARREKSTAL MARREKSTAL-RENDER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The speak key through the real window and a real sound server: it lights the transmit and
 # receive lamps, and the sink hears the radio sound (or, with the announcement, the voice).
 # Usage: settings_speak_key_test.sh MARREKSTAL MARREKSTAL-RENDER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sound system absent, killed, stopped and back again, with the real window and a real
 # sound server (E2E_SOUND_SERVER, see services.sh) that the test starts, kills with SIGKILL,
 # stops with SIGSTOP and starts again on the same socket: each time the operator gets the message

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A serial target alarm through the real window and a real sound server: two of three
 # programmed target keys clicked with xdotool (the higher first), both Alarm keys, the sink
 # recorded; the decoder must read both codes in ascending key order, twice each, and every

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The target key editor through the real window: in editing mode a click on a target key opens
 # the editor centred on the panel; a code, a caption and a kind typed with xdotool and
 # "Schließen" write exactly those values to kavtal.ini, every other line unchanged byte for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # marrekstal-render --timeline: for a table of key scripts the picture is well-formed XML and
 # its bars, blocks and captions equal the tone plan and the WAVE file written with it, within a
 # sample; and the picture's answers to outputs it cannot write.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window under Xvfb in the device variants that kavtal.ini selects: its size and
 # place, and the keys, covers and plates that show, read off the screen by their colours.
 # Usage: window_variants_test.sh MARREKSTAL MARREKSTAL-RENDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PTT line through Hamlib against Hamlib's own rigctld with its dummy rig, which this test
 // starts and stops: keying, unkeying, an absent and a dying rigctld, and the dialog's test.
 #include "hamlib/hamlib_transmitter.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: lintian, desktop-file-validate, appstreamcli and man
 # find nothing in it; it holds every file it should; unpacked, with its usr/bin read-only and
 # run by a user who cannot write there, under an Xvfb with a HOME of its own, the program shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/key_vocabulary.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator on the desktop, offscreen: its icon at every size, its id, Qt's own texts in
 // German, and dialogs and message boxes that belong to the main window.
 #include "qt/desktop_program.h"

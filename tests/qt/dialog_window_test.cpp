@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs' frame offscreen: the picture itself, its size and stretch, the place over the
 // main window at each showing, closing that only hides, and clicks on picture and labels.
 #include "qt/dialog_window.h"

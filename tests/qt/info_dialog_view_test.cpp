@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The info dialog's window offscreen: its size and title over the console, the picture
 // stretched, the labels' looks, and each click doing what it should.
 #include "qt/info_dialog_view.h"

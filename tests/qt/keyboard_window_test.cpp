@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the mouse on the real window offscreen: key events as virtual-key codes into
 // the key state and the console's handler, which keys reach the console, Tab and Space on the
 // keys, and the window dragged from the controls that carry it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real HTTP server on 127.0.0.1 for the web client's tests: one connection at a time on its
 // own thread, answering each request as the test says: a whole answer, silence, a reset
 // connection, an answer trickled out one byte a second, a whole answer after a wait, or a

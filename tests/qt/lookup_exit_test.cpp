@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that ends while its web client still waits for a name server that never answers
 // ends within a second: the lookup is abandoned, not waited for. The name server is a real
 // one that stays silent, in a network of the test's own (a user namespace), so the system's

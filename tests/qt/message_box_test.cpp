@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator's message box as the version check's notice uses it: titled with the
 // application's name, its lines broken, and text from a server shown as text, never as markup.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures drawn for the panel, the fonts that stand in for the device's, and the texts of
 // the message boxes.
 #include "qt/panel_pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window of a real console in each device variant that kavtal.ini selects: the keys that
 // show, checked on the widgets and by pixels, and a picture of each variant as an artifact.
 #include <gtest/gtest.h>

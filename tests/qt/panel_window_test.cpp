@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's window offscreen: every control where the layout puts it, input reaching the
 // model through the views, the keys' looks by pixels, the disabled window, the popup menu, and
 // pictures of both panels as artifacts.

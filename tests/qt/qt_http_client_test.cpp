@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version check through the Qt web client against a real server on 127.0.0.1: the
 // requests as sent, the notice for each answer, and every way an answer can fail.
 #include "qt/qt_http_client.h"

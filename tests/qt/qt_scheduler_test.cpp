@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posted tasks and the blocking sleep on Qt's real loop, and what a sleep does to its timers
 // (the timers' own rules: timer_contract_test.cpp). Real time is only read through the order
 // of events and through counts, never against tight limits.

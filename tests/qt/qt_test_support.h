@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the window tests: one QApplication for the whole test program (offscreen), a
 // loop runner with a time limit, synthetic mouse input and a recording error sink.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio dialog offscreen: its window, the settings of the file in its controls, an edit
 // reaching the model and the file at "Schließen", and "Test" with its result.
 #include "qt/radio_dialog_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog offscreen: its window and controls at their places, the check box's
 // square, tick and greying by pixels, clicks reaching the model, the prefix field's typing
 // limit and the tab order; a picture of it as an artifact.

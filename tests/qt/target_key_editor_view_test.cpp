@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The target key editor's window offscreen: its controls at their places, the tab order, the
 // list, typing that stops at five characters without cutting a longer stored text, the button
 // that saves, and a refused save that keeps the window open with its message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timers' contract in virtual time.
 #include "support/timer_contract.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Well-formed UTF-8, and text from outside said back to a terminal without harm.
 #include "runtime/utf8.h"
 

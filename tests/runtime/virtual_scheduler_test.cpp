@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual loop's own order of events and its blocking sleep (the timers' rules:
 // timer_contract_test.cpp).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading only regular files within the limit, following link chains to their end, and
 // writes that land there whole or not at all.
 #include "runtime/whole_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leak checker of the sanitizer build, tried on a dynamic thread-local block that begins
 // 16 bytes past a page: there the runtime of Debian 12's compiler takes the block for an old C
 // library's and reads a header that is not there, and its scan of that garbage range ends the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loadable module with thread-local storage of its own: the C library allocates the block on
 // the first use in each thread, with malloc, wherever the heap has room.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys from outside at an operator's pace: 150 ms apart across scripts, each script answered
 // after its last key, a flood refused whole, and an error in one key stopping none after it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clip player on SDL2 (disk driver): a stored clip reaches the output sample for sample,
 // at the card's rate as the render tool has it, and a new clip cuts off the one sounding.
 #include "card/card_clip_player.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's output stream on SDL2 (disk driver): every sample handed over reaches the
 // sound output, the stream closes only after its last buffer has played, and the two stops.
 #include "card/card_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the sound adapters handed to SDL, read back from SDL's disk driver: each test gets its own
 // file, and a check that the file holds silence, then exactly the expected samples, then silence.
 #pragma once

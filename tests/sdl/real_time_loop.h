@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A console loop on the real clock for the sound adapters' tests: tasks posted from the audio
 // thread wait in a locked queue until the test thread pumps them; timers tick when due.
 #pragma once

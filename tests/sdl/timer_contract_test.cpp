@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timers' contract on the real-time loop of the sound adapters' tests.
 #include "support/timer_contract.h"
 

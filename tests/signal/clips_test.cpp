@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four stored clips: canonical WAVE images in their formats and lengths, found by name in
 // any letter case, and sounding as the console's operator expects them (measured, not heard).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every scheduler's timers must do, as one typed suite: each scheduler's tests instantiate
 // it with a driver that owns the loop and runs it until a condition holds. Only the order of
 // events is read, so the same cases hold in virtual time and on a real clock.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include check refuses what it must and lets the rest through: each case is one file in a
 # small source tree of its own, and the check must fail on it and name it, or pass.
 set -euo pipefail

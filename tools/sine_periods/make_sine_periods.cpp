@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: one period of every tone of the tone systems and of every siren program, by the
 // device's own formula, written as C++ arrays that the synthesizers look up.
 // Usage: make_sine_periods OUT.inc
