@@ -208,8 +208,10 @@ void TimelineRecorder::drawCalls(
         picture.spans.push_back(
             {TimelineLane::Call, played->start + 5 * slot, (kSecondCallSlot - 5) * slot, "Pause"});
 
-        // The wait runs from the call's last sound to what follows it in this alarm, or for the
-        // wait timer's time when nothing follows.
+        // The wait as the air hears it: from the call's last tone, through the silence that ends
+        // its last buffer, to what follows it in this alarm, or for the wait timer's time after
+        // the stream's end when nothing follows.
+        const Ticks last_tone = std::min(played->start + (kSecondCallSlot + 5) * slot, played->end);
         Ticks after = kNever;
         Ticks sequence_end = played->end;
         const auto follows = [&](const TimelineSpan& heard) {
@@ -230,10 +232,10 @@ void TimelineRecorder::drawCalls(
             after = std::min(played->end + msToTicks(Tmain::kWaitMs), picture.end);
         }
         sequence_end = std::max(sequence_end, after);
-        const Ticks wait = after - played->end;
+        const Ticks wait = after - last_tone;
         if (wait > 0) {
             picture.spans.push_back(
-                {TimelineLane::Call, played->end, wait,
+                {TimelineLane::Call, last_tone, wait,
                  "Wartezeit " + std::to_string((wait + kTicksPerMs / 2) / kTicksPerMs) + " ms"});
         }
         if (!call.target.empty()) {

@@ -20,6 +20,7 @@ FREQUENCIES = {
     "ccir": [1981, 1124, 1197, 1275, 1358, 1446, 1540, 1640, 1747, 1860, 2110],
 }
 SLOT = {"zvei": 1544, "ccir": 2205}  # samples
+BUFFER = 4096  # samples of one buffer of the stream
 SLOTS = [0, 1, 2, 3, 4, 13, 14, 15, 16, 17]
 ONE = 1.0 / RATE
 
@@ -93,14 +94,21 @@ def main():
             == int(b.get("data-frequency")) for b in mine)
         good &= check(loudest, "call %d: in each bar's stretch of the render its frequency is the loudest" % (n + 1))
 
-        # The wait: from the call's end to what follows, silent in the render.
+        # The wait: from the call's last tone, through the silence of its last buffer, to 600 ms
+        # after the stream's end, silent in the render; its caption says how long it is.
         after_call = start + 18 * slot
+        stream_end = start + -(-SLOT[tone_set] * 18 // BUFFER) * BUFFER / RATE
         waits = [p for p in phases if label(p).startswith("Wartezeit") and times(p)[0] > after_call - 0.1]
         if not check(waits, "call %d: a wait after it" % (n + 1)):
             return 1
         wait_start, wait_length = times(waits[0])
         wait_end = wait_start + wait_length
-        good &= check(abs(wait_length - 0.6) <= ONE, "call %d: the wait lasts %.6f s" % (n + 1, wait_length))
+        good &= check(abs(wait_start - after_call) <= ONE,
+                      "call %d: the wait begins at %.6f s, its last tone ends at %.6f s" % (n + 1, wait_start, after_call))
+        good &= check(abs(wait_end - stream_end - 0.6) <= ONE,
+                      "call %d: the wait ends %.6f s after the stream" % (n + 1, wait_end - stream_end))
+        good &= check(label(waits[0]) == "Wartezeit %d ms" % round(wait_length * 1000),
+                      "call %d: the wait's caption %r" % (n + 1, label(waits[0])))
         good &= check(silent(wav, round(after_call * RATE), round(wait_end * RATE)),
                       "call %d: the render is silent from its last tone to the wait's end" % (n + 1))
         mine_doubles = [d for d in doubles if abs(times(d)[0] - wait_end) <= ONE]
