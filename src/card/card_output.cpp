@@ -45,6 +45,12 @@ CardOutput::Clock::duration CardOutput::untilHeard() const {
     return std::max(Clock::duration::zero(), mixer_.untilFrame(end, Clock::now()) + 2 * lead);
 }
 
+CardOutput::Clock::duration CardOutput::untilStartHeard() const {
+    std::lock_guard lock(mutex_);
+    const Clock::time_point now = Clock::now();
+    return std::max(Clock::duration::zero(), mixer_.untilStartHeard(now));
+}
+
 bool CardOutput::deviceOpen() const {
     std::lock_guard lock(mutex_);
     return device_id_ != 0;

@@ -72,6 +72,9 @@ class CardOutput {
     // ended 8 s after the card woke was heard 34 ms later than the card's clock alone said, one
     // ended 1.3 s after it at once). Takes the lock.
     Clock::duration untilHeard() const;
+    // How long until a sound started now can reach the speaker, at the earliest (see
+    // Mixer::untilStartHeard). Takes the lock.
+    Clock::duration untilStartHeard() const;
     // With the lock held: a channel has a new notice to give; the output's own thread gives it
     // when the card's clock comes to it.
     void noticesChanged();

@@ -100,9 +100,13 @@ class CardStreamFactory : public SoundDeviceFactory {
     explicit CardStreamFactory(std::shared_ptr<CardOutput> output);
 
     std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) override;
-    // The console's moments lie the card's lead ahead of what it hands out.
-    int startDelayMs() const override {
-        return (output_->leadFrames() * 1000 + CardOutput::kFrameRate / 2) / CardOutput::kFrameRate;
+    int startHeardInMs() const override {
+        return static_cast<int>(
+            std::chrono::floor<std::chrono::milliseconds>(output_->untilStartHeard()).count());
+    }
+    void ready() override {
+        std::string ignored;  // a card that cannot open says so when the sound starts
+        output_->wake(ignored, [] {});
     }
     int heardInMs() const override {
         return static_cast<int>(

@@ -120,6 +120,14 @@ Mixer::Clock::duration Mixer::untilFrame(std::int64_t frame, Clock::time_point n
     return timeOf(frame) - now;
 }
 
+Mixer::Clock::duration Mixer::untilStartHeard(Clock::time_point now) const {
+    const std::int64_t frame = frameAt(now);
+    if (!clockKnown()) {
+        return lengthOf(frame - frames_);
+    }
+    return base_ + lengthOf(frame) - now;
+}
+
 void Mixer::mix(Clock::time_point now, std::int16_t* out, int frames) {
     noteBase(now);
     int at = 0;

@@ -83,6 +83,10 @@ class Mixer {
     std::int64_t endFrame() const;
     // How long after `now` the card's clock comes to `frame` (zero or less once it has).
     Clock::duration untilFrame(std::int64_t frame, Clock::time_point now) const;
+    // How long after `now` a sound started then can reach the speaker, at the earliest: the card
+    // asks for no period before its clock has come to that period's start, and plays it no
+    // sooner than it asked; a card that has not asked yet plays its pre-roll first.
+    Clock::duration untilStartHeard(Clock::time_point now) const;
 
     // The earliest moment at which the card can have played all it was handed: however much a
     // server holds and in whatever steps it asks, what it holds when it asks is never less than

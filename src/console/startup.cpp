@@ -33,7 +33,9 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
     bindSpeakKey();
     bindTargets();
     rest_watch_ = ports_.loop.afterEveryDispatch([this] { tellRest(); });
-    keying_.setHeard([this] { return ports_.sound.heardInMs(); });
+    keying_.setSoundClock({[this] { return ports_.sound.heardInMs(); },
+                           [this] { return ports_.sound.startHeardInMs(); },
+                           [this] { ports_.sound.ready(); }});
 }
 
 Tmain::~Tmain() = default;
@@ -105,8 +107,7 @@ void Tmain::loadRadioSettings() {
                                           : RadioLine{});
     }
     keying_.setTransmitter(keyed ? ports_.transmitter : nullptr);
-    keying_.setTiming(radio.vorlauf, radio.nachlauf, radio.sendezeitbegrenzung,
-                      ports_.sound.startDelayMs());
+    keying_.setTiming(radio.vorlauf, radio.nachlauf, radio.sendezeitbegrenzung);
     if (!problem.empty()) {
         ports_.messages.report(problem + "\rDas Funkgerät wird nicht getastet.");
     }

@@ -46,11 +46,10 @@ void TransmitKeying::setTransmitter(Transmitter* transmitter) {
     }
 }
 
-void TransmitKeying::setTiming(int lead_ms, int tail_ms, int limit_s, int start_delay_ms) {
+void TransmitKeying::setTiming(int lead_ms, int tail_ms, int limit_s) {
     lead_ms_ = lead_ms;
     tail_ms_ = tail_ms;
     limit_s_ = limit_s;
-    start_delay_ms_ = start_delay_ms;
 }
 
 void TransmitKeying::begin(Reason reason, std::function<void()> sound) {
@@ -68,13 +67,22 @@ void TransmitKeying::begin(Reason reason, std::function<void()> sound) {
         held_back_[i] = std::move(sound);
         return;
     }
-    // A radio already up (or one the time limit freed) needs no lead.
+    // A radio already up (or one the time limit freed) needs no lead. The radio is told once
+    // the sound has started, by the card's clock: the start may have waited (for the card to
+    // open, a clip to be converted), and the radio is keyed for the sound, not for the click.
     if (keyed_ || limited_ || lead_ms_ <= 0) {
         if (!limited_) {
-            setKeyed(true, keyUpAfterMs());
+            setKeyed(true, -1);
         }
         sound();
+        // The sound may have ended the transmission at once (a clip that is missing).
+        if (!limited_ && active_[i]) {
+            tellRadio(true, keyUpAfterMs());
+        }
         return;
+    }
+    if (sound_clock_.ready) {
+        sound_clock_.ready();
     }
     setKeyed(true, keyUpAfterMs());
     held_back_[i] = std::move(sound);

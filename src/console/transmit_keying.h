@@ -35,12 +35,22 @@ class TransmitKeying {
     // The radio to key; null: none, and the console's timing is as without a radio. Unkeys
     // the radio that was set before.
     void setTransmitter(Transmitter* transmitter);
-    // Lead and tail in ms, the limit in s; `start_delay_ms`: how long a sound started now takes
-    // to reach the speaker, by which the radio's key-up follows the console's.
-    void setTiming(int lead_ms, int tail_ms, int limit_s, int start_delay_ms = 0);
-    // How long from now, in ms, until what the sound card holds has reached the speaker: the
-    // radio is let go no earlier, and the tail counts from there. Without it, at once.
-    void setHeard(std::function<int()> heard_in_ms) { heard_in_ms_ = std::move(heard_in_ms); }
+    // Lead and tail in ms, the limit in s.
+    void setTiming(int lead_ms, int tail_ms, int limit_s);
+    // The sound card's clock, as the radio follows it. Each may be empty: at once, and nothing
+    // to ready.
+    struct SoundClock {
+        // How long from now, in ms, until what the card holds has reached the speaker: the
+        // radio is let go no earlier, and the tail counts from there.
+        std::function<int()> heard_in_ms;
+        // How long from now, in ms, until a sound started now can first reach the speaker: the
+        // radio is keyed no later.
+        std::function<int()> start_heard_in_ms;
+        // Readies the card for a sound that waits for the lead, so that the lead is not lost
+        // to the sound system's opening.
+        std::function<void()> ready;
+    };
+    void setSoundClock(SoundClock clock) { sound_clock_ = std::move(clock); }
 
     // A transmission for `reason` begins: `sound` starts it once the radio is up, after the
     // lead when it was not keyed yet, at once otherwise (and without a radio). A second begin
@@ -72,10 +82,16 @@ class TransmitKeying {
     static std::size_t index(Reason r) { return r == Reason::Alarm ? 0 : 1; }
     void setKeyed(bool on, int radio_after_ms);
     void tellRadio(bool on, int after_ms);
-    // The key-up follows the console by the sound's way to the speaker, a little ahead of it, so
-    // that a sound that reaches the speaker a few ms early (a card just woken) is not clipped.
-    int keyUpAfterMs() const { return std::max(0, start_delay_ms_ - kKeyUpAheadMs); }
-    int heardInMs() const { return heard_in_ms_ ? std::max(0, heard_in_ms_()) : 0; }
+    // The key-up follows the card's clock to the earliest moment the sound can be heard, a
+    // little ahead of it, so that a sound that reaches the speaker a few ms early (a card just
+    // woken) is not clipped.
+    int keyUpAfterMs() const {
+        const auto& start_heard = sound_clock_.start_heard_in_ms;
+        return start_heard ? std::max(0, start_heard() - kKeyUpAheadMs) : 0;
+    }
+    int heardInMs() const {
+        return sound_clock_.heard_in_ms ? std::max(0, sound_clock_.heard_in_ms()) : 0;
+    }
     void leadDone();
     void confirmDue();
     void limitReached();
@@ -88,8 +104,7 @@ class TransmitKeying {
     int lead_ms_ = 0;
     int tail_ms_ = 0;
     int limit_s_ = kDefaultLimitSeconds;
-    int start_delay_ms_ = 0;
-    std::function<int()> heard_in_ms_;
+    SoundClock sound_clock_;
     bool keyed_ = false;         // as the console counts it
     bool radio_wanted_ = false;  // as the radio was last told
     bool radio_keyed_ = false;   // the radio may still be keyed: told up, or its key-down due

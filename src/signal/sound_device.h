@@ -46,9 +46,13 @@ class SoundDeviceFactory {
   public:
     virtual ~SoundDeviceFactory() = default;
     virtual std::unique_ptr<SoundDevice> makeDevice(const std::string& stream_name) = 0;
-    // How long after its Start a stream's first frame is handed to the speaker, in ms: what a
-    // radio keyed for it waits, so that the lead is counted from the sound as heard.
-    virtual int startDelayMs() const { return 0; }
+    // How long from now, in ms, until a sound started now can reach the speaker at the earliest,
+    // by the card's own clock: a radio keyed for it is keyed no later, so that the lead is
+    // counted from the sound as heard. Console thread.
+    virtual int startHeardInMs() const { return 0; }
+    // Readies the output for a sound that starts soon (once the radio's lead is over), so that
+    // its start does not wait for the sound system to open. Console thread.
+    virtual void ready() {}
     // How long from now, in ms, until the last sample handed to the card (by any stream or clip)
     // has reached the speaker, by the card's own clock; 0 when everything has. A radio keyed for
     // the sound is let go no earlier. Console thread.

@@ -210,6 +210,36 @@ TEST(Mixer, ASoundBeginsAtTheFrameOfItsMomentWithinAPeriod) {
     EXPECT_EQ(out, expected);
 }
 
+// A sound started at any moment can first be heard when the card, asking for the period that
+// holds its frame on time, plays that frame at once: the earliest moment the radio must be keyed
+// by. A card that has not asked yet plays its pre-roll first.
+TEST(Mixer, ASoundStartedNowIsHeardNoEarlierThanWhenTheCardCanPlayItsFrame) {
+    const auto near = [](Clock::duration got, Clock::duration want) {
+        const double apart_us = std::chrono::duration<double, std::micro>(got - want).count();
+        EXPECT_NEAR(apart_us, 0, 1);
+    };
+    Mixer fresh(kRate, 256);
+    fresh.restart(300);
+    near(fresh.untilStartHeard(Clock::now()), framesLong(300));
+
+    ClockedCard card;
+    constexpr int kPeriod = ClockedCard::kPeriod;
+    for (int k = 0; k < 4; ++k) {
+        card.mixAt(card.on_time(k * kPeriod));
+    }
+    for (const int offset : {0, 1, 137, kPeriod - 1}) {
+        SCOPED_TRACE(offset);
+        const Clock::time_point now = card.on_time(3 * kPeriod + offset);
+        const std::int64_t frame = card.mixer.frameAt(now);
+        // The period holding the frame is asked for at its own start, and the frame sounds its
+        // place later.
+        const std::int64_t period_start = frame / kPeriod * kPeriod;
+        const Clock::time_point played =
+            card.on_time(period_start) + framesLong(static_cast<double>(frame - period_start));
+        near(card.mixer.untilStartHeard(now), played - now);
+    }
+}
+
 // A card that stops asking for periods (a sound server that stands still) holds the clock it
 // tells the channels a few periods beyond what it handed out, however long it stands: nothing
 // after that counts as sounded. Once it goes on, the clock goes on with it.

@@ -556,10 +556,13 @@ TEST(TransmitKeyingDelay, TheRadioFollowsWhatTheSpeakerHears) {
         {
             TransmitKeying keying(loop, messages);
             keying.setTransmitter(&radio);
-            keying.setTiming(0, c.tail, 30, 46);
-            keying.setHeard([&] {
-                return std::max(0, c.heard_until - static_cast<int>(loop.now() / kTicksPerMs));
-            });
+            keying.setTiming(0, c.tail, 30);
+            keying.setSoundClock(
+                {[&] {
+                     return std::max(0, c.heard_until - static_cast<int>(loop.now() / kTicksPerMs));
+                 },
+                 [] { return 46; },
+                 {}});
             c.run(keying, loop);
             loop.runFor(3000);
             EXPECT_FALSE(keying.keyed());
@@ -581,7 +584,8 @@ TEST(TransmitKeyingDelay, AnUnconfirmedKeyingIsToldWhenTheLeadIsOver) {
     RecordingTransmitter radio(loop);
     TransmitKeying keying(loop, messages);
     keying.setTransmitter(&radio);
-    keying.setTiming(300, 0, 30, 46);
+    keying.setTiming(300, 0, 30);
+    keying.setSoundClock({{}, [] { return 46; }, {}});
     radio.setFollowing(false);
     const std::string told =
         "Das Funkger\xC3\xA4t kann nicht getastet werden: Es hat die "
