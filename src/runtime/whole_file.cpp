@@ -2,6 +2,7 @@
 // The parts of reading a whole file that every system shares; the rest is in posix/ and windows/.
 #include "runtime/whole_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "runtime/platform.h"
@@ -21,6 +22,32 @@ std::string FileContent::reason() const {
             break;
     }
     return systemErrorText(error != 0 ? error : kNoSuchFileError);
+}
+
+void readWhole(FileContent& result, std::uintmax_t size, std::size_t limit, const ReadCall& read) {
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t have = 0;
+    result.status = FileContent::Status::Read;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > limit) {
+                result.status = FileContent::Status::TooLarge;
+                return;
+            }
+            bytes.resize(std::min(limit + 1, bytes.size() * 2));
+        }
+        const std::int64_t n = read(bytes.data() + have, bytes.size() - have, result.error);
+        if (n < 0) {
+            result.status = FileContent::Status::Unreadable;
+            return;
+        }
+        if (n == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    bytes.resize(have);
+    result.bytes = std::move(bytes);
 }
 
 std::optional<std::string> readFile(const std::string& path) {

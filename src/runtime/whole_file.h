@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +44,13 @@ struct FileContent {
 // Opens without blocking (a FIFO with no writer must not hang the console) and reads only a
 // regular file of at most `limit` bytes.
 FileContent readRegularFile(const std::string& path, std::size_t limit = kMaxReadBytes);
+
+// Within readRegularFile, for each system: reads a regular file that had `size` bytes when it
+// was opened, through `read`, which reads at most `wanted` bytes into `into` and returns how many
+// (0 at its end), or below zero with the system's error number in `error`. The file may grow
+// while it is read: one byte beyond the limit tells. Sets `result`'s status, bytes and error.
+using ReadCall = std::function<std::int64_t(char* into, std::size_t wanted, int& error)>;
+void readWhole(FileContent& result, std::uintmax_t size, std::size_t limit, const ReadCall& read);
 
 // The whole content of a readable regular file within the limit, or nullopt.
 std::optional<std::string> readFile(const std::string& path);

@@ -80,36 +80,19 @@ FileContent readRegularFile(const std::string& path, std::size_t limit) {
     } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
         result.status = FileContent::Status::TooLarge;
     } else {
-        // The file may grow while it is read: one byte beyond the limit tells.
-        std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        std::size_t have = 0;
-        result.status = FileContent::Status::Read;
-        for (;;) {
-            if (have == bytes.size()) {
-                if (bytes.size() > limit) {
-                    result.status = FileContent::Status::TooLarge;
-                    break;
-                }
-                bytes.resize(std::min(limit + 1, bytes.size() * 2));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                result.error = errno;
-                result.status = FileContent::Status::Unreadable;
-                break;
-            }
-            if (n == 0) {
-                break;
-            }
-            have += static_cast<std::size_t>(n);
-        }
-        if (result.status == FileContent::Status::Read) {
-            bytes.resize(have);
-            result.bytes = std::move(bytes);
-        }
+        readWhole(result, static_cast<std::uintmax_t>(info.st_size), limit,
+                  [fd](char* into, std::size_t wanted, int& error) -> std::int64_t {
+                      for (;;) {
+                          const ssize_t n = ::read(fd, into, wanted);
+                          if (n < 0 && errno == EINTR) {
+                              continue;
+                          }
+                          if (n < 0) {
+                              error = errno;
+                          }
+                          return n;
+                      }
+                  });
     }
     ::close(fd);
     return result;

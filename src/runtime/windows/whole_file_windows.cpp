@@ -121,35 +121,17 @@ FileContent readRegularFile(const std::string& path, std::size_t limit) {
     } else if (static_cast<std::uint64_t>(size.QuadPart) > limit) {
         result.status = FileContent::Status::TooLarge;
     } else {
-        // The file may grow while it is read: one byte beyond the limit tells.
-        std::string bytes(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
-        std::size_t have = 0;
-        result.status = FileContent::Status::Read;
-        for (;;) {
-            if (have == bytes.size()) {
-                if (bytes.size() > limit) {
-                    result.status = FileContent::Status::TooLarge;
-                    break;
-                }
-                bytes.resize(std::min(limit + 1, bytes.size() * 2));
-            }
-            DWORD n = 0;
-            const DWORD wanted =
-                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - have, 1u << 30));
-            if (!ReadFile(file, bytes.data() + have, wanted, &n, nullptr)) {
-                result.error = static_cast<int>(GetLastError());
-                result.status = FileContent::Status::Unreadable;
-                break;
-            }
-            if (n == 0) {
-                break;
-            }
-            have += n;
-        }
-        if (result.status == FileContent::Status::Read) {
-            bytes.resize(have);
-            result.bytes = std::move(bytes);
-        }
+        readWhole(result, static_cast<std::uintmax_t>(size.QuadPart), limit,
+                  [file](char* into, std::size_t wanted, int& error) -> std::int64_t {
+                      DWORD n = 0;
+                      const auto asked =
+                          static_cast<DWORD>(std::min<std::size_t>(wanted, 1u << 30));
+                      if (!ReadFile(file, into, asked, &n, nullptr)) {
+                          error = static_cast<int>(GetLastError());
+                          return -1;
+                      }
+                      return n;
+                  });
     }
     CloseHandle(file);
     return result;
