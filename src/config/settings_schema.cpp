@@ -73,6 +73,22 @@ constexpr std::array<SettingKey, kSettingCount> kSettingKeys = {{
      "ms from the last sample to key-down, 0 to 2000"},
     {Setting::Sendezeitbegrenzung, kFunkgeraet, "Sendezeitbegrenzung", "30", ValueKind::Integer,
      kRadio, "the longest time in s the radio stays keyed, 5 to 600"},
+    // What a radio on CAT needs beside its model; a missing key keeps what Hamlib does.
+    {Setting::Geschwindigkeit, kFunkgeraet, "Geschwindigkeit", "0", ValueKind::Integer, kRadio,
+     "the CAT port's speed in baud for RIG; 0: the model's own"},
+    {Setting::Handshake, kFunkgeraet, "Handshake", "STANDARD", ValueKind::Text, kRadio,
+     "the CAT port's handshake for RIG: STANDARD (the model's own), KEIN, XONXOFF or HARDWARE"},
+    {Setting::PTTLeitung, kFunkgeraet, "PTTLeitung", "CAT", ValueKind::Text, kRadio,
+     "what keys a radio on RIG: CAT (its command), RTS, DTR or CM108"},
+    {Setting::PTTAnschluss, kFunkgeraet, "PTTAnschluss", "", ValueKind::Text, kRadio,
+     "the port of that line for RIG; empty: the CAT port"},
+    {Setting::Invertiert, kFunkgeraet, "Invertiert", "0", kOnOff, kRadio,
+     "1: the RTS, DTR or CM108 line is low while keyed and high at rest; 0: high while keyed"},
+    {Setting::AndereLeitung, kFunkgeraet, "AndereLeitung", "0", kOnOff, kRadio,
+     "1: beside PTT by RTS the DTR line is high (and RTS beside DTR), for an interface it "
+     "powers; 0: as Hamlib leaves it"},
+    {Setting::GPIO, kFunkgeraet, "GPIO", "3", ValueKind::Integer, kRadio,
+     "the CM108's GPIO that keys, 1 to 8"},
 }};
 
 constexpr bool rowsInOrder() {

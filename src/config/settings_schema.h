@@ -58,6 +58,13 @@ enum class Setting : std::uint8_t {
     Vorlauf,
     Nachlauf,
     Sendezeitbegrenzung,
+    Geschwindigkeit,
+    Handshake,
+    PTTLeitung,
+    PTTAnschluss,
+    Invertiert,
+    AndereLeitung,
+    GPIO,
     kCount
 };
 constexpr std::size_t kSettingCount = static_cast<std::size_t>(Setting::kCount);

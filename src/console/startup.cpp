@@ -103,8 +103,7 @@ void Tmain::loadRadioSettings() {
     const bool keyed = radio.ptt && ports_.transmitter != nullptr;
     if (ports_.transmitter != nullptr) {
         // A radio switched off is let go, so that its port is free for other programs.
-        ports_.transmitter->setLine(keyed ? RadioLine{radio.art, radio.modell, radio.anschluss}
-                                          : RadioLine{});
+        ports_.transmitter->setLine(keyed ? radioLine(radio) : RadioLine{});
     }
     keying_.setTransmitter(keyed ? ports_.transmitter : nullptr);
     keying_.setTiming(radio.vorlauf, radio.nachlauf, radio.sendezeitbegrenzung);

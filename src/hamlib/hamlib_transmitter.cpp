@@ -12,8 +12,15 @@
 #include <optional>
 #include <thread>
 
+#include "hamlib/ptt_line.h"
 #include "hamlib/radio_failure.h"
 #include "hamlib/thread_signals.h"
+
+// Hamlib's own calls on a serial port's lines, which its public header leaves out.
+extern "C" {
+int ser_set_rts(hamlib_port_t* port, int state);
+int ser_set_dtr(hamlib_port_t* port, int state);
+}
 
 namespace marrekstal {
 
@@ -43,45 +50,61 @@ void silenceHamlib() {
     });
 }
 
-// The kinds that key a line beside Hamlib's dummy rig, by Hamlib's own name of the line.
-const char* pttLineOf(const std::string& art) {
-    if (art == "RTS" || art == "DTR" || art == "CM108") {
-        return art.c_str();
-    }
-    return nullptr;
+bool setConf(RIG* rig, const std::string& name, const std::string& value, int& code) {
+    code = rig_set_conf(rig, rig_token_lookup(rig, name.c_str()), value.c_str());
+    return code == RIG_OK;
 }
 
-bool setConf(RIG* rig, const char* name, const std::string& value, int& code) {
-    code = rig_set_conf(rig, rig_token_lookup(rig, name), value.c_str());
-    return code == RIG_OK;
+// Carries out the steps that key the PTT line or put it at rest; Hamlib's lock held.
+int stepLine(RIG* rig, const RadioLine& line, bool on) {
+    hamlib_port_t* port = &rig->state.pttport;
+    const bool rts = pttLineKind(line) == "RTS";
+    for (const LineStep& step : lineSteps(line, on, port->fd >= 0)) {
+        int code = RIG_OK;
+        switch (step.kind) {
+            case LineStep::Kind::Ptt:
+                code = rig_set_ptt(rig, RIG_VFO_CURR, step.high ? RIG_PTT_ON : RIG_PTT_OFF);
+                break;
+            case LineStep::Kind::Line:
+                code = rts ? ser_set_rts(port, step.high) : ser_set_dtr(port, step.high);
+                break;
+            case LineStep::Kind::Other:
+                code = rts ? ser_set_dtr(port, step.high) : ser_set_rts(port, step.high);
+                break;
+        }
+        if (code != RIG_OK) {
+            return code;
+        }
+    }
+    return RIG_OK;
 }
 
 // Opens the rig or the PTT line, with a bound on every answer, so that no call waits long for
 // a radio that does not answer; null and why, in German, when it cannot. The one opening.
 RIG* openRig(const RadioLine& line, std::string& error) {
     std::lock_guard hamlib(hamlibLock());
-    const char* ptt_line = pttLineOf(line.art);
-    const rig_model_t model = line.art == "RIG"       ? line.modell
-                              : line.art == "RIGCTLD" ? RIG_MODEL_NETRIGCTL
-                                                      : RIG_MODEL_DUMMY;
-    RIG* rig = rig_init(model);
+    const HamlibSetup setup =
+        hamlibSetup(line, HamlibTransmitter::kAnswerTimeoutMs, HamlibTransmitter::kRetries);
+    RIG* rig = rig_init(setup.model);
     if (rig == nullptr) {
         error = "Hamlib kennt das Modell " + std::to_string(line.modell) + " nicht.";
         return nullptr;
     }
-    // A host alone means rigctld's own port.
-    const std::string path = line.art == "RIGCTLD" && line.anschluss.find(':') == std::string::npos
-                                 ? line.anschluss + ":4532"
-                                 : line.anschluss;
     int code = RIG_OK;
-    const bool configured =
-        (ptt_line != nullptr
-             ? setConf(rig, "ptt_type", ptt_line, code) && setConf(rig, "ptt_pathname", path, code)
-             : setConf(rig, "rig_pathname", path, code)) &&
-        setConf(rig, "timeout", std::to_string(HamlibTransmitter::kAnswerTimeoutMs), code) &&
-        setConf(rig, "retry", std::to_string(HamlibTransmitter::kRetries), code);
-    if (configured) {
+    for (const auto& [name, value] : setup.conf) {
+        if (!setConf(rig, name, value, code)) {
+            break;
+        }
+    }
+    if (code == RIG_OK) {
         code = rig_open(rig);
+        // Hamlib opens a serial line low; an inverted one is keyed so, and is put at rest.
+        if (code == RIG_OK && line.invertiert && !pttLineKind(line).empty()) {
+            code = stepLine(rig, line, false);
+            if (code != RIG_OK) {
+                rig_close(rig);
+            }
+        }
     }
     if (code != RIG_OK) {
         error = radioFailure(line, code, rigerror2(code));
@@ -103,7 +126,7 @@ void closeRig(RIG*& rig) {
 // Keys or unkeys an open rig; empty, or why not.
 std::string keyRig(RIG* rig, const RadioLine& line, bool on) {
     std::lock_guard hamlib(hamlibLock());
-    const int code = rig_set_ptt(rig, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
+    const int code = stepLine(rig, line, on);
     return code == RIG_OK ? std::string() : radioFailure(line, code, rigerror2(code));
 }
 

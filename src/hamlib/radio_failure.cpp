@@ -12,11 +12,21 @@ std::string tried(const RadioLine& line) {
         return "rigctld unter " + line.anschluss;
     }
     if (line.art == "RIG") {
-        return "Das Funkgerät (Hamlib-Modell " + std::to_string(line.modell) + ") an " +
-               line.anschluss;
+        std::string text = "Das Funkgerät (Hamlib-Modell " + std::to_string(line.modell) + ") an " +
+                           line.anschluss;
+        if (line.ptt_leitung != "CAT") {
+            text += " mit PTT über " + line.ptt_leitung;
+            if (line.ptt_leitung == "CM108") {
+                text += "-GPIO " + std::to_string(line.gpio);
+            }
+            if (!line.ptt_anschluss.empty()) {
+                text += " an " + line.ptt_anschluss;
+            }
+        }
+        return text;
     }
     if (line.art == "CM108") {
-        return "Der CM108-Ausgang an " + line.anschluss;
+        return "Der CM108-Ausgang GPIO " + std::to_string(line.gpio) + " an " + line.anschluss;
     }
     return "Die Leitung " + line.art + " an " + line.anschluss;
 }

@@ -10,11 +10,19 @@ namespace marrekstal {
 
 // How the PTT line is reached: the kind ("RIG" by CAT command, "RTS" or "DTR" of a serial
 // port, "CM108" by a sound interface's GPIO, "RIGCTLD" over the network), the rig model for
-// CAT, and the device path or host:port.
+// CAT, and the device path or host:port; for CAT the serial speed and handshake, and the line
+// that keys a rig whose PTT is not its CAT command, on the CAT port or a port of its own.
 struct RadioLine {
     std::string art;
     int modell = 0;
     std::string anschluss;
+    int geschwindigkeit = 0;             // baud; 0: the model's own
+    std::string handshake = "STANDARD";  // STANDARD (the model's own), KEIN, XONXOFF, HARDWARE
+    std::string ptt_leitung = "CAT";     // for RIG: CAT, RTS, DTR or CM108
+    std::string ptt_anschluss = {};      // for RIG: the PTT line's port; empty: the CAT port
+    bool invertiert = false;             // the line is low while keyed
+    bool andere_leitung = false;         // beside RTS or DTR, the other line held high
+    int gpio = 3;                        // the CM108's GPIO that keys, 1 to 8
     bool operator==(const RadioLine&) const = default;
 };
 

@@ -131,5 +131,85 @@ TEST_F(RadioSettingsTest, TheOtherWritersLeaveTheSectionAsItWas) {
     EXPECT_TRUE(readRadioSettings(IniFile(path), problem).ptt) << problem;
 }
 
+// A file from before the serial and line keys reads as before: the model's own speed and
+// handshake, PTT by CAT, the line high while keyed, GPIO 3; what the dialog writes of them
+// reads back the same, and the line handed to the radio carries them.
+TEST_F(RadioSettingsTest, TheLineKeysHaveTheirOldMeaningWhenMissingAndReadBackWhenWritten) {
+    std::string problem;
+    const RadioSettings old =
+        read("PTT=1\nArt=RIG\nModell=3073\nAnschluss=/dev/ttyUSB0\n", problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_TRUE(old.ptt);
+    EXPECT_EQ(old.geschwindigkeit, 0);
+    EXPECT_EQ(old.handshake, "STANDARD");
+    EXPECT_EQ(old.ptt_leitung, "CAT");
+    EXPECT_EQ(old.ptt_anschluss, "");
+    EXPECT_FALSE(old.invertiert);
+    EXPECT_FALSE(old.andere_leitung);
+    EXPECT_EQ(old.gpio, 3);
+
+    RadioSettings written = old;
+    written.geschwindigkeit = 19200;
+    written.handshake = "HARDWARE";
+    written.ptt_leitung = "CM108";
+    written.ptt_anschluss = "/dev/hidraw1";
+    written.invertiert = true;
+    written.andere_leitung = true;
+    written.gpio = 4;
+    IniFile ini(path);
+    writeRadioSettings(ini, written);
+    const std::string file = readFile(path).value_or("");
+    for (const char* line :
+         {"Geschwindigkeit=19200", "Handshake=HARDWARE", "PTTLeitung=CM108",
+          "PTTAnschluss=/dev/hidraw1", "Invertiert=1", "AndereLeitung=1", "GPIO=4"}) {
+        EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
+    }
+    const RadioSettings back = readRadioSettings(IniFile(path), problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(radioLine(back), radioLine(written));
+    const RadioLine line = radioLine(back);
+    EXPECT_EQ(line.geschwindigkeit, 19200);
+    EXPECT_EQ(line.handshake, "HARDWARE");
+    EXPECT_EQ(line.ptt_leitung, "CM108");
+    EXPECT_EQ(line.ptt_anschluss, "/dev/hidraw1");
+    EXPECT_TRUE(line.invertiert);
+    EXPECT_TRUE(line.andere_leitung);
+    EXPECT_EQ(line.gpio, 4);
+}
+
+TEST_F(RadioSettingsTest, BadLineValuesAreToldAndLeaveTheRadioOff) {
+    struct Case {
+        const char* section;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"PTT=1\nGeschwindigkeit=9601\n",
+         "'9601' ist keine g\xC3\xBCltige Geschwindigkeit (0 f\xC3\xBCr die des Modells, oder "
+         "1200 bis 230400 Baud)"},
+        {"PTT=1\nGeschwindigkeit=schnell\n", "'schnell' ist kein g\xC3\xBCltiger Integerwert"},
+        {"PTT=1\nHandshake=RTS/CTS\n",
+         "'RTS/CTS' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Handshake (STANDARD, KEIN, XONXOFF "
+         "oder HARDWARE)"},
+        {"PTT=1\nPTTLeitung=VOX\n",
+         "'VOX' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr PTTLeitung (CAT, RTS, DTR oder CM108)"},
+        {"PTT=1\nInvertiert=ja\n",
+         "'ja' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr Invertiert (0 oder 1)"},
+        {"PTT=1\nAndereLeitung=2\n",
+         "'2' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr AndereLeitung (0 oder 1)"},
+        {"PTT=1\nGPIO=0\n", "'0' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr GPIO (1 bis 8)"},
+        {"PTT=1\nGPIO=9\n", "'9' ist kein g\xC3\xBCltiger Wert f\xC3\xBCr GPIO (1 bis 8)"},
+        // A hidraw device is never the CAT port too.
+        {"PTT=1\nArt=RIG\nAnschluss=/dev/ttyUSB0\nPTTLeitung=CM108\n",
+         "Kein PTT-Anschluss f\xC3\xBCr die CM108-Leitung angegeben"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        std::string problem;
+        const RadioSettings s = read(c.section, problem);
+        EXPECT_FALSE(s.ptt);
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
 }  // namespace
 }  // namespace marrekstal

@@ -20,7 +20,7 @@ RadioLink makeRadioLink(Scheduler& loop) {
     };
     link.tester = [keyed](const RadioSettings& s, int ms,
                           std::function<void(const std::string&)> done) {
-        keyed->test(RadioLine{s.art, s.modell, s.anschluss}, ms, std::move(done));
+        keyed->test(radioLine(s), ms, std::move(done));
     };
     link.transmitter = std::move(radio);
     return link;
