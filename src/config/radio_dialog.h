@@ -24,7 +24,7 @@ struct RigChoice {
 class RadioDialog {
   public:
     static constexpr int kWidth = 400;
-    static constexpr int kHeight = 266;
+    static constexpr int kHeight = 448;
     static constexpr const char* kTitle = "Marrekstal Simulator - Funkgerät";
     static constexpr int kTestMs = 1000;
     static constexpr const char* kTesting = "Das Funkgerät wird getastet …";

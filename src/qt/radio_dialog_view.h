@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#include <QVariant>
 
 #include "config/radio_dialog.h"
 #include "config/settings_dialog.h"
@@ -33,6 +36,13 @@ class RadioDialogView : public DialogWindow {
     QComboBox* kind() const { return kind_; }
     QComboBox* model() const { return model_list_; }
     QLineEdit* port() const { return port_; }
+    QComboBox* speed() const { return speed_; }
+    QComboBox* handshake() const { return handshake_; }
+    QComboBox* pttLine() const { return ptt_line_; }
+    QLineEdit* pttPort() const { return ptt_port_; }
+    QSpinBox* gpio() const { return gpio_; }
+    CheckBoxView* invertedBox() const { return inverted_view_; }
+    CheckBoxView* otherLineBox() const { return other_line_view_; }
     QSpinBox* lead() const { return lead_; }
     QSpinBox* tail() const { return tail_; }
     QSpinBox* limit() const { return limit_; }
@@ -50,6 +60,11 @@ class RadioDialogView : public DialogWindow {
     void refresh();
     // Hands what the operator changed to the model.
     void edited();
+    // Enables the fields that count for the kind and line chosen.
+    void enableForKind();
+    // A list of choices, each said in words, with what kavtal.ini keeps behind it.
+    QComboBox* addChoices(const char* name, int row, const char* caption,
+                          const std::vector<std::pair<QString, QVariant>>& choices);
 
     RadioDialog& model_;
     Scheduler& loop_;
@@ -59,6 +74,15 @@ class RadioDialogView : public DialogWindow {
     QComboBox* kind_;
     QComboBox* model_list_;
     QLineEdit* port_;
+    QComboBox* speed_;
+    QComboBox* handshake_;
+    QComboBox* ptt_line_;
+    QLineEdit* ptt_port_;
+    QSpinBox* gpio_;
+    CheckBox inverted_box_;
+    CheckBox other_line_box_;
+    CheckBoxView* inverted_view_;
+    CheckBoxView* other_line_view_;
     QSpinBox* lead_;
     QSpinBox* tail_;
     QSpinBox* limit_;

@@ -117,10 +117,10 @@ wait_for 10 dialog_shown || fail "the radio dialog did not appear"
 DIALOG=$(radio_dialog)
 [ -z "${E2E_SCREENSHOTS:-}" ] || { mkdir -p "$E2E_SCREENSHOTS"; wait_for 5 window_painted "$DIALOG"; timeout 20 import -window "$DIALOG" "$E2E_SCREENSHOTS/radio_dialog.png"; }
 eval "$(timeout 5 xdotool getwindowgeometry --shell "$DIALOG")"
-expect "dialog size" "${WIDTH}x${HEIGHT}" 400x266
+expect "dialog size" "${WIDTH}x${HEIGHT}" 400x448
 WINDOW=$(main_window)
 start_ptt_poller
-timeout 10 xdotool mousemove --window "$DIALOG" 276 244 click 1
+timeout 10 xdotool mousemove --window "$DIALOG" 276 426 click 1
 keyed_and_back() { [ "$(wc -l <"$E2E_DIR/ptt.times")" -ge 3 ]; }
 wait_for 10 keyed_and_back || fail "the test did not key and unkey the rig"
 stop_ptt_poller
@@ -128,7 +128,7 @@ keyed_for=$(awk 'NR == 2 { on = $2 } NR == 3 { printf "%d", ($2 - on) * 1000 }' 
 [ "$keyed_for" -ge 950 ] && [ "$keyed_for" -le 1100 ] || fail "the test keyed for $keyed_for ms"
 passed=$((passed + 1))
 # Schließen saves and hides; the console is usable.
-timeout 10 xdotool mousemove --window "$DIALOG" 356 244 click 1
+timeout 10 xdotool mousemove --window "$DIALOG" 356 426 click 1
 dialog_gone() { [ -z "$(radio_dialog)" ]; }
 wait_for 10 dialog_gone || fail "Schließen does not hide the radio dialog"
 grep -q 'Sendezeitbegrenzung=30' "$E2E_DIR/app/kavtal.ini" || fail "Schließen did not save the radio's section"

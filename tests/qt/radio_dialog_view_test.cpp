@@ -56,7 +56,7 @@ class RadioDialogViewTest : public ::testing::Test {
 
 TEST_F(RadioDialogViewTest, ShowsTheFileAndSavesWhatWasEdited) {
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(view->size(), QSize(400, 266));
+    EXPECT_EQ(view->size(), QSize(400, 448));
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Marrekstal Simulator - Funkgerät"));
     EXPECT_TRUE(view->pttBox()->box().checked());
     EXPECT_EQ(view->kind()->currentData().toString(), "RIG");
@@ -93,6 +93,56 @@ TEST_F(RadioDialogViewTest, ShowsTheFileAndSavesWhatWasEdited) {
     EXPECT_EQ(saved.nachlauf, 80);
 }
 
+// The serial and line settings show as the file holds them, count only where the kind and
+// line chosen use them, and are saved as edited.
+TEST_F(RadioDialogViewTest, TheLineSettingsShowForTheKindThatUsesThemAndAreSaved) {
+    loop.dispatch([this] { model->schliessenClick(); });
+    std::ofstream(path, std::ios::binary)
+        << "[Funkgeraet]\r\nPTT=1\r\nArt=RIG\r\nModell=2\r\nAnschluss=/dev/ttyUSB0\r\n"
+           "Geschwindigkeit=19200\r\nHandshake=KEIN\r\n";
+    loop.dispatch([this] { model->show(); });
+    EXPECT_EQ(view->speed()->currentData().toInt(), 19200);
+    EXPECT_EQ(view->handshake()->currentData().toString(), "KEIN");
+    EXPECT_EQ(view->pttLine()->currentData().toString(), "CAT");
+    EXPECT_EQ(view->gpio()->value(), 3);
+    const auto enabled = [this] {
+        return std::vector<bool>{view->speed()->isEnabled(), view->pttPort()->isEnabled(),
+                                 view->gpio()->isEnabled(), view->invertedBox()->box().enabled(),
+                                 view->otherLineBox()->box().enabled()};
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false, false})) << "PTT by CAT";
+    view->pttLine()->setCurrentIndex(view->pttLine()->findData("RTS"));
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, true, true})) << "RIG, by RTS";
+    view->kind()->setCurrentIndex(view->kind()->findData("CM108"));
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true, false})) << "a CM108";
+    view->kind()->setCurrentIndex(view->kind()->findData("RIGCTLD"));
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false})) << "rigctld";
+
+    view->kind()->setCurrentIndex(view->kind()->findData("RIG"));
+    view->pttLine()->setCurrentIndex(view->pttLine()->findData("DTR"));
+    view->pttPort()->setText("/dev/ttyUSB1");
+    emit view->pttPort()->textEdited("/dev/ttyUSB1");
+    view->speed()->setCurrentIndex(view->speed()->findData(115200));
+    view->gpio()->setValue(2);
+    loop.dispatch([this] {
+        view->invertedBox()->box().mousePress();
+        view->invertedBox()->box().mouseRelease();
+        view->otherLineBox()->box().mousePress();
+        view->otherLineBox()->box().mouseRelease();
+    });
+    view->closeButton()->click();
+    std::string problem;
+    const RadioSettings saved = readRadioSettings(IniFile(path), problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(saved.geschwindigkeit, 115200);
+    EXPECT_EQ(saved.handshake, "KEIN");
+    EXPECT_EQ(saved.ptt_leitung, "DTR");
+    EXPECT_EQ(saved.ptt_anschluss, "/dev/ttyUSB1");
+    EXPECT_EQ(saved.gpio, 2);
+    EXPECT_TRUE(saved.invertiert);
+    EXPECT_TRUE(saved.andere_leitung);
+}
+
 // A port taken from the offered list is saved as one typed.
 TEST_F(RadioDialogViewTest, APortChosenFromTheListIsSaved) {
     ASSERT_NE(view->port()->completer(), nullptr);
@@ -104,17 +154,31 @@ TEST_F(RadioDialogViewTest, APortChosenFromTheListIsSaved) {
 
 TEST_F(RadioDialogViewTest, EachFieldIsNamedByItsLabelAndTabGoesAsTheEyeDoes) {
     const std::pair<QWidget*, const char*> named[] = {
-        {view->kind(), "Art der Tastung"}, {view->model(), "Modell (bei RIG)"},
-        {view->port(), "Anschluss"},       {view->lead(), "Vorlauf"},
-        {view->tail(), "Nachlauf"},        {view->limit(), "Sendezeitbegrenzung"},
+        {view->kind(), "Art der Tastung"},
+        {view->model(), "Modell (bei RIG)"},
+        {view->port(), "Anschluss"},
+        {view->speed(), "Geschwindigkeit (bei RIG)"},
+        {view->handshake(), "Handshake (bei RIG)"},
+        {view->pttLine(), "PTT (bei RIG)"},
+        {view->pttPort(), "PTT-Anschluss (bei RIG)"},
+        {view->gpio(), "CM108-GPIO"},
+        {view->lead(), "Vorlauf"},
+        {view->tail(), "Nachlauf"},
+        {view->limit(), "Sendezeitbegrenzung"},
     };
     for (const auto& [field, name] : named) {
         EXPECT_EQ(field->accessibleName(), QString(name));
     }
-    // From the box at the top down the fields, then "Test" and "Schließen" from left to right.
+    // From the box at the top down the fields, then "Test" and "Schließen" from left to right;
+    // a check box takes the focus while it counts, as for a line of RTS.
+    view->kind()->setCurrentIndex(view->kind()->findData("RTS"));
     std::vector<QWidget*> order{view->pttBox()};
     for (const auto& [field, name] : named) {
         order.push_back(field);
+        if (field == view->gpio()) {
+            order.push_back(view->invertedBox());
+            order.push_back(view->otherLineBox());
+        }
     }
     order.push_back(view->findChild<QWidget*>("test_button"));
     order.push_back(view->closeButton());
