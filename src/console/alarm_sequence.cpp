@@ -46,7 +46,7 @@ void Tmain::alarm_ausloesen() {
         manual_release_ = false;
         return;
     }
-    if (!zielalarm_timer_->enabled() && observer_ != nullptr) {
+    if (!zielalarm_timer_->enabled()) {
         // The targets go out in ascending key order.
         std::vector<std::string> codes;
         for (int n = 1; n <= kTargetKeys; ++n) {
@@ -54,7 +54,7 @@ void Tmain::alarm_ausloesen() {
                 codes.push_back(state_.ziel_code[static_cast<std::size_t>(n)]);
             }
         }
-        observer_->alarmStarted(codes, "");
+        released_alarm_ = ReleasedAlarm{std::move(codes), ""};
     }
     state_.ziel_sendung_laeuft = 0;
     zielalarm_timer_->setEnabled(true);

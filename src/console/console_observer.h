@@ -37,8 +37,9 @@ class ConsoleObserver : public PanelObserver {
     virtual void closeWindow() = 0;
 
     // The console's own events, for whoever follows the alarms (the control service).
-    // A release has started an alarm: the codes in sending order, and the siren program's
-    // letter or "" (a serial alarm takes each target's program from its kind).
+    // A release's alarm has gone on air, as its first call's stream started: the codes in
+    // sending order, and the siren program's letter or "" (a serial alarm takes each target's
+    // program from its kind). A release whose sound does not start starts no alarm.
     virtual void alarmStarted(const std::vector<std::string>& codes, const std::string& program) {
         (void)codes;
         (void)program;

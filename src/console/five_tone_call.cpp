@@ -19,8 +19,8 @@ void Tmain::fuenfton_senden() {
     }
     setWindowEnabled(false);
     sending_code_ = code;
-    if (manual_release_ && observer_ != nullptr) {
-        observer_->alarmStarted({code}, panel_.at(controls::doppelton_label).caption);
+    if (manual_release_) {
+        released_alarm_ = ReleasedAlarm{{code}, panel_.at(controls::doppelton_label).caption};
     }
     state_.ziffern = toneIndices(code);
     buildTonePlan(state_.ziffern, *settings_.tonsystem, state_.tonfolge);
@@ -49,6 +49,10 @@ void Tmain::AudioOut1Start() {
     panel_.setLamp(lamps::senden, true);
     panel_.setLamp(lamps::empfang, true);
     panel_.setLamp(lamps::empfang_400, true);
+    if (released_alarm_ && observer_ != nullptr) {
+        observer_->alarmStarted(released_alarm_->codes, released_alarm_->program);
+    }
+    released_alarm_.reset();
 }
 
 void Tmain::AudioOut1Stop() {

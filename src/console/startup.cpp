@@ -177,6 +177,10 @@ bool Tmain::atRest() const {
 
 void Tmain::tellRest() {
     const bool rest = atRest();
+    if (rest) {
+        // A release whose call never went on air started no alarm.
+        released_alarm_.reset();
+    }
     if (rest && !told_at_rest_ && observer_ != nullptr) {
         observer_->backAtRest();
     }

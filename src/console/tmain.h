@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/settings_source.h"
@@ -245,6 +246,13 @@ class Tmain : public PanelInput {
     bool told_at_rest_ = true;
     // A release by hand is under way: its call starts the alarm.
     bool manual_release_ = false;
+    // The alarm a release has begun, told once its first call goes on air (the stream's start),
+    // never for a release whose sound does not start.
+    struct ReleasedAlarm {
+        std::vector<std::string> codes;
+        std::string program;
+    };
+    std::optional<ReleasedAlarm> released_alarm_;
     // The code of the call sent last, for the window when its last tone has sounded.
     std::string sending_code_;
     // Last, so that it goes first: no event's end looks at a console half torn down.

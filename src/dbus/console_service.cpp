@@ -162,7 +162,12 @@ void ConsoleService::press(std::vector<std::string> keys, std::function<void(QVa
     script->total = keys.size();
     script->answer = std::move(done);
     scripts_.push_back(script);
-    const bool queued = keys_.press(std::move(keys), [this, script] { this->answer(script); });
+    const bool queued = keys_.press(std::move(keys), [this, script] {
+        // A release's answer waits for its alarm to go on air.
+        if (script != releasing_) {
+            this->answer(script);
+        }
+    });
     if (!queued) {
         scripts_.pop_back();
         script->answered = true;
@@ -202,15 +207,33 @@ void ConsoleService::click(const std::string& key) {
     console_.click(key);
     const bool told = clicking_told_;
     clicking_.reset();
+    const PanelPicture after = pictureOf(console_);
     if (!told) {
-        (samePicture(before, pictureOf(console_)) ? script->ignored : script->taken) << name;
+        (samePicture(before, after) ? script->ignored : script->taken) << name;
+    }
+    // A release: the alarm goes on air with its first call's stream, after this click (a radio's
+    // lead later still), or its sound fails; the answer says which.
+    if (!before.alarm && after.alarm && script->alarm.isEmpty() && !script->sound_failed &&
+        !script->answered) {
+        releasing_ = script;
     }
     answerIfDone(script);
 }
 
 void ConsoleService::answerIfDone(const std::shared_ptr<Script>& script) {
-    if (script->clicked == script->total && script != clicking_) {
+    if (script->clicked == script->total && script != clicking_ && script != releasing_) {
         answer(script);
+    }
+}
+
+std::shared_ptr<ConsoleService::Script> ConsoleService::scriptOfEvent() const {
+    return clicking_ ? clicking_ : releasing_;
+}
+
+void ConsoleService::releaseSettled() {
+    if (const auto script = std::move(releasing_)) {
+        releasing_.reset();
+        answerIfDone(script);
     }
 }
 
@@ -243,6 +266,12 @@ bool ConsoleService::eventFilter(QObject* watched, QEvent* event) {
         auto* box = static_cast<QMessageBox*>(watched);
         if (event->type() == QEvent::Show) {
             message_ = box->text();
+            // A released alarm's message (its sound failed once a radio's lead was over): its
+            // script is answered with it.
+            if (!clicking_ && releasing_) {
+                releasing_->message = message_;
+                releaseSettled();
+            }
             // The key whose click brought the message: taken, and its script answered now,
             // while the message holds the thread, if it was the script's last.
             if (clicking_ && !clicking_told_) {
@@ -299,14 +328,15 @@ void ConsoleService::tellAlarmStarted(const std::vector<std::string>& codes,
     for (const std::string& code : codes) {
         list << QString::fromStdString(code);
     }
-    if (clicking_) {
-        clicking_->alarm = list;
-        clicking_->program = QString::fromStdString(program);
+    if (const auto script = scriptOfEvent()) {
+        script->alarm = list;
+        script->program = QString::fromStdString(program);
     }
     // The view first, so that a watcher of the properties sees the alarm by the time it hears of
     // it.
     refreshView();
     object_->tellAlarmStarted(list, QString::fromStdString(program));
+    releaseSettled();
 }
 
 void ConsoleService::tellCallSent(const std::string& code) {
@@ -317,11 +347,14 @@ void ConsoleService::tellCallSent(const std::string& code) {
 void ConsoleService::tellIdle() {
     refreshView();
     object_->tellIdle();
+    // Back at rest without going on air (a reset meanwhile).
+    releaseSettled();
 }
 
 void ConsoleService::tellSoundFailed(const std::string& message) {
-    if (clicking_) {
-        clicking_->sound_failed = true;
+    // Its message follows at once, and answers a releasing script with it.
+    if (const auto script = scriptOfEvent()) {
+        script->sound_failed = true;
     }
     object_->tellSoundFailed(QString::fromStdString(message));
 }

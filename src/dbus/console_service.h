@@ -56,6 +56,9 @@ class ConsoleService : public QObject {
     void press(std::vector<std::string> keys, std::function<void(QVariantMap)> answer);
     void click(const std::string& key);
     void answerIfDone(const std::shared_ptr<Script>& script);
+    // The script the console's events belong to now: the one clicking, else the one releasing.
+    std::shared_ptr<Script> scriptOfEvent() const;
+    void releaseSettled();
     void answer(const std::shared_ptr<Script>& script);
     void refreshView();
     void closeMessage();
@@ -66,6 +69,9 @@ class ConsoleService : public QObject {
     std::deque<std::shared_ptr<Script>> scripts_;
     // The script whose key is being clicked now, and that key.
     std::shared_ptr<Script> clicking_;
+    // The script whose key released an alarm that is not yet on air: its answer waits until
+    // the alarm has gone on air, its sound has failed, or the console rests without it.
+    std::shared_ptr<Script> releasing_;
     QString clicking_key_;
     bool clicking_told_ = false;
     QString message_;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The console's own events as its window hears them: an alarm started by a release, each
-// call's last tone, and the return to rest, in order and at the times the sequence gives.
+// The console's own events as its window hears them: an alarm on air, each call's last tone,
+// and the return to rest, in order and at the times the sequence gives.
 #include <string>
 #include <vector>
 
@@ -99,12 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "12345 F alarm",
                   {{"alarm 12345 [F]", 0}, {"call 12345", 1300}, {"rest", 7200}},
                   true},
-        // Sent in ascending key order; rest once the tick after the last target has found
-        // none left.
+        // On air with the call, when the radio's lead is over.
+        EventCase{"radio_lead",
+                  "[Funkgeraet]\r\nPTT=1\r\nVorlauf=300\r\n",
+                  "12345 F alarm",
+                  {{"alarm 12345 [F]", 300}, {"call 12345", 1600}, {"rest", 7200}},
+                  true},
+        // Sent in ascending key order, on air with the first target's call; rest once the
+        // tick after the last target has found none left.
         EventCase{"serial_alarm",
                   kTargets,
                   "z16 z5 alarm",
-                  {{"alarm 55555 16161 []", 0},
+                  {{"alarm 55555 16161 []", 700},
                    {"call 55555", 2000},
                    {"call 16161", 9600},
                    {"rest", 10300}},
@@ -150,6 +156,37 @@ TEST_F(ConsoleTest, AFailedSoundIsToldBeforeItsMessage) {
                                               "rest"}));
     EXPECT_EQ(errors.texts.size() + messages.texts.size(), 1u);
 }
+
+// A release whose call cannot open the sound output starts no alarm: only the failure is told,
+// and the rest if the console had left it (a serial alarm's first call comes with a tick).
+struct NoAlarmCase {
+    const char* keys;
+    bool rest_told;
+};
+class NoAlarmTest : public ConsoleTest, public ::testing::WithParamInterface<NoAlarmCase> {};
+
+TEST_P(NoAlarmTest, AReleaseWhoseCallDoesNotOpenStartsNoAlarm) {
+    EventWindow window(loop);
+    console_observer = &window;
+    settingsFile(kTargets);
+    Tmain& main = start();
+    device("AudioOut1").failNextOpen("Gerät belegt");
+    keys(GetParam().keys);
+    ASSERT_TRUE(runToRest(main, loop, loop.now() + msToTicks(60'000)));
+    std::vector<std::string> told;
+    for (const auto& event : window.events) {
+        told.push_back(event.what);
+    }
+    std::vector<std::string> expected = {"failed Audio Out failed because: \rGer\xC3\xA4t belegt"};
+    if (GetParam().rest_told) {
+        expected.push_back("rest");
+    }
+    EXPECT_EQ(told, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHandAndForTargets, NoAlarmTest,
+                         ::testing::Values(NoAlarmCase{"12345 F alarm", false},
+                                           NoAlarmCase{"z5 alarm", true}));
 
 }  // namespace
 }  // namespace marrekstal::testing

@@ -116,6 +116,11 @@ stop_simulator
     export PULSE_SERVER="unix:$E2E_DIR/no-server.sock"  # the release's sound fails: a message
     start_simulator "$simulator" ""
     wait_for 10 has_console_service || fail "the service is not on the bus"
+    timeout 60 gdbus monitor --session --dest de.marrekstal.Simulator --object-path /Console \
+        >"$E2E_DIR/failed-signals.log" 2>&1 &
+    E2E_PIDS+=($!)
+    failed_monitor=$!
+    wait_for 10 grep -q "is owned by" "$E2E_DIR/failed-signals.log" || fail "gdbus monitor does not listen"
     # Its answer comes while the message that its release brought up is open, and names it.
     release=$(console_call Press "12345 alarm") || fail "the release's Press failed"
     expect "the release's answer: the sound failed" "$(grep -o "'sound_failed': <[a-z]*>" <<<"$release")" \
@@ -124,6 +129,9 @@ stop_simulator
         "'message': <'Audio Out failed because:"
     has_message_box || fail "no message for the failed sound"
     expect "the message as a property" "$(state_value message | cut -c1-26)" "'Audio Out failed because:"
+    stop_pid "$failed_monitor"
+    expect "a release whose sound fails: no alarm started, the failure told" \
+        "$(grep -o 'Console\.[A-Za-z]*' "$E2E_DIR/failed-signals.log" | tr '\n' '|')" "Console.SoundFailed|"
     answer=$(console_call Press "123") || fail "Press refused 123"
     expect "keys under the message box: ignored" "$(grep -o "'ignored': <[^>]*>" <<<"$answer")" \
         "'ignored': <['Button1', 'Button2', 'Button3']>"
