@@ -26,8 +26,8 @@ QDBusMessage credentialsCall(const QString& name) {
 
 }  // namespace
 
-CallerUsers::CallerUsers(QDBusConnection bus, uint own_uid, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), own_uid_(own_uid) {}
+CallerUsers::CallerUsers(QDBusConnection bus, uint own_uid, bool own_bus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), own_uid_(own_uid), own_bus_(own_bus) {}
 
 void CallerUsers::watchConnections() {
     bus_.connect(kDaemon, kDaemonPath, kDaemon, "NameOwnerChanged", this,
@@ -80,21 +80,30 @@ void CallerUsers::ask(const QString& name) {
 void CallerUsers::follow(const QString& name, const QDBusPendingCall& asked) {
     entries_[name].asking = true;
     auto* watcher = new QDBusPendingCallWatcher(asked, this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, name](QDBusPendingCallWatcher* w) {
-                w->deleteLater();
-                const QDBusPendingReply<QVariantMap> reply = *w;
-                if (reply.isError()) {
-                    answered(name, false, 0, reply.error().message());
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, name](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusPendingReply<QVariantMap> reply = *w;
+            if (reply.isError()) {
+                // The daemon forgets a connection as it goes, and a sender that leaves at
+                // once (dbus-send, busctl without a reply) is often gone before any question
+                // can reach it: on a bus no other user can reach, it was the user's.
+                if (own_bus_ && reply.error().name() ==
+                                    QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+                    answered(name, true, own_uid_, {});
                     return;
                 }
-                const QVariant uid = reply.value().value("UnixUserID");
-                if (!uid.isValid()) {
-                    answered(name, false, 0, "UnixUserID fehlt");
-                    return;
-                }
-                answered(name, true, uid.toUInt(), {});
-            });
+                answered(name, false, 0, reply.error().message());
+                return;
+            }
+            const QVariant uid = reply.value().value("UnixUserID");
+            if (!uid.isValid()) {
+                answered(name, false, 0, "UnixUserID fehlt");
+                return;
+            }
+            answered(name, true, uid.toUInt(), {});
+        });
 }
 
 void CallerUsers::answered(const QString& name, bool ok, uint uid, const QString& reason) {

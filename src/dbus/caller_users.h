@@ -23,8 +23,10 @@ class CallerUsers : public QObject {
     // Unknown comes with the bus's reason; the other two without.
     using Ready = std::function<void(Verdict, const QString& reason)>;
 
-    // `own_uid`: the user this program runs as.
-    CallerUsers(QDBusConnection bus, uint own_uid, QObject* parent = nullptr);
+    // `own_uid`: the user this program runs as; `own_bus`: no other user can reach the bus
+    // (busOnlyForUser), so that a sender gone before the bus said whose it was is still the
+    // user's.
+    CallerUsers(QDBusConnection bus, uint own_uid, bool own_bus, QObject* parent = nullptr);
 
     // Asks for every connection as it joins the bus, so that one which sends a call and leaves
     // at once (a call that wants no answer) is known before it is gone.
@@ -53,6 +55,7 @@ class CallerUsers : public QObject {
 
     QDBusConnection bus_;
     uint own_uid_;
+    bool own_bus_;
     std::map<QString, Entry> entries_;
 };
 

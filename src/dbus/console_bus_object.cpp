@@ -107,8 +107,9 @@ const Method* methodOf(const QDBusMessage& message) {
 
 }  // namespace
 
-ConsoleBusObject::ConsoleBusObject(QDBusConnection bus, ConsoleSide side, uint own_uid)
-    : bus_(bus), side_(std::move(side)), users_(bus, own_uid, this) {}
+ConsoleBusObject::ConsoleBusObject(QDBusConnection bus, ConsoleSide side, uint own_uid,
+                                   bool own_bus)
+    : bus_(bus), side_(std::move(side)), users_(bus, own_uid, own_bus, this) {}
 
 void ConsoleBusObject::start(std::function<void(bool owned)> owned) {
     users_.watchConnections();

@@ -46,7 +46,8 @@ class ConsoleBusObject : public QDBusVirtualObject {
     static constexpr int kMostKeysWaiting = 200;
     static constexpr qsizetype kMostBytesWaiting = 256 * 1024;
 
-    ConsoleBusObject(QDBusConnection bus, ConsoleSide side, uint own_uid);
+    // `own_bus`: no other user can reach the bus (see CallerUsers).
+    ConsoleBusObject(QDBusConnection bus, ConsoleSide side, uint own_uid, bool own_bus);
 
     // Before the object moves to the bus connection's thread: watches connections and asks
     // for the name. `owned` reports, later, whether the name was had.

@@ -16,6 +16,7 @@
 #include "dbus/bus_names.h"
 #include "dbus/console_bus_object.h"
 #include "dbus/console_view.h"
+#include "dbus/own_bus.h"
 
 namespace marrekstal {
 
@@ -140,7 +141,8 @@ bool ConsoleService::start() {
             }
         });
     };
-    object_ = new ConsoleBusObject(bus, std::move(side), ::getuid());
+    object_ = new ConsoleBusObject(bus, std::move(side), ::getuid(),
+                                   busOnlyForUser(sessionBusAddress(), ::getuid()));
     // From here: the bus connection's own thread cannot add what it listens for.
     object_->start([](bool) {});
     // On the bus connection's own thread, which reads every message: a message lets go of its

@@ -59,6 +59,17 @@ expect "State answers while the keys are pressed" "$(state_value at_rest)" true
 passed=$((passed + 1))
 # A script without keys answers once all before it are pressed.
 E2E_CALL_LIMIT=60 console_call Press "" >/dev/null || fail "the flood is not pressed within a minute"
+# This bus's socket lies in /tmp, open to every user: a sender gone before the bus said whose it
+# was (here for sure: it leaves while the simulator stands still) may have been another's, and
+# its keys are not pressed.
+console_call Press "l" >/dev/null
+simulator_itself=$(pgrep -P "$SIMULATOR_PID" -x marrekstal)
+kill -STOP "$simulator_itself"
+timeout 10 dbus-send --session --type=method_call --dest=de.marrekstal.Simulator /Console \
+    de.marrekstal.Simulator.Console.Press string:"1"
+kill -CONT "$simulator_itself"
+console_call Press "" >/dev/null
+expect "a sender of unknown user on a bus others can reach: nothing pressed" "$(state_value code)" "''"
 
 # Two scripts of the most keys a call may hold fill what may wait; the next is refused in
 # words, and the console takes keys again once they are pressed.
@@ -137,6 +148,10 @@ CONF
         expect "another user's ${method% *}" "$(grep -o 'org\.freedesktop\.DBus\.Error\.AccessDenied: .*' <<<"$answer")" \
             "org.freedesktop.DBus.Error.AccessDenied: Nur der Benutzer des Simulators bedient sein Pult."
     done
+    # The same without waiting for an answer, from a sender that leaves at once.
+    as_nobody timeout 10 dbus-send --session --type=method_call --dest=de.marrekstal.Simulator \
+        /Console de.marrekstal.Simulator.Console.Press string:"12345"
+    console_call Press "" >/dev/null
     expect "nothing pressed for another user" "$(state_value code)" "''"
     stop_simulator
 else

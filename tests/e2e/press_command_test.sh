@@ -24,7 +24,8 @@ expect "no session bus: exit" "$PRESS_STATUS" 1
 expect "no session bus: the message" "$(cat "$E2E_DIR/nobus.err")" \
     "marrekstal: Kein Sitzungsbus: kein laufender Marrekstal Simulator zu erreichen."
 
-start_session_bus
+# The bus as a desktop session has it, in the user's own runtime folder.
+start_session_bus runtime
 run_press "$E2E_DIR/none" "12345 alarm"
 expect "no simulator on the bus: exit" "$PRESS_STATUS" 1
 expect "no simulator on the bus: the message" "$(cat "$E2E_DIR/none.err")" "$no_simulator"
@@ -71,6 +72,34 @@ wait_for 20 resting || fail "the console does not come to rest"
 flood=${E2E_BUS_FLOOD:-$(dirname "$simulator")/tests/e2e/bus_flood}
 timeout 10 "$flood" oneway "l 13" 1 || fail "the call without an answer was not sent"
 expect_soon "a call without an answer: pressed" "'13'" state_value code
+# Senders that leave at once, as dbus-send and busctl do, are gone before the bus can say whose
+# they were; on a bus that no other user can reach they are the user's. Each while the service
+# is busy with a flood of calls, and once from a sender that is surely gone first: while the
+# simulator stands still.
+timeout 120 "$flood" state 8 20000 >"$E2E_DIR/flood.out" 2>&1 &
+flooding=$!
+E2E_PIDS+=($flooding)
+one_way() { # dbus-send|busctl, keys
+    if [ "$1" = dbus-send ]; then
+        timeout 10 dbus-send --session --type=method_call --dest=de.marrekstal.Simulator /Console \
+            de.marrekstal.Simulator.Console.Press string:"$2"
+    else
+        timeout 10 busctl --user --expect-reply=no call de.marrekstal.Simulator /Console \
+            de.marrekstal.Simulator.Console Press s "$2"
+    fi
+}
+for digit in 1 2 3 4 5 6 7 8 9 0; do
+    for sender in dbus-send busctl; do
+        one_way "$sender" "l $digit" || fail "$sender did not send"
+        expect_soon "a call from $sender that leaves at once: pressed" "'$digit'" state_value code
+    done
+done
+wait "$flooding" || fail "the flood of State calls failed: $(cat "$E2E_DIR/flood.out")"
+simulator_itself=$(pgrep -P "$SIMULATOR_PID" -x marrekstal)
+kill -STOP "$simulator_itself"
+one_way dbus-send "l 7"
+kill -CONT "$simulator_itself"
+expect_soon "a call from a sender gone before the simulator went on: pressed" "'7'" state_value code
 press "l" >/dev/null
 
 # Two alarms one after the other, each waited for: the second is taken only at rest.

@@ -183,12 +183,20 @@ recording_comparison() { [ "${E2E_SOUND_RATE:-22050}" = 22050 ] && echo exact ||
 # Debian's own Python, which has python3-numpy for the fitted comparison.
 E2E_PYTHON=${E2E_PYTHON:-/usr/bin/python3}
 
-# A session bus of this run alone, as a desktop's is set up (the system's session.conf).
-start_session_bus() {
+# A session bus of this run alone, as a desktop's is set up (the system's session.conf): its
+# socket in /tmp, open to all, as dbus-launch makes it, or with "runtime" in the user's own
+# runtime folder, as a systemd user session makes it ($XDG_RUNTIME_DIR/bus).
+start_session_bus() { # [runtime]
     need_tools dbus-daemon gdbus
     rm -f "$E2E_DIR/bus.address"
-    timeout "$E2E_LIMIT" dbus-daemon --session --nofork --print-address=3 3>"$E2E_DIR/bus.address" \
-        >"$E2E_DIR/dbus.log" 2>&1 &
+    local where=()
+    if [ "${1:-}" = runtime ]; then
+        export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+        mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+        where=(--address="unix:path=$XDG_RUNTIME_DIR/bus")
+    fi
+    timeout "$E2E_LIMIT" dbus-daemon --session "${where[@]}" --nofork --print-address=3 \
+        3>"$E2E_DIR/bus.address" >"$E2E_DIR/dbus.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 20 test -s "$E2E_DIR/bus.address" || fail "dbus-daemon did not start"
     DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus.address")
