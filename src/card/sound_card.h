@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace marrekstal {
 
@@ -40,7 +41,8 @@ class SoundCard {
 };
 
 // The real-time priority of a card's audio thread: below the 5 a PulseAudio server gives its own
-// threads by default. On the audio thread, once.
+// threads by default. On the audio thread, once; a thread that the server's library has already
+// given real time (PipeWire's graph thread, where it may) keeps its own.
 //
 // A thread at the highest nice level still waited up to 30 ms for a processor behind busy
 // processes in other sessions (measured), while the server holds only some 25 to 35 ms ahead of
@@ -49,5 +51,20 @@ class SoundCard {
 // so that it never holds up the server it feeds. Where the system allows no real time for this
 // user, the thread's own priority stays.
 void raiseAudioThread();
+
+// A card's fill as its server's library calls it: the first call raises the audio thread
+// (raiseAudioThread), every call fills. One for each opening of a card, whose library starts an
+// audio thread of its own each time.
+class AudioThreadFill {
+  public:
+    AudioThreadFill() = default;
+    explicit AudioThreadFill(SoundCard::Fill fill) : fill_(std::move(fill)) {}
+
+    void operator()(std::int16_t* out, int frames);
+
+  private:
+    SoundCard::Fill fill_;
+    bool raised_ = false;
+};
 
 }  // namespace marrekstal

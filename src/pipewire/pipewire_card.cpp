@@ -60,16 +60,6 @@ void PipeWireCard::changed(int state, const char* error) {
 }
 
 void PipeWireCard::process() {
-    if (!raised_) {
-        // The graph's thread runs at PipeWire's own real-time priority where it may; elsewhere
-        // it takes the cards' one.
-        raised_ = true;
-        int policy = SCHED_OTHER;
-        sched_param param{};
-        if (pthread_getschedparam(pthread_self(), &policy, &param) == 0 && policy == SCHED_OTHER) {
-            raiseAudioThread();
-        }
-    }
     pw_buffer* buffer = pw_stream_dequeue_buffer(stream_);
     if (buffer == nullptr) {
         return;
@@ -94,10 +84,9 @@ bool PipeWireCard::open(int frame_rate, Fill fill, std::string& error) {
     std::call_once(initialized, [] { pw_init(nullptr, nullptr); });
     close();
     lost_ = false;
-    raised_ = false;
     state_ = PW_STREAM_STATE_CONNECTING;
     error_.clear();
-    fill_ = std::move(fill);
+    fill_ = AudioThreadFill(std::move(fill));
     loop_ = pw_thread_loop_new("marrekstal-card", nullptr);
     if (loop_ == nullptr) {
         error = kNoServer;

@@ -45,13 +45,12 @@ class PipeWireCard : public SoundCard {
     void process();
 
   private:
-    Fill fill_;
+    AudioThreadFill fill_;
     pw_thread_loop* loop_ = nullptr;
     pw_stream* stream_ = nullptr;
     int state_ = 0;
     std::string error_;
     std::atomic<bool> lost_{false};
-    bool raised_ = false;
 };
 
 }  // namespace marrekstal

@@ -43,10 +43,6 @@ void PulseCard::streamChanged(pa_stream* stream, void* self) {
 
 void PulseCard::writable(pa_stream* stream, std::size_t bytes, void* self) {
     auto* card = static_cast<PulseCard*>(self);
-    if (!card->raised_) {
-        card->raised_ = true;
-        raiseAudioThread();
-    }
     // Whole periods, so that the mixer's clock sees steps of one size; a request of less than a
     // period is answered with one, which the server keeps.
     std::array<std::int16_t, kPeriod> period{};
@@ -67,8 +63,7 @@ void PulseCard::writable(pa_stream* stream, std::size_t bytes, void* self) {
 bool PulseCard::open(int frame_rate, Fill fill, std::string& error) {
     close();
     lost_ = false;
-    raised_ = false;
-    fill_ = std::move(fill);
+    fill_ = AudioThreadFill(std::move(fill));
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr) {
         error = kNoServer;

@@ -45,12 +45,11 @@ class PulseCard : public SoundCard {
     bool connect(int frame_rate, std::string& error);
     std::string serverError() const;
 
-    Fill fill_;
+    AudioThreadFill fill_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     std::atomic<bool> lost_{false};
-    bool raised_ = false;  // the main loop's thread runs at the audio thread's priority
 };
 
 }  // namespace marrekstal

@@ -10,12 +10,6 @@ SdlCard::~SdlCard() {
 }
 
 void SdlCard::audioCallback(void* self, std::uint8_t* stream, int bytes) {
-    // SDL starts a new audio thread for each opening of the device.
-    thread_local bool raised = false;
-    if (!raised) {
-        raised = true;
-        raiseAudioThread();
-    }
     static_cast<SdlCard*>(self)->fill_(reinterpret_cast<std::int16_t*>(stream),
                                        bytes / static_cast<int>(sizeof(std::int16_t)));
 }
@@ -31,7 +25,8 @@ bool SdlCard::open(int frame_rate, Fill fill, std::string& error) {
         }
         sdl_ready_ = true;
     }
-    fill_ = std::move(fill);
+    // SDL starts a new audio thread for each opening of the device.
+    fill_ = AudioThreadFill(std::move(fill));
     SDL_AudioSpec want{};
     want.freq = frame_rate;
     want.format = AUDIO_S16SYS;

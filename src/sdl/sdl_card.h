@@ -31,7 +31,7 @@ class SdlCard : public SoundCard {
   private:
     static void audioCallback(void* self, std::uint8_t* stream, int bytes);
 
-    Fill fill_;
+    AudioThreadFill fill_;
     std::uint32_t device_id_ = 0;
     bool sdl_ready_ = false;
 };
