@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The simulator with a stopwatch: prints, on standard output, when an Alarm key's release
-// reached the console and when each stream's first sample went to the sound server, on the
-// steady clock (CLOCK_MONOTONIC). For bench/release_latency.sh only.
+// The simulator with a stopwatch: prints, on standard output, when each key's release reached
+// the console ("click_NAME") and when each stream's first sample went to the sound server, on
+// the steady clock (CLOCK_MONOTONIC). For bench/release_latency.sh and
+// bench/click_under_bus_flood.sh only.
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -25,17 +26,14 @@ void say(const char* what, double at) {
     std::fflush(stdout);
 }
 
-// The window's mouse on its way to the console: an Alarm key's release runs its click.
+// The window's mouse on its way to the console: a key's release runs its click.
 class StopwatchMouse : public marrekstal::PanelInput {
   public:
     marrekstal::PanelInput* console = nullptr;
 
     void mousePress(const std::string& name) override { console->mousePress(name); }
     void mouseRelease(const std::string& name, bool inside) override {
-        if (name == "eGo" || name == "eGo2") {
-            say(name == "eGo2" ? "click_eGo2" : "click_eGo",
-                seconds(std::chrono::steady_clock::now()));
-        }
+        say(("click_" + name).c_str(), seconds(std::chrono::steady_clock::now()));
         console->mouseRelease(name, inside);
     }
 };
