@@ -39,6 +39,13 @@ void SimulatorWindows::controlChanged(const Control& control) {
     }
 }
 
+// The lamp may be lit already: the bus hears of the radio on its own.
+void SimulatorWindows::radioKeyed(bool) {
+    if (service_ != nullptr) {
+        service_->consoleChanged();
+    }
+}
+
 void SimulatorWindows::showSettingsDialog() {
     if (einstellung_) {
         einstellung_->show();

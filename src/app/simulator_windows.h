@@ -58,6 +58,7 @@ class SimulatorWindows : public ConsoleObserver {
     void alarmStarted(const std::vector<std::string>& codes, const std::string& program) override;
     void callSent(const std::string& code) override;
     void backAtRest() override;
+    void radioKeyed(bool keyed) override;
     void soundFailed(const std::string& text) override;
 
     // The control service that passes the console's events on; null: none is offered.

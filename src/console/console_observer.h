@@ -48,6 +48,8 @@ class ConsoleObserver : public PanelObserver {
     virtual void callSent(const std::string& code) { (void)code; }
     // The console is back at rest, after an alarm or the speak key.
     virtual void backAtRest() {}
+    // The radio the console keys has confirmed that it is keyed (true) or let go.
+    virtual void radioKeyed(bool keyed) { (void)keyed; }
     // The sound output failed; `text` is what the operator's message says, told before it.
     virtual void soundFailed(const std::string& text) { (void)text; }
 };

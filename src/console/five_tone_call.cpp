@@ -46,7 +46,7 @@ bool Tmain::AudioOut1FillBuffer(std::int16_t* buffer, int& size) {
 }
 
 void Tmain::AudioOut1Start() {
-    panel_.setLamp(lamps::senden, true);
+    setTransmitLamp(true);
     panel_.setLamp(lamps::empfang, true);
     panel_.setLamp(lamps::empfang_400, true);
     if (released_alarm_ && observer_ != nullptr) {

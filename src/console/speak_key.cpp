@@ -21,7 +21,7 @@ void Tmain::sprechtaste_buttonClick() {
 
 void Tmain::startSpeakKeyClip() {
     // The receive lamp's twin on the second panel belongs to the alarm, not to the speak key.
-    panel_.setLamp(lamps::senden, true);
+    setTransmitLamp(true);
     panel_.setLamp(lamps::empfang, true);
 
     const bool announcement = state_.durchsage == 1;
@@ -50,7 +50,7 @@ void Tmain::startSpeakKeyClip() {
 }
 
 void Tmain::durchsagetimerTimer() {
-    panel_.setLamp(lamps::senden, false);
+    setTransmitLamp(false);
     panel_.setLamp(lamps::empfang, false);
     durchsagetimer_->setEnabled(false);
 }

@@ -33,6 +33,12 @@ Tmain::Tmain(ConsolePorts ports) : ports_(std::move(ports)), keying_(ports_.loop
     bindSpeakKey();
     bindTargets();
     rest_watch_ = ports_.loop.afterEveryDispatch([this] { tellRest(); });
+    keying_.onAirChanged([this](bool on) {
+        setTransmitLamp(senden_lampe_);
+        if (observer_ != nullptr) {
+            observer_->radioKeyed(on);
+        }
+    });
     keying_.setSoundClock({[this] { return ports_.sound.heardInMs(); },
                            [this] { return ports_.sound.startHeardInMs(); },
                            [this] { ports_.sound.ready(); }});
@@ -97,6 +103,13 @@ void Tmain::grundstellung() {
     }
 }
 
+// The transmit lamp is lit while the console sends, as the device lights it, and also while a
+// radio it keys is on the air: through the lead before the call and the tail after the last tone.
+void Tmain::setTransmitLamp(bool sending) {
+    senden_lampe_ = sending;
+    panel_.setLamp(lamps::senden, sending || keying_.onAir());
+}
+
 void Tmain::loadRadioSettings() {
     std::string problem;
     const RadioSettings radio = readRadioSettings(ports_.settings.open(), problem);
@@ -135,7 +148,7 @@ void Tmain::ruhezustand() {
     panel_.setCaption(controls::alarmnummer, "");
     panel_.setCaption(controls::doppelton_label, "");
     panel_.setLamp(lamps::alarmfreigabe, false);
-    panel_.setLamp(lamps::senden, false);
+    setTransmitLamp(false);
     panel_.setLamp(lamps::empfang, false);
     for (const char* key : {controls::eGo, controls::eGo2}) {
         panel_.setEnabled(key, false);

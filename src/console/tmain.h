@@ -184,6 +184,7 @@ class Tmain : public PanelInput {
 
     // The five-tone call.
     void fuenfton_senden();
+    void setTransmitLamp(bool sending);
     bool AudioOut1FillBuffer(std::int16_t* buffer, int& size);
     void AudioOut1Start();
     void AudioOut1Stop();
@@ -228,6 +229,7 @@ class Tmain : public PanelInput {
     ConsolePorts ports_;
     ConsoleObserver* observer_ = nullptr;
     TransmitKeying keying_;
+    bool senden_lampe_ = false;  // the transmit lamp as the device alone would light it
     ConsoleState state_;
     ProgramSettings settings_;
     Panel panel_;

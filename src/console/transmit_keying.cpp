@@ -29,6 +29,7 @@ TransmitKeying::TransmitKeying(Scheduler& loop, ErrorSink& messages)
 }
 
 TransmitKeying::~TransmitKeying() {
+    on_air_changed_ = nullptr;  // the console that listens is going too
     setTransmitter(nullptr);
 }
 
@@ -39,10 +40,14 @@ void TransmitKeying::setTransmitter(Transmitter* transmitter) {
     stopNow();
     if (transmitter_ != nullptr) {
         transmitter_->setFailureHandler(nullptr);
+        transmitter_->setKeyedHandler(nullptr);
     }
     transmitter_ = transmitter;
+    // A radio let go is no longer told of; what it last said of itself no longer counts.
+    setOnAir(false);
     if (transmitter_ != nullptr) {
         transmitter_->setFailureHandler([this](const std::string& text) { reportFailure(text); });
+        transmitter_->setKeyedHandler([this](bool on) { setOnAir(on); });
     }
 }
 
@@ -234,6 +239,16 @@ void TransmitKeying::limitReached() {
     limit_told_ = true;
     messages_.report("Die Sendezeitbegrenzung hat das Funkgerät nach " + std::to_string(limit_s_) +
                      " Sekunden freigegeben.");
+}
+
+void TransmitKeying::setOnAir(bool on) {
+    if (on == on_air_) {
+        return;
+    }
+    on_air_ = on;
+    if (on_air_changed_) {
+        on_air_changed_(on);
+    }
 }
 
 void TransmitKeying::reportFailure(const std::string& text) {

@@ -75,6 +75,10 @@ class TransmitKeying {
 
     // Keyed by the console, or the radio not yet unkeyed after it.
     bool keyed() const { return keyed_ || radio_keyed_; }
+    // The radio has confirmed that it is keyed: on the air, lead and tail included.
+    bool onAir() const { return on_air_; }
+    // Told each change of onAir.
+    void onAirChanged(std::function<void(bool)> observer) { on_air_changed_ = std::move(observer); }
     bool waitingForLead() const { return lead_timer_->enabled(); }
     bool active(Reason reason) const { return active_[index(reason)]; }
 
@@ -97,6 +101,7 @@ class TransmitKeying {
     void limitReached();
     void releaseIfIdle();
     void reportFailure(const std::string& text);
+    void setOnAir(bool on);
 
     Scheduler& loop_;
     ErrorSink& messages_;
@@ -111,6 +116,8 @@ class TransmitKeying {
     // The time limit freed the transmitter: it stays unkeyed until every transmission is over.
     bool limited_ = false;
     bool failure_told_ = false;
+    bool on_air_ = false;
+    std::function<void(bool)> on_air_changed_;
     bool limit_told_ = false;  // once per release, a serial alarm's every target included
     std::array<bool, 2> active_{};
     std::array<std::function<void()>, 2> held_back_{};  // waiting for the lead

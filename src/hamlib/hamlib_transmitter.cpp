@@ -382,7 +382,15 @@ void HamlibTransmitter::Worker::closeLink() {
 
 void HamlibTransmitter::Worker::confirm(bool on) {
     std::lock_guard lock(shared_->mutex);
+    if (shared_->keyed == on) {
+        return;
+    }
     shared_->keyed = on;
+    shared_->tell([on](HamlibTransmitter& radio) {
+        if (radio.keyed_handler_) {
+            radio.keyed_handler_(on);
+        }
+    });
 }
 
 void HamlibTransmitter::Worker::tellFailure(const std::string& text, std::uint64_t generation) {

@@ -42,6 +42,7 @@ class HamlibTransmitter : public Transmitter {
     void key(bool on, int after_ms) override;
     bool following() const override;
     void setFailureHandler(FailureHandler handler) override { failure_ = std::move(handler); }
+    void setKeyedHandler(KeyedHandler handler) override { keyed_handler_ = std::move(handler); }
     // Keys `line` for `ms` and unkeys it, then tells `done` the empty text, or why it could not
     // (on the console thread). Refused while the console keys the radio.
     void test(const RadioLine& line, int ms, std::function<void(const std::string&)> done);
@@ -57,6 +58,7 @@ class HamlibTransmitter : public Transmitter {
 
     Scheduler& loop_;
     FailureHandler failure_;
+    KeyedHandler keyed_handler_;
     LifetimeToken alive_;
     // What the console and the radio's thread share; the thread holds it too, so that a thread
     // left behind at the end never touches what has gone.

@@ -36,6 +36,14 @@ class RecordingTransmitter : public Transmitter {
         }
     }
 
+    void setKeyedHandler(KeyedHandler handler) override { keyed_handler_ = std::move(handler); }
+    // The radio confirms that it is keyed or not, as a real one does when its change is done.
+    void confirm(bool keyed) {
+        if (keyed_handler_) {
+            keyed_handler_(keyed);
+        }
+    }
+
     // A radio that does not answer: its keying is never confirmed.
     void setFollowing(bool following) { following_ = following; }
 
@@ -50,6 +58,7 @@ class RecordingTransmitter : public Transmitter {
   private:
     const Scheduler& loop_;
     FailureHandler failure_;
+    KeyedHandler keyed_handler_;
     RadioLine line_;
     std::vector<Change> changes_;
     bool following_ = true;

@@ -49,6 +49,12 @@ class Transmitter {
     // console thread (an adapter with a thread of its own posts it there).
     using FailureHandler = std::function<void(const std::string& text)>;
     virtual void setFailureHandler(FailureHandler handler) = 0;
+
+    // Receives the radio's own word that it is keyed (true) or not, each change once as the radio
+    // confirms it, so that the console can show the operator when it is on the air. Console
+    // thread. A radio that confirms nothing (a recording) tells nothing.
+    using KeyedHandler = std::function<void(bool keyed)>;
+    virtual void setKeyedHandler(KeyedHandler handler) { (void)handler; }
 };
 
 }  // namespace marrekstal

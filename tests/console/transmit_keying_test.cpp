@@ -466,6 +466,34 @@ TEST_F(TransmitKeyingTest, ARadioThatCannotFollowIsToldOncePerRelease) {
     EXPECT_FALSE(transmitter.keyed());
 }
 
+// The transmit lamp shows the operator when the radio is on the air, as the radio confirms it:
+// lit through the lead before the call and until the radio has let go after it; a radio that
+// confirms nothing leaves the lamp to the console alone.
+TEST_F(TransmitKeyingTest, TheTransmitLampFollowsTheRadioThroughLeadAndTail) {
+    startWithRadio({"", "[Einstellung]\nWeckruf=0", 300, 0, 30, "", Action::None, 0, {}, 0});
+    keys("12345 alarm");
+    loop.runFor(100);
+    ASSERT_TRUE(callStarts().empty()) << "still in the lead";
+    EXPECT_FALSE(shown("sendenan")) << "not confirmed yet";
+    transmitter.confirm(true);
+    EXPECT_TRUE(shown("sendenan")) << "on the air in the lead";
+    EXPECT_TRUE(console->keying().onAir());
+    ASSERT_TRUE(runToRest(*console, loop, loop.now() + ms(20000)));
+    EXPECT_FALSE(transmitter.keyed());
+    EXPECT_TRUE(shown("sendenan")) << "the radio has not said it let go";
+    transmitter.confirm(false);
+    EXPECT_FALSE(shown("sendenan"));
+    EXPECT_FALSE(console->keying().onAir());
+
+    // The speak key while the radio is up: the lamp goes out when both are done, not before.
+    keys("s");
+    transmitter.confirm(true);
+    loop.runFor(3000);
+    EXPECT_TRUE(shown("sendenan"));
+    transmitter.confirm(false);
+    EXPECT_FALSE(shown("sendenan"));
+}
+
 }  // namespace
 }  // namespace marrekstal::testing
 

@@ -172,6 +172,30 @@ TEST_F(HamlibTransmitterTest, KeysAndUnkeysTheRigThroughRigctld) {
     EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
+// The console hears of each change once rigctld has confirmed it, and of nothing it refused.
+TEST_F(HamlibTransmitterTest, EachConfirmedChangeIsToldOnce) {
+    Rigctld rigctld;
+    HamlibTransmitter radio(loop);
+    std::vector<bool> told;
+    radio.setKeyedHandler([&](bool on) { told.push_back(on); });
+    radio.setFailureHandler([&](const std::string& t) { failures.push_back(t); });
+    radio.setLine(RadioLine{"RIGCTLD", 1, rigctld.address()});
+    radio.key(true, 0);
+    EXPECT_TRUE(until([&] { return told.size() == 1; }));
+    EXPECT_EQ(rigctld.ptt(), "1");
+    radio.key(true, 0);
+    radio.key(false, 0);
+    EXPECT_TRUE(until([&] { return told.size() == 2; }));
+    EXPECT_EQ(rigctld.ptt(), "0");
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    // A rigctld gone: the keying is refused, and the radio is not said to be keyed.
+    rigctld.stop();
+    radio.key(true, 0);
+    EXPECT_TRUE(until([&] { return !failures.empty(); }));
+    loop.runFor(1);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
 TEST_F(HamlibTransmitterTest, AnAbsentOrDyingRigctldIsToldAndARestartedOneKeysAgain) {
     std::optional<Rigctld> rigctld;
     rigctld.emplace();
