@@ -224,8 +224,7 @@ void TransmitKeying::tellRadio(bool on, int after_ms) {
 void TransmitKeying::confirmDue() {
     confirm_timer_->setEnabled(false);
     if (transmitter_ != nullptr && radio_wanted_ && !transmitter_->following()) {
-        reportFailure("Es hat die Tastung nach " + std::to_string(confirm_timer_->interval()) +
-                      " ms noch nicht bestätigt.");
+        reportFailure(transmitter_->notConfirmed(confirm_timer_->interval()));
     }
 }
 

@@ -214,6 +214,7 @@ class HamlibTransmitter::Worker {
     RIG* rig_ = nullptr;
     bool keyed_ = false;
     bool opened_before_ = false;  // kept open since an earlier keying
+    bool unsure_ = false;         // a key-up failed: the radio may have followed it
     RadioLine line_;
     std::uint64_t seen_line_ = 0;
     std::uint64_t seen_wanted_ = 0;
@@ -278,11 +279,12 @@ HamlibTransmitter::Worker::Request HamlibTransmitter::Worker::awaitRequest() {
 }
 
 void HamlibTransmitter::Worker::followLine(const RadioLine& line) {
-    if (keyed_) {
+    if ((keyed_ || unsure_) && rig_ != nullptr) {
         keyRig(rig_, line_, false);
         keyed_ = false;
         confirm(false);
     }
+    unsure_ = false;
     closeLink();
     line_ = line;
     // Opened ahead, so that the first transmission keys as fast as the others; a radio not
@@ -328,17 +330,22 @@ std::string HamlibTransmitter::Worker::keyFor(const RadioLine& line, int ms) {
 
 void HamlibTransmitter::Worker::followKeying(bool on, std::uint64_t generation) {
     std::string error;
+    // A key-up that failed may have reached the radio all the same (its answer lost or late), so
+    // its key-down is sent whatever the radio last confirmed.
+    const bool unsure = !on && unsure_;
     if (rig_ == nullptr) {
-        if (!on) {
+        if (!on && !unsure) {
             confirm(false);
             return;
         }
         if (!openLink(error)) {
-            tellFailure(error, generation);
+            if (on) {
+                tellFailure(error, generation);
+            }
             return;
         }
     }
-    if (keyed_ == on) {
+    if (keyed_ == on && !unsure) {
         confirm(on);
         return;
     }
@@ -353,10 +360,12 @@ void HamlibTransmitter::Worker::followKeying(bool on, std::uint64_t generation) 
     }
     if (error.empty()) {
         keyed_ = on;
+        unsure_ = false;
         opened_before_ = true;
         confirm(on);
         return;
     }
+    unsure_ = unsure_ || on;
     tellFailure(error, generation);
     // Opened anew ahead: a rigctld restarted or a cable put back keys at the next alarm without
     // spending its lead on the opening.
@@ -378,6 +387,8 @@ bool HamlibTransmitter::Worker::openLink(std::string& error) {
 void HamlibTransmitter::Worker::closeLink() {
     closeRig(rig_);
     keyed_ = false;
+    // A radio no longer held is not said to be on the air; a failure has told the operator.
+    confirm(false);
 }
 
 void HamlibTransmitter::Worker::confirm(bool on) {
@@ -407,7 +418,11 @@ void HamlibTransmitter::Worker::tellFailure(const std::string& text, std::uint64
 }
 
 void HamlibTransmitter::Worker::finish() {
-    if (keyed_) {
+    std::string ignored;
+    if (unsure_ && rig_ == nullptr) {
+        openLink(ignored);
+    }
+    if ((keyed_ || unsure_) && rig_ != nullptr) {
         keyRig(rig_, line_, false);
         keyed_ = false;
     }
@@ -500,6 +515,11 @@ void HamlibTransmitter::key(bool on, int after_ms) {
         ++shared_->wanted_generation;
     }
     shared_->wake.notify_all();
+}
+
+std::string HamlibTransmitter::notConfirmed(int ms) const {
+    std::lock_guard lock(shared_->mutex);
+    return radioNotConfirmed(shared_->line, ms);
 }
 
 bool HamlibTransmitter::following() const {

@@ -43,6 +43,7 @@ class HamlibTransmitter : public Transmitter {
     bool following() const override;
     void setFailureHandler(FailureHandler handler) override { failure_ = std::move(handler); }
     void setKeyedHandler(KeyedHandler handler) override { keyed_handler_ = std::move(handler); }
+    std::string notConfirmed(int ms) const override;
     // Keys `line` for `ms` and unkeys it, then tells `done` the empty text, or why it could not
     // (on the console thread). Refused while the console keys the radio.
     void test(const RadioLine& line, int ms, std::function<void(const std::string&)> done);

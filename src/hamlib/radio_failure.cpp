@@ -63,6 +63,13 @@ std::string cause(const RadioLine& line, int code) {
 
 }  // namespace
 
+std::string radioNotConfirmed(const RadioLine& line, int ms) {
+    return tried(line) + " hat die Tastung nach " + std::to_string(ms) +
+           " ms noch nicht bestätigt." +
+           (line.art == "RIGCTLD" ? " Läuft dort wirklich rigctld, und antwortet es?"
+                                  : " Ist das Funkgerät eingeschaltet und richtig eingestellt?");
+}
+
 std::string radioFailure(const RadioLine& line, int code, const char* hamlib_text) {
     if (code < 0) {
         code = -code;  // Hamlib 4 answers its numbers negated

@@ -9,6 +9,9 @@
 
 namespace marrekstal {
 
+// A keying the radio has not confirmed `ms` after it was asked, named as radioFailure does.
+std::string radioNotConfirmed(const RadioLine& line, int ms);
+
 // `code`: Hamlib's error number; `hamlib_text`: its own words for it (may be null).
 std::string radioFailure(const RadioLine& line, int code, const char* hamlib_text);
 

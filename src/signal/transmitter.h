@@ -54,6 +54,11 @@ class Transmitter {
     // confirms it, so that the console can show the operator when it is on the air. Console
     // thread. A radio that confirms nothing (a recording) tells nothing.
     using KeyedHandler = std::function<void(bool keyed)>;
+    // What the operator is told of a keying the radio has not confirmed `ms` after it was asked:
+    // the radio named as it was tried, where the adapter knows it.
+    virtual std::string notConfirmed(int ms) const {
+        return "Es hat die Tastung nach " + std::to_string(ms) + " ms noch nicht bestätigt.";
+    }
     virtual void setKeyedHandler(KeyedHandler handler) { (void)handler; }
 };
 

@@ -289,7 +289,7 @@ TEST_F(HamlibTransmitterTest, ARadioEndedDuringItsTestNeverAnswersIt) {
 // A rigctld that misbehaves, on the loopback: each connection is served on a thread of its own.
 class FakeRigctld {
   public:
-    enum class Kind { Garbage, Refuses, Silent, Late, HangsUp, Deaf };
+    enum class Kind { Garbage, Refuses, Silent, Late, HangsUp, Deaf, LosesKeyUpAnswer };
 
     FakeRigctld(Kind kind, int real_port) : kind_(kind), real_port_(real_port) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
@@ -348,7 +348,7 @@ class FakeRigctld {
             }
             return;
         }
-        if (kind_ == Kind::Late) {
+        if (kind_ == Kind::Late || kind_ == Kind::LosesKeyUpAnswer) {
             serveLate(client);
             return;
         }
@@ -367,7 +367,7 @@ class FakeRigctld {
             }
         }
     }
-    // A real rigctld behind, each of its answers held back 2 s.
+    // A real rigctld behind, each of its answers held back 2 s, or the key-up's answer lost.
     void serveLate(int client) {
         const int real = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -380,13 +380,32 @@ class FakeRigctld {
         }
         std::string got;
         while (read(client, got)) {
+            bool lose = false;
             if (!got.empty()) {
+                lose = kind_ == Kind::LosesKeyUpAnswer && got[0] == 'T' &&
+                       got.find(" 1\n") != std::string::npos;
                 send(real, got.data(), got.size(), MSG_NOSIGNAL);
                 got.clear();
             }
             std::string answer;
-            read(real, answer);
-            if (!answer.empty()) {
+            if (kind_ == Kind::LosesKeyUpAnswer) {
+                // The whole answer, however late rigctld gives it, so that none is taken for the
+                // next command's.
+                for (int i = 0; i < 10 && answer.empty() && read(real, answer);) {
+                    ++i;
+                }
+                for (std::size_t before = 0; !answer.empty() && before != answer.size();) {
+                    before = answer.size();
+                    read(real, answer);
+                }
+            } else {
+                read(real, answer);
+            }
+            if (kind_ == Kind::LosesKeyUpAnswer) {
+                if (!lose) {
+                    send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+                }
+            } else if (!answer.empty()) {
                 for (int i = 0; i < 20 && !stop_; ++i) {
                     std::this_thread::sleep_for(100ms);
                 }
@@ -446,6 +465,30 @@ TEST_F(HamlibTransmitterTest, AMisbehavingRigctldNeverHoldsUpTheConsole) {
         radio.reset();
         EXPECT_LT(std::chrono::steady_clock::now() - ending, 2s);
         EXPECT_EQ(real.ptt(), "0");
+    }
+}
+
+// A key-up whose answer is lost has keyed the radio all the same: it is told, and its key-down
+// is sent though the radio never confirmed the key-up, and so is the end's.
+TEST_F(HamlibTransmitterTest, AKeyUpWithoutAnAnswerIsStillLetGo) {
+    Rigctld real;
+    FakeRigctld fake(FakeRigctld::Kind::LosesKeyUpAnswer, real.port());
+    for (const bool by_the_end : {false, true}) {
+        SCOPED_TRACE(by_the_end ? "the end" : "the key-down");
+        failures.clear();
+        std::optional<HamlibTransmitter> radio;
+        radio.emplace(loop);
+        radio->setFailureHandler([&](const std::string& t) { failures.push_back(t); });
+        radio->setLine(RadioLine{"RIGCTLD", 1, fake.address()});
+        radio->key(true, 0);
+        EXPECT_TRUE(until([&] { return !failures.empty(); }));
+        EXPECT_EQ(real.ptt(), "1") << "the radio followed";
+        if (by_the_end) {
+            radio.reset();
+        } else {
+            radio->key(false, 0);
+        }
+        EXPECT_TRUE(until([&] { return real.ptt() == "0"; }));
     }
 }
 
