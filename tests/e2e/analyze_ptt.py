@@ -8,7 +8,9 @@ woke, to a device period once it plays on), so the radio errs on the safe side b
 period: each end within a period and 10 ms of its sound. The sound of a span is what sounded
 between the key-down before it and the key-up after it.
 
-Usage: analyze_ptt.py RECORDING.raw RECORDING.times PTT.times LEAD_MS TAIL_MS [SPANS]
+SKIP keyed spans before them are left out (the dialog's Test, which sounds nothing).
+
+Usage: analyze_ptt.py RECORDING.raw RECORDING.times PTT.times LEAD_MS TAIL_MS [SPANS [SKIP]]
 """
 import sys
 
@@ -31,6 +33,8 @@ def main():
     changes = [(line.split()[0], float(line.split()[1])) for line in open(sys.argv[3])]
     lead, tail = float(sys.argv[4]) / 1000, float(sys.argv[5]) / 1000
     spans = int(sys.argv[6]) if len(sys.argv) > 6 else 1
+    skip = int(sys.argv[7]) if len(sys.argv) > 7 else 0
+    changes = changes[:1] + changes[1 + 2 * skip:]
     sounding = [start + i / RATE for i, x in enumerate(samples) if x != 0]
     if not check(bool(sounding), "the recording holds the sound"):
         return 1

@@ -4,7 +4,7 @@
 # alarm, a wake call, the speak key and a serial alarm sound at the sink, with lead and tail,
 # measured at rigctld's side by a proxy that notes each PTT command, on the recording's clock;
 # rigctld absent, and killed while keyed: the message, the alarm still sounds, the console stays
-# usable; the radio dialog's Test keys the rig for one second.
+# usable; the radio dialog's Test keys the rig for one second, and the alarm after it has its lead.
 # Usage: radio_ptt_test.sh MARREKSTAL MARREKSTAL-RENDER
 set -euo pipefail
 simulator=$1
@@ -32,7 +32,7 @@ decoded_twice() { [ "$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$E2E_DIR/record
 
 # Keys with `keys`, records the sink and notes at rigctld's side when each PTT command arrives;
 # the rig must be keyed exactly while it sounds, in `spans` spans.
-keyed_while_it_sounds() { # what, lead, tail, spans, lines of [Einstellung] and after, keys
+keyed_while_it_sounds() { # what, lead, tail, spans, lines of [Einstellung] and after, keys[, skip]
     echo "== $1"
     start_rigctld_proxy
     start_recording
@@ -47,7 +47,7 @@ keyed_while_it_sounds() { # what, lead, tail, spans, lines of [Einstellung] and 
     stop_simulator
     stop_rigctld_proxy
     timeout 120 python3 "$here/analyze_ptt.py" "$E2E_DIR/recording.raw" "$E2E_DIR/recording.times" \
-        "$E2E_DIR/ptt.times" "$2" "$3" "$4" || fail "$1: the rig was not keyed while it sounded"
+        "$E2E_DIR/ptt.times" "$2" "$3" "$4" "${7:-0}" || fail "$1: the rig was not keyed while it sounded"
     passed=$((passed + 1))
 }
 release_plain() { # 12345, both Alarm keys
@@ -63,6 +63,23 @@ release_targets() { # key 16 (the wake call), key 5 (F), both Alarm keys
     click_key 0 3
     click_key 9 3
 }
+# The dialog's Test first, its own keying left out: the link it closed is open again ahead.
+radio_dialog() { timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator - Funkgerät$' | head -n1; }
+dialog_shown() { [ -n "$(radio_dialog)" ]; }
+dialog_gone() { [ -z "$(radio_dialog)" ]; }
+tested_then_released() {
+    open_menu 300 20
+    timeout 10 xdotool key f
+    wait_for 10 dialog_shown || fail "the radio dialog did not appear"
+    local dialog
+    dialog=$(radio_dialog)
+    timeout 10 xdotool mousemove --window "$dialog" 276 426 click 1
+    tested() { [ "$(wc -l <"$E2E_DIR/ptt.times")" -ge 3 ]; }
+    wait_for 10 tested || fail "the test did not key and unkey the rig"
+    timeout 10 xdotool mousemove --window "$dialog" 356 426 click 1
+    wait_for 10 dialog_gone || fail "Schließen does not hide the radio dialog"
+    release_f
+}
 wake=$'Weckruf=1\r\nWarteschleife=0\r\nDurchsage=0\r\n'
 targets=$'Weckruf=1\r\nWarteschleife=0\r\n[KavTal]\r\nZiel5=24680\r\nDoppel5=1\r\nZiel16=13579\r\nDoppel16=0\r\n'
 
@@ -70,6 +87,7 @@ keyed_while_it_sounds "the double tone, lead 200 ms, tail 300 ms" 200 300 1 "" r
 keyed_while_it_sounds "the wake call" 0 0 1 "$wake" release_plain
 keyed_while_it_sounds "the speak key at the start" 0 0 1 "$wake" speak_at_once
 keyed_while_it_sounds "a serial alarm, each target keyed alone" 100 0 2 "$targets" release_targets
+keyed_while_it_sounds "the lead of an alarm after the dialog's Test" 200 0 1 "" tested_then_released 1
 
 echo "== rigctld absent: the message, and the alarm still sounds"
 kill_rigctld
@@ -109,8 +127,6 @@ stop_simulator
 
 echo "== the dialog's Test keys the rig for one second"
 start_simulator "$simulator" "$(radio_ini 0 0)"
-radio_dialog() { timeout 5 xdotool search --onlyvisible --name '^Marrekstal Simulator - Funkgerät$' | head -n1; }
-dialog_shown() { [ -n "$(radio_dialog)" ]; }
 open_menu 300 20
 timeout 10 xdotool key f
 wait_for 10 dialog_shown || fail "the radio dialog did not appear"
@@ -129,7 +145,6 @@ keyed_for=$(awk 'NR == 2 { on = $2 } NR == 3 { printf "%d", ($2 - on) * 1000 }' 
 passed=$((passed + 1))
 # Schließen saves and hides; the console is usable.
 timeout 10 xdotool mousemove --window "$DIALOG" 356 426 click 1
-dialog_gone() { [ -z "$(radio_dialog)" ]; }
 wait_for 10 dialog_gone || fail "Schließen does not hide the radio dialog"
 grep -q 'Sendezeitbegrenzung=30' "$E2E_DIR/app/kavtal.ini" || fail "Schließen did not save the radio's section"
 no_message_box || fail "a message after the test"
