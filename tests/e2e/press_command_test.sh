@@ -145,6 +145,13 @@ has_message_box || fail "no message for the failed sound"
 run_press "$E2E_DIR/held" "123"
 expect "keys under a message: exit" "$PRESS_STATUS" 3
 dismiss_message || fail "the message does not close"
+# A key that brings up a message of its own (the speak key's clip cannot play): exit 4, the
+# message said.
+run_press "$E2E_DIR/speak" "s" --wait
+expect "a key's message: exit" "$PRESS_STATUS" 4
+expect "a key's message: said" "$(cat "$E2E_DIR/speak.err")" \
+    'marrekstal: Der Simulator meldet: Der Klang "funk" kann nicht abgespielt werden.'
+dismiss_message || fail "the speak key's message does not close"
 stop_simulator
 
 echo "$passed passed, 0 failed"
