@@ -3,12 +3,18 @@
 
 #include <algorithm>
 
+#include "card/audio_lock.h"
+
 namespace marrekstal {
 
 using namespace std::chrono_literals;
 
 CardOutput::CardOutput(std::unique_ptr<SoundCard> card)
-    : card_(std::move(card)), mixer_(kFrameRate, card_->leadFrames()), thread_([this] { run(); }) {}
+    : card_(std::move(card)), mixer_(kFrameRate, card_->leadFrames()) {
+    // Before any thread takes it: the card's audio thread must never wait behind an ordinary one.
+    lendPriorityToHolder(mutex_);
+    thread_ = std::thread([this] { run(); });
+}
 
 CardOutput::~CardOutput() {
     {
