@@ -90,11 +90,12 @@ std::vector<LineStep> lineSteps(const RadioLine& line, bool keyed, bool port_hel
         // Hamlib seizes a PTT port of its own here and pulls the other line low with it.
         steps.push_back({K::Ptt, true});
     } else if (!line.invertiert) {
-        // Hamlib frees a PTT port of its own at rest, so that other programs may key it.
+        // Hamlib may free a PTT port of its own at rest (when it is to share it with other
+        // programs); the line is low either way.
         return {{K::Ptt, false}};
     } else {
-        // Keyed by the low line: Hamlib would free the port, and the line would drop with it
-        // at a moment of its own, so the port is held and the line set directly.
+        // Keyed by the low line: Hamlib's own unkey could free the port, the line dropping with
+        // it at a moment of its own, so the port is held and the line set directly.
         if (!port_held) {
             steps.push_back({K::Ptt, true});
         }

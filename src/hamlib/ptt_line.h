@@ -22,7 +22,7 @@ HamlibSetup hamlibSetup(const RadioLine& line, int answer_timeout_ms, int retrie
 // The line that keys: "RTS", "DTR" or "CM108", or empty when the rig's own command does.
 std::string pttLineKind(const RadioLine& line);
 
-// One step on the PTT line: Hamlib's PTT call (which opens and frees a serial PTT port of its
+// One step on the PTT line: Hamlib's PTT call (which opens, and may free, a serial PTT port of its
 // own), the keying line itself set directly, or the other serial line raised.
 struct LineStep {
     enum class Kind { Ptt, Line, Other };

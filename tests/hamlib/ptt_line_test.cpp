@@ -108,9 +108,10 @@ TEST(PttLine, EachKindIsSetUpInHamlibsOwnTerms) {
     }
 }
 
-// Hamlib frees a serial PTT port of its own at rest, which drops its lines: an inverted line,
-// keyed when low, is therefore set directly on a port held open, and the other line is raised
-// after every step that Hamlib pulls it low in.
+// Hamlib opens a serial PTT port of its own at the first keying, pulling the other line low, and
+// may free it at rest, which drops its lines: an inverted line, keyed when low, is therefore set
+// directly on a port held open, and the other line is raised after every step that Hamlib pulls
+// it low in.
 TEST(PttLine, TheStepsKeyEitherPolarityAndHoldTheOtherLineUp) {
     using K = LineStep::Kind;
     using Steps = std::vector<LineStep>;
