@@ -38,8 +38,9 @@ for _ in $(seq 1 "$busy"); do
     spinners+=($!)
 done
 
-# The tests that failed in a round, as each preset's ctest noted them.
-failed_logs() { find build -path '*/Testing/Temporary/LastTestsFailed*.log' 2>/dev/null; }
+# The tests that failed in a round, as each preset's ctest noted them; none before the first
+# build of a fresh clone, which has no build folder yet.
+failed_logs() { find build -path '*/Testing/Temporary/LastTestsFailed*.log' 2>/dev/null || true; }
 
 failed=0
 summary=()
