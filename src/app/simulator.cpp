@@ -137,11 +137,12 @@ int runSimulator(int argc, char** argv, const SimulatorHooks& hooks) {
             service->programEnding();
         }
     });
-    // The rest of the console comes right after the panel's first frame: the dialogs, the
-    // radio's model list and the session bus are not needed to see it, and together they took
-    // a fifth of the start. A window the desktop does not show at once (on another workspace)
-    // gets them a moment later all the same.
+    // The rest of the console comes right after the panel's first frame: the window icon, the
+    // dialogs, the radio's model list and the session bus are not needed to see it, and
+    // together they took a quarter of the start. A window the desktop does not show at once (on
+    // another workspace) gets them a moment later all the same.
     const AfterFirstFrame rest(window, kRestAtTheLatestMs, [&] {
+        showProgramIcon();
         // The dialogs, created hidden, in the order of the device.
         windows.createDialogs(settings_path, notices);
         windows.createRadioDialog(RadioDialog::Ports{

@@ -28,7 +28,6 @@ QIcon programIcon() {
 
 void appearAsDesktopProgram() {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(kApplicationId));
-    QApplication::setWindowIcon(programIcon());
     // Every text of the console is German, whatever the session's language: so are Qt's own,
     // the line edits' context menu and the message boxes' buttons. Without the translation
     // (qt6-translations-l10n) they stay English.
@@ -37,6 +36,10 @@ void appearAsDesktopProgram() {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qt_texts);
     }
+}
+
+void showProgramIcon() {
+    QApplication::setWindowIcon(programIcon());
 }
 
 }  // namespace marrekstal

@@ -118,7 +118,8 @@ has_icon() { # window
     timeout 10 xprop -id "$1" _NET_WM_ICON >"$E2E_DIR/icon.txt" 2>&1 &&
         grep -q '^_NET_WM_ICON(CARDINAL) = ' "$E2E_DIR/icon.txt"
 }
-has_icon "$WINDOW" || fail "the main window has no icon: $(head -c 200 "$E2E_DIR/icon.txt")"
+# The icon follows the panel's first frame.
+wait_for 10 has_icon "$WINDOW" || fail "the main window has no icon: $(head -c 200 "$E2E_DIR/icon.txt")"
 passed=$((passed + 1))
 # The desktop entry's StartupWMClass names the window's class.
 wm_class=$(grep '^StartupWMClass=' "$unpacked/usr/share/applications/$id.desktop" | cut -d= -f2)

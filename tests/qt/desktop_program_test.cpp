@@ -31,6 +31,7 @@ TEST(DesktopProgram, CarriesItsIconItsIdAndQtsGermanTexts) {
 
     appearAsDesktopProgram();
     EXPECT_EQ(QGuiApplication::desktopFileName(), "de.marrekstal.Simulator");
+    showProgramIcon();
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     // The line edits' context menu and the message boxes' buttons.
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QString::fromUtf8("&Rückgängig"))
