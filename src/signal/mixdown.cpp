@@ -44,8 +44,29 @@ std::vector<std::int16_t> halveRate(const std::vector<std::int16_t>& samples) {
     std::vector<std::int16_t> out(samples.size() / 2);
     const auto size = static_cast<std::int64_t>(samples.size());
     const int n_taps = static_cast<int>(taps.size());
+    // Four outputs at a time inside the clip: each sum still runs over the taps in their order,
+    // so every sample is the one a sum of its own gives, but the four do not wait on each
+    // other. The clips are converted while the program starts, beside the panel's making.
+    constexpr int kLanes = 4;
     for (std::size_t k = 0; k < out.size(); ++k) {
         const std::int64_t first = static_cast<std::int64_t>(2 * k) - half;
+        if (first >= 0 && first + n_taps + 2 * (kLanes - 1) <= size && k + kLanes <= out.size()) {
+            const std::int16_t* from = samples.data() + first;
+            double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+            for (int i = 0; i < n_taps; ++i) {
+                const double t = taps[static_cast<std::size_t>(i)];
+                a0 += t * from[i];
+                a1 += t * from[i + 2];
+                a2 += t * from[i + 4];
+                a3 += t * from[i + 6];
+            }
+            out[k] = saturate(a0);
+            out[k + 1] = saturate(a1);
+            out[k + 2] = saturate(a2);
+            out[k + 3] = saturate(a3);
+            k += kLanes - 1;
+            continue;
+        }
         double acc = 0;
         if (first >= 0 && first + n_taps <= size) {
             // Inside the clip: the same sum in the same order, without the edge checks.
