@@ -39,3 +39,9 @@ ctest --preset windows -j "$(nproc)" "$@"
 windows_packages=$(bash tools/package-windows.sh)
 mapfile -t windows_packages <<<"$windows_packages"
 bash tests/windows/installer_test.sh "${windows_packages[@]}"
+# The portable program's window under Wine: an alarm clicked on its panel sounds at the sink as
+# the Linux render tool writes it.
+for windows_package in "${windows_packages[@]}"; do
+    [[ $windows_package == *.zip ]] || continue
+    bash tests/windows/window_sound_test.sh "$windows_package" build/default/marrekstal-render
+done

@@ -8,7 +8,10 @@ Where the server runs at a rate of its own and converts the sound on its way, no
 stay equal: with "fit", each part is fitted to the recording instead (see recording_fit.py)
 and must have no damaged 10 ms block.
 
-Usage: analyze_recording.py RECORDING.raw RENDER.wav MODE [fit]
+Under Wine, with "wine" and the log of Wine's PulseAudio driver, the parts are compared sample
+for sample apart from the silences of the underflows that Wine reports (see wine_breaks.py).
+
+Usage: analyze_recording.py RECORDING.raw RENDER.wav MODE [fit | wine WINE.log]
 MODE: zvei-double-tone (F: 675 Hz + 1240 Hz for 5 s after the wait),
       ccir-wake-call or eea-wake-call (the wake call clip after the wait).
 """
@@ -122,6 +125,8 @@ def main():
     fitting = len(sys.argv) > 4 and sys.argv[4] == "fit"
     if fitting:
         return main_fitted(recording, render, mode)
+    if len(sys.argv) > 5 and sys.argv[4] == "wine":
+        return main_wine(recording, render, mode, open(sys.argv[5], errors="replace").read())
     call_length, last_tone_end, decoder = call_of(mode)
     gap_target = (call_length - last_tone_end + WAIT) * 1000 / RATE
     good = True
@@ -182,6 +187,72 @@ def main_fitted(recording, render, mode):
                   % (gap_ms, gap_target))
     return 0 if good else 1
 
+
+def main_wine(recording, render, mode, wine_log):
+    import wine_breaks
+    call_length, last_tone_end, decoder = call_of(mode)
+    gap_target = (call_length - last_tone_end + WAIT) * 1000 / RATE
+    underflows, slipped, full = wine_breaks.wine_reports(wine_log)
+    slipped_ms = slipped * 1000 / RATE
+    print("     Wine's driver reports %d underflows, %.1f ms of silence of its own and its "
+          "buffer full %d times" % (underflows, slipped_ms, full))
+    good = True
+    heard = first_nonzero(recording)
+    if not check(heard is not None, "the recording holds sound"):
+        return 1
+    after_name = "the double tone" if mode.endswith("double-tone") else "the wake call"
+    after_part = render[call_length + WAIT :]
+    call = wine_part(recording, render[:call_length], heard - 1, RATE // 10, "the call")
+    if call is None:
+        return 1
+    call_at, call_breaks = call
+    call_end = call_at + call_length + wine_breaks.shift(call_breaks)
+    # After the wait, and after whatever Wine slipped in meanwhile.
+    after = wine_part(recording, after_part, call_end + WAIT + slipped // 2,
+                      RATE // 5 + slipped // 2, after_name)
+    if after is None:
+        return 1
+    after_at, after_breaks = after
+    breaks = call_breaks + after_breaks
+    good &= check(wine_breaks.explained(breaks, underflows, full),
+                  "Wine reports each break (%d breaks)" % len(breaks))
+    # A tone that Wine's silence broke may leave its half of the call unread; the samples
+    # around the break are the render's all the same.
+    broken = len({i * 2 // call_length for i, silence, skipped in call_breaks})
+    reads = [line for line in decode(recording, decoder) if line == "%s: 12345" % decoder]
+    good &= check(len(reads) >= 2 - broken, "%s decodes 12345 twice, or once for each half of "
+                  "the call that Wine did not break (%d times, %d halves broken)"
+                  % (decoder, len(reads), broken))
+    last_tone = call_at + last_tone_end + wine_breaks.shift(call_breaks, last_tone_end)
+    gap_ms = (after_at - last_tone) * 1000 / RATE
+    good &= check(-20 <= gap_ms - gap_target <= 20 + slipped_ms,
+                  "it is heard %.1f ms after the last tone (%.1f, -20 to +%.1f: 20 and the "
+                  "silence Wine slipped in)" % (gap_ms, gap_target, 20 + slipped_ms))
+    # The double tone stops on the console's timer, as long as the render's within 20 ms.
+    end = after_at + len(after_part) + wine_breaks.shift(after_breaks)
+    last = max(i for i in range(end - RATE // 10, len(recording)) if recording[i] != 0) + 1
+    over_ms = (last - end) * 1000 / RATE
+    good &= check(abs(over_ms) <= 20, "%s ends %.1f ms after the render's end (0 +- 20)"
+                  % (after_name, over_ms))
+    return 0 if good else 1
+
+
+def wine_part(recording, part, around, reach, what):
+    """The part found and walked through the recording under Wine: where its first sample lies
+    and its breaks, or None."""
+    import wine_breaks
+    found = wine_breaks.locate(recording, part, around, reach)
+    if not check(found is not None, "%s lies in the recording" % what):
+        return None
+    breaks, left = wine_breaks.walk(recording, part, found)
+    if not check(breaks is not None, "%s equals the render sample by sample apart from "
+                 "silences and jumps%s" % (what, "" if breaks is not None
+                                 else "; it leaves the render %.1f ms in" % (left * 1000 / RATE))):
+        return None
+    for i, silence, skipped in breaks:
+        print("     %s: %.1f ms of silence %.3f s in, %d of its samples lost"
+              % (what, silence * 1000 / RATE, i / RATE, skipped))
+    return found[0] - found[1], breaks
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program's window under Wine, with Xvfb and the test's PulseAudio null sink that
 # Wine's own sound driver plays into: an alarm clicked on the panel sounds at the sink as the
-# Linux render tool writes it for the same keys, the call and the after-call phase sample for
-# sample (tests/e2e/analyze_recording.py, as for the Linux build).
-# Not yet in the test command: it finds a break in the double tone under Wine that is not yet
-# shown to be Wine's (bench/NOTES.md, "Silences under Wine").
+# Linux render tool writes it for the same keys: the call decoded twice and timed, and the call
+# and the after-call phase sample for sample, apart from the silences of the underflows that
+# Wine's driver reports in its log. Wine keeps only 30 ms at the server whatever the program
+# asks, so on a busy machine the server runs dry under it now and then, as it does under the
+# smallest SDL program (bench/NOTES.md, "Silences under Wine"); any other break, a sample lost
+# or changed, fails (tests/e2e/wine_breaks.py).
 # Usage: window_sound_test.sh PORTABLE.zip MARREKSTAL-RENDER   (the Linux build's render tool)
 set -euo pipefail
 portable_zip=$(readlink -f "$1")
@@ -15,7 +17,8 @@ root=$here/../..
 export E2E_KEY_GRID=${E2E_KEY_GRID:-$root/build/default/tests/e2e/key_grid.sh}
 source "$root/tests/e2e/services.sh"
 
-export WINEPREFIX=$E2E_DIR/wine WINEDEBUG=-all
+# Wine's driver says in its log when the server ran dry and how much silence it slipped in.
+export WINEPREFIX=$E2E_DIR/wine WINEDEBUG=-all,warn+pulse,trace+pulse
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -50,8 +53,9 @@ run_case() { # name, kavtal.ini text, keys for the render tool, function key col
     printf '%s' "$ini" >"$E2E_DIR/render.ini"
     timeout 60 "$render" --settings "$E2E_DIR/render.ini" --keys "$keys" "$E2E_DIR/render.wav" ||
         fail "marrekstal-render failed"
-    timeout 120 python3 "$root/tests/e2e/analyze_recording.py" "$E2E_DIR/recording.raw" \
-        "$E2E_DIR/render.wav" "$mode" || fail "$name: the recording does not match"
+    timeout 120 /usr/bin/python3 "$root/tests/e2e/analyze_recording.py" "$E2E_DIR/recording.raw" \
+        "$E2E_DIR/render.wav" "$mode" wine "$E2E_DIR/marrekstal.log" ||
+        fail "$name: the recording does not match"
     passed=$((passed + 1))
 }
 
