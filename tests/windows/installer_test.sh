@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows packages as a user gets them, under 64-bit Wine in a prefix of the test's own:
 # the installer installs silently with /S into Program Files, with its Start-menu link and its
-# entry in Apps & Features; the installed program answers, shows its panel under Xvfb the size
-# of the Linux build's, keeps its settings in %APPDATA%\Marrekstal, and its render tool writes
+# entry in Apps & Features; the installed program answers, shows its panel under Xvfb equal to
+# the Linux build's apart from the glyphs, keeps its settings in %APPDATA%\Marrekstal, and its render tool writes
 # the Linux build's bytes; uninstalling removes every file it installed and keeps the user's
 # kavtal.ini. The portable zip, unpacked into a folder with umlauts, keeps its settings beside
 # the program.
@@ -16,6 +16,7 @@ root=$here/../..
 export E2E_KEY_GRID=${E2E_KEY_GRID:-$root/build/default/tests/e2e/key_grid.sh}
 source "$root/tests/e2e/services.sh"
 linux_render=${LINUX_RENDER:-$root/build/default/marrekstal-render}
+text_areas=${PANEL_TEXT_AREAS:-$root/build/default/tests/e2e/panel_text_areas}
 
 export WINEPREFIX=$E2E_DIR/wine WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
@@ -83,7 +84,15 @@ window=$(xdotool search --name '^Marrekstal Simulator' | head -n1)
 wait_for 20 xwininfo -id "$window" >/dev/null
 geometry=$(xwininfo -id "$window" | sed -n 's/^ *Width: \(.*\)/\1/p;s/^ *Height: \(.*\)/\1/p' | paste -sd x)
 expect "the panel's size" "$geometry" "$(identify -format '%wx%h' "$root/docs/panel_300.png")"
-import -window root "$E2E_DIR/panel.png"
+# The panel as the Linux build shows it, apart from the glyphs of another font engine: every
+# pixel outside the places of its text, which the panel's own layout gives.
+wait_for 20 window_painted "$window" || fail "the installed program's panel is not painted"
+timeout 20 import -window "$window" "$E2E_DIR/panel.png"
+"$text_areas" >"$E2E_DIR/text_areas.txt"
+/usr/bin/python3 "$here/panel_picture.py" "$E2E_DIR/panel.png" "$root/docs/panel_300.png" \
+    "$E2E_DIR/text_areas.txt" "$E2E_DIR/panel_differences.png" ||
+    fail "the panel under Wine differs from docs/panel_300.png beside its text"
+passed=$((passed + 1))
 # The settings dialog from the popup menu: "Probealarm" ticked, "Schließen" saves to %APPDATA%.
 WINDOW=$window
 open_menu 300 20
