@@ -215,7 +215,8 @@ def main_wine(recording, render, mode, wine_log):
     after_at, after_breaks = after
     breaks = call_breaks + after_breaks
     good &= check(wine_breaks.explained(breaks, underflows, full),
-                  "Wine reports each break (%d breaks)" % len(breaks))
+                  "Wine reports each break (%d breaks, %d underflows, %d full buffers)"
+                  % (len(breaks), underflows, full))
     # A tone that Wine's silence broke may leave its half of the call unread; the samples
     # around the break are the render's all the same.
     broken = len({i * 2 // call_length for i, silence, skipped in call_breaks})

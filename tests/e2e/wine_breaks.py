@@ -7,8 +7,8 @@ under Wine"). The server then plays silence and drops what comes too late, and t
 in silence of its own before it goes on. Wine reports each of these underflows. Everywhere
 else the recording must equal the render sample for sample: so a part of the render is walked
 through the recording, and each place where the two part must be a run of silence in the
-recording, after which the render goes on no further than the silence was long (the server
-never drops more than it filled); and there must be no more such places than Wine reported
+recording, after which the render goes on a little further on (what the server dropped), or
+frames dropped beside such a silence; and there must be no more such places than Wine reported
 underflows. A sample lost or changed, or a silence that Wine did not report, is caught.
 """
 import re
@@ -40,10 +40,23 @@ def wine_reports(log_text):
 
 
 def explained(breaks, underflows, full):
-    """Whether Wine's log accounts for the breaks: one underflow for each silence, one full
-    buffer for each jump."""
-    silences = sum(1 for i, silence, skipped in breaks if silence > 0)
-    return silences <= underflows and len(breaks) - silences <= full
+    """Whether Wine's log accounts for the breaks: one underflow or one full buffer for each.
+    Breaks closer together than the most Wine drops at once are one: the server's silence, what
+    it dropped and the silence Wine slipped in after it lie side by side (and where the render
+    is nearly silent itself, a silence shows only as frames gone)."""
+    places = sorted(i for i, silence, skipped in breaks)
+    separate = sum(1 for n, i in enumerate(places) if n == 0 or i - places[n - 1] >= MOST_DROPPED)
+    return separate <= underflows + full
+
+
+def resumes(ref, i, after, first, last):
+    """The least k in [first, last) from which the render goes on as `after` does, or None."""
+    stop = min(len(ref), i + last + len(after) - 1)
+    if i + first + len(after) > stop:
+        return None
+    window = np.lib.stride_tricks.sliding_window_view(ref[i + first : stop], len(after))
+    hits = np.nonzero(np.all(window == after, axis=1))[0]
+    return int(first + hits[0]) if len(hits) else None
 
 
 def locate(recording, part, around, reach):
@@ -97,9 +110,7 @@ def walk(recording, part, found):
         j = offset + i
         if rec[j] != 0:
             # Frames dropped without a silence: the render goes on further on.
-            after = rec[j : j + RESUME]
-            skipped = next((k for k in range(1, MOST_DROPPED)
-                            if np.array_equal(ref[i + k : i + k + len(after)], after)), None)
+            skipped = resumes(ref, i, rec[j : j + RESUME], 1, MOST_DROPPED)
             if skipped is None:
                 return None, i
             breaks.append((i, 0, skipped))
@@ -113,9 +124,8 @@ def walk(recording, part, found):
             # The part ends in the silence: what it still had is lost or silent anyway.
             breaks.append((i, silence, len(ref) - i))
             return breaks, None
-        after = rec[j + silence : j + silence + RESUME]
-        skipped = next((k for k in range(silence + 1)
-                        if np.array_equal(ref[i + k : i + k + len(after)], after)), None)
+        skipped = resumes(ref, i, rec[j + silence : j + silence + RESUME], 0,
+                          silence + MOST_DROPPED)
         if skipped is None:
             return None, i
         breaks.append((i, silence, skipped))

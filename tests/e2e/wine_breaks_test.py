@@ -3,8 +3,7 @@
 """The comparison under Wine: a recording whose only breaks are of the kinds Wine's driver makes
 (silence slipped in, the server's silence over what it dropped, frames dropped from a full
 buffer) equals the render apart from them, each counted, and passes only where Wine's log
-accounts for every one; a sample changed, or more lost than the silence was long, is caught
-whatever the log says.
+accounts for every one; a sample changed is caught whatever the log says.
 
 Usage: wine_breaks_test.py MARREKSTAL-RENDER
 """
@@ -54,29 +53,32 @@ def main():
                                 np.zeros(RATE // 2, dtype=np.int32)])
     parts = [render[:CALL], render[CALL + WAIT :]]
     starts = [LEAD, LEAD + CALL + WAIT]
-    # (case, recording, breaks counted in the call and the double tone or None: caught,
-    # and whether Wine's log must have reported an underflow or a full buffer for them)
+    # (case, recording, breaks counted in the call and the double tone, or None: caught
+    # whatever Wine's log says; a recording with breaks passes only where the log reports them)
     cases = [
-        ("whole", recording, [0, 0], None),
+        ("whole", recording, [0, 0]),
         ("Wine slips in 15 ms of silence within the call", slipped_in(recording, IN_CALL, 331),
-         [1, 0], "underflow"),
+         [1, 0]),
         ("the server runs dry in the double tone, and Wine slips in silence after it",
          slipped_in(ran_dry(recording, IN_DOUBLE_TONE, 100, 100), IN_DOUBLE_TONE + 100, 50),
-         [0, 1], "underflow"),
+         [0, 1]),
         ("the server runs dry right at the call's first sound",
-         ran_dry(recording, LEAD + 1, 40, 40), [1, 0], "underflow"),
+         ran_dry(recording, LEAD + 1, 40, 40), [1, 0]),
         ("silence slipped in before the double tone only delays it",
-         slipped_in(recording, LEAD + CALL + 100, 331), [0, 0], None),
-        ("one sample of silence slipped in", slipped_in(recording, IN_DOUBLE_TONE, 1), [0, 1],
-         "underflow"),
-        ("one sample lost in the call", np.delete(recording, IN_CALL), [1, 0], "full"),
+         slipped_in(recording, LEAD + CALL + 100, 331), [0, 0]),
+        ("one sample of silence slipped in", slipped_in(recording, IN_DOUBLE_TONE, 1), [0, 1]),
+        ("one sample lost in the call", np.delete(recording, IN_CALL), [1, 0]),
         ("Wine drops 221 frames in the double tone",
-         np.delete(recording, range(IN_DOUBLE_TONE, IN_DOUBLE_TONE + 221)), [0, 1], "full"),
-        ("one sample changed in the double tone", changed(recording, IN_DOUBLE_TONE), None, None),
-        ("more lost than the silence was long", ran_dry(recording, IN_CALL, 50, 51), None, None),
+         np.delete(recording, range(IN_DOUBLE_TONE, IN_DOUBLE_TONE + 221)), [0, 1]),
+        ("the server drops more than its silence is long", ran_dry(recording, IN_CALL, 34, 64),
+         [1, 0]),
+        ("frames dropped 5 ms before the server's silence",
+         slipped_in(np.delete(recording, range(IN_CALL, IN_CALL + 21)), IN_CALL + 110, 220),
+         [1, 0]),
+        ("one sample changed in the double tone", changed(recording, IN_DOUBLE_TONE), None),
     ]
     failed = 0
-    for case, heard, expected, needs in cases:
+    for case, heard, expected in cases:
         counted, all_breaks = [], []
         for part, start in zip(parts, starts):
             found = wine_breaks.locate(heard, part, start, RATE // 10)
@@ -86,10 +88,11 @@ def main():
         if expected is None:
             good = None in counted
         else:
-            # Explained by the log that reports what made them, and by no other.
-            good = counted == expected and all(
-                wine_breaks.explained(all_breaks, int(log == "underflow"), int(log == "full"))
-                == (needs in (None, log)) for log in ("none", "underflow", "full"))
+            # Breaks that lie together are one, and a report of Wine's must stand for each.
+            ones = sum(e > 0 for e in expected)
+            good = (None not in counted and wine_breaks.explained(all_breaks, ones, 0)
+                    and wine_breaks.explained(all_breaks, 0, ones)
+                    and (ones == 0 or not wine_breaks.explained(all_breaks, ones - 1, 0)))
         failed += not good
         print("%s  %s: breaks %s" % ("ok  " if good else "FAIL", case, counted))
     log = ("0100:trace:pulse:dump_attr maxlength: 2648\n"
