@@ -17,6 +17,7 @@
 #include "dbus/console_bus_object.h"
 #include "dbus/console_view.h"
 #include "dbus/own_bus.h"
+#include "panel/control_names.h"
 
 namespace marrekstal {
 
@@ -213,10 +214,12 @@ void ConsoleService::click(const std::string& key) {
     if (!told) {
         (samePicture(before, after) ? script->ignored : script->taken) << name;
     }
-    // A release: the alarm goes on air with its first call's stream, after this click (a radio's
-    // lead later still), or its sound fails; the answer says which.
-    if (!before.alarm && after.alarm && script->alarm.isEmpty() && !script->sound_failed &&
-        !script->answered) {
+    // A release (an Alarm key's click that set the alarm going): the alarm goes on air with its
+    // first call's stream, after this click (a radio's lead later still), or its sound fails;
+    // the answer says which.
+    const bool alarm_key = key == controls::eGo || key == controls::eGo2;
+    if (alarm_key && !before.alarm && after.alarm && script->alarm.isEmpty() &&
+        !script->sound_failed && !script->answered) {
         releasing_ = script;
     }
     answerIfDone(script);
