@@ -50,6 +50,10 @@ run_case() { # name, kavtal.ini text, keys for the render tool, function key col
     record_for 0.5
     stop_recording
     stop_wine
+    # The X server lets the window go only once the ended program's connection is gone; the
+    # next case must not find this window and click into it while it goes.
+    no_main_window() { ! has_main_window; }
+    wait_for 20 no_main_window || fail "$name: the window outlives its program"
     printf '%s' "$ini" >"$E2E_DIR/render.ini"
     timeout 60 "$render" --settings "$E2E_DIR/render.ini" --keys "$keys" "$E2E_DIR/render.wav" ||
         fail "marrekstal-render failed"
