@@ -131,7 +131,7 @@ PA
 # as the only sink: at the graph's own 48 kHz stereo with "stock", else the graph and the sink
 # at 22050 Hz mono.
 start_pipewire() { # [stock]
-    need_tools pipewire wireplumber pipewire-pulse pactl parec
+    need_tools pipewire wireplumber pipewire-pulse pw-cli pactl parec
     local rate=22050 channels=1
     [ "${1:-}" != stock ] || { rate=48000; channels=2; }
     export XDG_RUNTIME_DIR="$E2E_DIR/runtime" HOME="$E2E_DIR" XDG_CONFIG_HOME="$E2E_DIR/config"
@@ -152,6 +152,10 @@ CONF
     timeout "$E2E_LIMIT" wireplumber >>"$E2E_DIR/wireplumber.log" 2>&1 &
     PIPEWIRE_COMPANIONS=$!
     E2E_PIDS+=($!)
+    # The session manager is up once it keeps the graph's defaults, as a desktop's session waits
+    # for it: before that a default sink cannot be set ("Not supported").
+    session_manager_up() { timeout 5 pw-cli ls Metadata 2>/dev/null | grep -q 'metadata.name = "default"'; }
+    wait_for 20 session_manager_up || fail "WirePlumber did not start"
     timeout "$E2E_LIMIT" pipewire-pulse >>"$E2E_DIR/pipewire-pulse.log" 2>&1 &
     local limited=$!
     PIPEWIRE_COMPANIONS+=" $!"
