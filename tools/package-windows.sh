@@ -12,13 +12,14 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 bash tools/install-deps.sh windows >&2
 MARREKSTAL_WINDOWS_PREFIX=$(bash tools/windows-deps.sh)
-export MARREKSTAL_WINDOWS_PREFIX
+MARREKSTAL_WINDOWS_HAMLIB=$(bash tools/windows-deps.sh --hamlib)
+export MARREKSTAL_WINDOWS_PREFIX MARREKSTAL_WINDOWS_HAMLIB
 prefix=$MARREKSTAL_WINDOWS_PREFIX
 build=$(realpath -m "${1:-build/windows-package}")
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DMARREKSTAL_SETTINGS_PLACE=portable \
+    -DCMAKE_PREFIX_PATH="$prefix;$MARREKSTAL_WINDOWS_HAMLIB" -DMARREKSTAL_SETTINGS_PLACE=portable \
     -DMARREKSTAL_TESTS=OFF -DMARREKSTAL_BENCH=OFF -DMARREKSTAL_GUI=ON >&2
 cmake --build "$build" >&2
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -5,8 +5,8 @@
 # PulseAudio server that the tests start and stop themselves; then all of it again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, end to end included; and the sound card's
 # tests and the radio's, whose threads meet under one lock, built with ThreadSanitizer; and the
-# Windows build, cross-built on Qt and SDL2 from Debian's sources (built once into a cache),
-# its tests run under Wine.
+# Windows build, cross-built on Qt, SDL2 and Hamlib from Debian's sources (built once into
+# caches), its tests run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Here every end-to-end test runs: a tool it lacks is a missing install step, not a skip.
@@ -31,7 +31,8 @@ cmake --build --preset tsan
 ctest --preset tsan -j "$(nproc)" "$@"
 bash tools/install-deps.sh windows
 MARREKSTAL_WINDOWS_PREFIX=$(bash tools/windows-deps.sh)
-export MARREKSTAL_WINDOWS_PREFIX
+MARREKSTAL_WINDOWS_HAMLIB=$(bash tools/windows-deps.sh --hamlib)
+export MARREKSTAL_WINDOWS_PREFIX MARREKSTAL_WINDOWS_HAMLIB
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows -j "$(nproc)" "$@"
@@ -45,3 +46,5 @@ for windows_package in "${windows_packages[@]}"; do
     [[ $windows_package == *.zip ]] || continue
     bash tests/windows/window_sound_test.sh "$windows_package" build/default/marrekstal-render
 done
+# The portable copy's radio through rigctld and its --press over the pipe, under Wine.
+bash tests/windows/radio_and_press_test.sh "${windows_packages[1]}"

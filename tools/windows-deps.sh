@@ -8,14 +8,27 @@
 # system's apt sources stay as they are. The versions are those of the build machine's Qt and
 # SDL2 packages, whose moc, rcc and uic build the Windows program.
 #
-#   tools/windows-deps.sh [--jobs N]     (Qt builds with 6 jobs unless told otherwise)
+# With --hamlib it does the same for Hamlib, the radio's library, into a folder of its own
+# (static, only the backends that need no further library), and prints that folder instead;
+# the Qt and SDL2 folder is neither needed nor touched for it.
+#
+#   tools/windows-deps.sh [--jobs N] [--hamlib]   (Qt builds with 6 jobs unless told otherwise)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$here/../cmake/mingw-w64-x86_64.cmake
 jobs=6
-if [ "${1:-}" = "--jobs" ]; then
-    jobs=$2
+hamlib=
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --jobs) jobs=$2; shift 2 ;;
+        --hamlib) hamlib=1; shift ;;
+        *) echo "windows-deps: unbekannte Angabe '$1' (--jobs N, --hamlib)" >&2; exit 2 ;;
+    esac
+done
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/marrekstal
+if [ -n "$hamlib" ]; then
+    exec bash "$here/windows-hamlib.sh" "$cache" "$jobs"
 fi
 
 version_of() { dpkg-query -W -f='${Version}' "$1"; }
@@ -31,7 +44,6 @@ qt_features=(
 )
 sdl_features=(-DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF)
 options_sum=$(printf '%s\n' "${qt_features[@]}" "${sdl_features[@]}" | sha256sum | cut -c1-8)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/marrekstal
 prefix=$cache/windows-qt-${qt_version}-sdl2-${sdl_version}-${options_sum}
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"

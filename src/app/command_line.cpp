@@ -121,7 +121,9 @@ std::string helpText(const std::string& settings_path, SettingsPlace place) {
         "Das Fenster selbst nimmt keine Optionen.\n\n"
         "  -h, --help       diese Hilfe\n"
         "  -v, --version    die Version\n"
-        "  --press TASTEN   drückt die Tasten im laufenden Simulator über den Sitzungsbus, im\n"
+        "  --press TASTEN   drückt die Tasten im laufenden Simulator " +
+        std::string(kPressRoute) +
+        ", im\n"
         "                   Abstand von 150 ms, z. B. \"12345 F alarm\" oder \"z12 z3 alarm\":\n"
         "                   " +
         keyWords() +

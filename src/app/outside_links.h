@@ -58,5 +58,7 @@ RadioLink makeRadioLink(Scheduler& loop);
 // What this build lacks, for --help: empty where it has the link.
 extern const char* const kWithoutBus;
 extern const char* const kWithoutRadio;
+// How --press reaches the running simulator, for --help: "über den Sitzungsbus".
+extern const char* const kPressRoute;
 
 }  // namespace marrekstal

@@ -5,13 +5,8 @@
 #include <QDBusMessage>
 #include <QMetaType>
 
-#include "identity/program_identity.h"
-
 namespace marrekstal {
 
-QString consoleServiceName() {
-    return QString::fromUtf8(kApplicationId);
-}
 QString applicationObjectPath() {
     return "/" + consoleServiceName().replace('.', '/');
 }
@@ -26,12 +21,6 @@ QString consoleInterfaceName() {
 }
 QString consoleAliasInterface() {
     return consoleServiceName() + ".Console";
-}
-QString invalidKeysErrorName() {
-    return consoleServiceName() + ".Error.InvalidKeys";
-}
-QString busyErrorName() {
-    return consoleServiceName() + ".Error.Busy";
 }
 QString unknownCallerErrorName() {
     return consoleServiceName() + ".Error.UnknownCaller";

@@ -6,17 +6,16 @@
 
 #include <QString>
 
+#include "service/control_names.h"
+
 namespace marrekstal {
 
-QString consoleServiceName();
 // The application object (org.freedesktop.Application) at the name's own path.
 QString applicationObjectPath();
 QString consoleObjectPath();
 QString consoleAliasPath();
 QString consoleInterfaceName();
 QString consoleAliasInterface();
-QString invalidKeysErrorName();
-QString busyErrorName();
 QString unknownCallerErrorName();
 
 // Once, before the first call on the bus: the types Qt's bus library hands between its threads

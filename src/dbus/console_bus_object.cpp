@@ -10,8 +10,8 @@
 
 #include "dbus/bus_names.h"
 #include "dbus/console_interface_xml.h"
-#include "dbus/console_view.h"
-#include "script/key_script.h"
+#include "service/console_view.h"
+#include "service/script_limits.h"
 
 namespace marrekstal {
 
@@ -249,31 +249,16 @@ void ConsoleBusObject::press(const QDBusMessage& message, qsizetype bytes) {
         release(sender, 0, bytes);
         refuse(message, name, text);
     };
-    if (keys.size() > kLongestScript) {
-        refused(invalidKeysErrorName(),
-                QString::fromUtf8("die Tastenfolge ist zu lang: höchstens %1 Zeichen")
-                    .arg(kLongestScript));
-        return;
-    }
-    std::string reason;
-    const auto parsed = parseKeyScript(keys.toStdString(), reason);
+    QString reason;
+    const auto parsed = checkedScript(keys, reason);
     if (!parsed) {
-        refused(invalidKeysErrorName(), QString::fromStdString(reason));
+        refused(invalidKeysErrorName(), reason);
         return;
     }
     const int count = static_cast<int>(parsed->size());
-    if (count > kMostKeys) {
-        refused(invalidKeysErrorName(),
-                QString::fromUtf8("zu viele Tasten (%1): höchstens %2 in einem Aufruf")
-                    .arg(count)
-                    .arg(kMostKeys));
-        return;
-    }
     Waiting& waiting = waiting_[sender];
     if (waiting.keys + count > kMostKeysWaiting) {
-        refused(busyErrorName(),
-                QString::fromUtf8("das Pult hat noch %1 Tasten zu drücken; später noch einmal")
-                    .arg(waiting.keys));
+        refused(busyErrorName(), keysWaitingText(waiting.keys));
         return;
     }
     waiting.keys += count;

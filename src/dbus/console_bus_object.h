@@ -19,6 +19,7 @@
 #include <QVariantMap>
 
 #include "dbus/caller_users.h"
+#include "service/control_transport.h"
 
 namespace marrekstal {
 
@@ -26,26 +27,6 @@ class ConsoleBusObject : public QDBusVirtualObject {
     Q_OBJECT
 
   public:
-    // What the console's side does for the bus. Each is called on the bus thread and hands its
-    // work to the console's thread; `answer` is called back from there, once.
-    struct ConsoleSide {
-        std::function<void(std::vector<std::string> keys,
-                           std::function<void(QVariantMap outcome)> answer)>
-            press;
-        std::function<void()> reset;
-        std::function<void()> close_message;
-        std::function<void()> quit;
-        std::function<void()> activate;
-    };
-
-    // The script limits: characters and keys of one call, keys and bytes that one caller may
-    // have waiting (the bytes stay far below what the bus library holds for the whole
-    // connection, so that a caller is refused long before reading stops for everyone).
-    static constexpr int kLongestScript = 4096;
-    static constexpr int kMostKeys = 100;
-    static constexpr int kMostKeysWaiting = 200;
-    static constexpr qsizetype kMostBytesWaiting = 256 * 1024;
-
     // `own_bus`: no other user can reach the bus (see CallerUsers).
     ConsoleBusObject(QDBusConnection bus, ConsoleSide side, uint own_uid, bool own_bus);
 

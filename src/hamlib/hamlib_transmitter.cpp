@@ -14,7 +14,7 @@
 
 #include "hamlib/ptt_line.h"
 #include "hamlib/radio_failure.h"
-#include "hamlib/thread_signals.h"
+#include "runtime/platform.h"
 
 // Hamlib's own calls on a serial port's lines, which its public header leaves out.
 extern "C" {

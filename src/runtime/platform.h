@@ -52,6 +52,10 @@ void binaryStandardStreams();
 // it was started from, when there is one; a stream already sent elsewhere stays there.
 void answerInStartingConsole();
 
+// A peer that went away ends a write on this thread in an error, not in a signal that would end
+// the program (a radio's rigctld that closed its socket). For the calling thread, for good.
+void blockBrokenPipeOnThisThread();
+
 // The system's own text for an error number of its file calls, as whole_file.h reports them.
 std::string systemErrorText(int error);
 

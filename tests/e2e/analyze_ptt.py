@@ -10,7 +10,13 @@ between the key-down before it and the key-up after it.
 
 SKIP keyed spans before them are left out (the dialog's Test, which sounds nothing).
 
-Usage: analyze_ptt.py RECORDING.raw RECORDING.times PTT.times LEAD_MS TAIL_MS [SPANS [SKIP]]
+With --lead-at-least the key-up is only held to come no later than the lead before the first
+sample: for a sound server that holds a stream's start longer than a card can know (Wine's
+driver, bench/NOTES.md), where the radio is keyed that much longer ahead; the tail is held as
+always.
+
+Usage: analyze_ptt.py [--lead-at-least] RECORDING.raw RECORDING.times PTT.times LEAD_MS TAIL_MS
+       [SPANS [SKIP]]
 """
 import sys
 
@@ -28,6 +34,9 @@ def sink_clock(times_path):
 
 
 def main():
+    lead_at_least = "--lead-at-least" in sys.argv
+    if lead_at_least:
+        sys.argv.remove("--lead-at-least")
     samples = samples_of_raw(sys.argv[1])
     start = sink_clock(sys.argv[2])
     changes = [(line.split()[0], float(line.split()[1])) for line in open(sys.argv[3])]
@@ -52,7 +61,7 @@ def main():
             good = False
             continue
         first, last = heard[0], heard[-1] + 1 / RATE
-        good &= check(-EARLY <= (first - lead) - on <= LATE,
+        good &= check(-EARLY <= (first - lead) - on <= (float("inf") if lead_at_least else LATE),
                       "span %d: keyed %.1f ms before the first sample (lead %.0f ms)"
                       % (i + 1, (first - on) * 1000, lead * 1000))
         good &= check(-EARLY <= off - (last + tail) <= LATE,

@@ -59,7 +59,9 @@ expect "--version" "$(timeout 60 "$wine" "$installed/marrekstal.exe" --version |
 help=$(timeout 60 "$wine" "$installed/marrekstal.exe" --help | tr -d '\r')
 grep -qF "Jetzt: ${appdata//\\//}/Marrekstal/kavtal.ini" <<<"$help" ||
     fail "--help names not %APPDATA% for the installed copy: $help"
-grep -q "ohne Sitzungsbus (D-Bus) gebaut" <<<"$help" || fail "--help says not that D-Bus is missing"
+# --press and the radio are there: --press goes over the pipe, and nothing is said missing.
+grep -q "im laufenden Simulator über seine Pipe" <<<"$help" || fail "--help says not that --press takes the pipe"
+! grep -q "Diese Ausgabe:" <<<"$help" || fail "--help says something is missing: $help"
 passed=$((passed + 2))
 # The render tool, installed, gives the Linux build's bytes, standard output included.
 for arguments in "12345" "--ccir 54321" "--keys 12345_F_alarm"; do

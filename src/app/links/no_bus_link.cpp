@@ -6,6 +6,7 @@
 
 namespace marrekstal {
 
+const char* const kPressRoute = "über den Sitzungsbus";
 const char* const kWithoutBus = "  ohne Sitzungsbus (D-Bus) gebaut: --press und --wait fehlen.\n";
 
 std::unique_ptr<ConsoleEventListener> offerControlService(Tmain&, Scheduler&,

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform on POSIX (Linux): /proc for the program's file, the XDG base directory rules for
 // the user's settings, and a file's device and inode for its identity.
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -87,6 +89,13 @@ void binaryStandardStreams() {
 
 void answerInStartingConsole() {
     // A POSIX program keeps the streams of the terminal that started it.
+}
+
+void blockBrokenPipeOnThisThread() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 }
 
 std::string systemErrorText(int error) {

@@ -183,6 +183,10 @@ void answerInStartingConsole() {
     }
 }
 
+void blockBrokenPipeOnThisThread() {
+    // Windows has no such signal: a send on a socket the peer closed fails with its error.
+}
+
 std::string systemErrorText(int error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(

@@ -1,23 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dbus/console_service.h"
-
-#include <unistd.h>
+#include "service/console_service.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QEvent>
 #include <QMessageBox>
-#include <QThread>
 #include <QWidget>
 
 #include "console/tmain.h"
-#include "dbus/bus_names.h"
-#include "dbus/console_bus_object.h"
-#include "dbus/console_view.h"
-#include "dbus/own_bus.h"
 #include "panel/control_names.h"
+#include "service/console_view.h"
+#include "service/script_limits.h"
 
 namespace marrekstal {
 
@@ -93,31 +85,13 @@ ConsoleService::ConsoleService(Tmain& console, Scheduler& loop, std::function<vo
 
 ConsoleService::~ConsoleService() {
     qApp->removeEventFilter(this);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    for (const QString& path : {applicationObjectPath(), consoleObjectPath(), consoleAliasPath()}) {
-        bus.unregisterObject(path);
-    }
-    // Brought back to this thread and made away here: none of the bus's calls comes any more,
-    // and on the bus connection's own thread Qt's bus library would wait on itself for the
-    // end of what the object listens for.
-    if (object_ != nullptr) {
-        QThread* here = QThread::currentThread();
-        QMetaObject::invokeMethod(
-            object_, [object = object_, here] { object->moveToThread(here); },
-            Qt::BlockingQueuedConnection);
-        delete object_;
-    }
+    // The transport goes first: none of its calls comes any more.
+    transport_.reset();
 }
 
-bool ConsoleService::start() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return false;
-    }
-    registerBusTypes();
-    registerConsoleViewTypes();
-    // Every request from the bus comes to the console as a task on its loop; this object may be
-    // gone by the time one runs.
+bool ConsoleService::start(const OpenTransport& open) {
+    // Every request from outside comes to the console as a task on its loop; this object may
+    // be gone by the time one runs.
     const auto onConsole = [&loop = loop_, alive = alive_.watch()](std::function<void()> work) {
         loop.post([alive, work = std::move(work)] {
             if (!alive.ended()) {
@@ -125,7 +99,7 @@ bool ConsoleService::start() {
             }
         });
     };
-    ConsoleBusObject::ConsoleSide side;
+    ConsoleSide side;
     side.press = [this, onConsole](std::vector<std::string> keys,
                                    std::function<void(QVariantMap)> answer) {
         onConsole([this, keys = std::move(keys), answer = std::move(answer)]() mutable {
@@ -142,19 +116,9 @@ bool ConsoleService::start() {
             }
         });
     };
-    object_ = new ConsoleBusObject(bus, std::move(side), ::getuid(),
-                                   busOnlyForUser(sessionBusAddress(), ::getuid()));
-    // From here: the bus connection's own thread cannot add what it listens for.
-    object_->start([](bool) {});
-    // On the bus connection's own thread, which reads every message: a message lets go of its
-    // bytes there, where the bus library may then read again (from any other thread that
-    // step is lost, and the connection falls silent), and a caller that sends and leaves at
-    // once is asked about before it is gone.
-    object_->moveToThread(bus.interface()->thread());
-    for (const QString& path : {applicationObjectPath(), consoleObjectPath(), consoleAliasPath()}) {
-        if (!bus.registerVirtualObject(path, object_)) {
-            return false;
-        }
+    transport_ = open(std::move(side));
+    if (!transport_) {
+        return false;
     }
     refreshView();
     return true;
@@ -174,9 +138,7 @@ void ConsoleService::press(std::vector<std::string> keys, std::function<void(QVa
     if (!queued) {
         scripts_.pop_back();
         script->answered = true;
-        script->answer({{"busy", QString::fromUtf8("das Pult hat noch %1 Tasten zu drücken; "
-                                                   "später noch einmal")
-                                     .arg(keys_.waiting())}});
+        script->answer({{"busy", keysWaitingText(static_cast<int>(keys_.waiting()))}});
     }
 }
 
@@ -297,9 +259,11 @@ bool ConsoleService::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void ConsoleService::leaveBus() {
+void ConsoleService::leave() {
     gone_ = true;
-    QDBusConnection::sessionBus().unregisterService(consoleServiceName());
+    if (transport_) {
+        transport_->leave();
+    }
 }
 
 void ConsoleService::closeMessage() {
@@ -309,7 +273,7 @@ void ConsoleService::closeMessage() {
 }
 
 void ConsoleService::consoleChanged() {
-    if (refresh_posted_ || object_ == nullptr) {
+    if (refresh_posted_ || !transport_) {
         return;
     }
     refresh_posted_ = true;
@@ -322,8 +286,8 @@ void ConsoleService::consoleChanged() {
 
 void ConsoleService::refreshView() {
     refresh_posted_ = false;
-    if (object_ != nullptr) {
-        object_->publish(consoleView(console_, message_));
+    if (transport_) {
+        transport_->publish(consoleView(console_, message_));
     }
 }
 
@@ -340,18 +304,18 @@ void ConsoleService::tellAlarmStarted(const std::vector<std::string>& codes,
     // The view first, so that a watcher of the properties sees the alarm by the time it hears of
     // it.
     refreshView();
-    object_->tellAlarmStarted(list, QString::fromStdString(program));
+    transport_->tellAlarmStarted(list, QString::fromStdString(program));
     releaseSettled();
 }
 
 void ConsoleService::tellCallSent(const std::string& code) {
     refreshView();
-    object_->tellCallSent(QString::fromStdString(code));
+    transport_->tellCallSent(QString::fromStdString(code));
 }
 
 void ConsoleService::tellIdle() {
     refreshView();
-    object_->tellIdle();
+    transport_->tellIdle();
     // Back at rest without going on air (a reset meanwhile).
     releaseSettled();
 }
@@ -361,29 +325,17 @@ void ConsoleService::tellSoundFailed(const std::string& message) {
     if (const auto script = scriptOfEvent()) {
         script->sound_failed = true;
     }
-    object_->tellSoundFailed(QString::fromStdString(message));
+    transport_->tellSoundFailed(QString::fromStdString(message));
 }
 
 std::unique_ptr<ConsoleService> offerConsoleService(Tmain& console, Scheduler& loop,
-                                                    std::function<void()> raise) {
+                                                    std::function<void()> raise,
+                                                    ConsoleService::OpenTransport open) {
     auto service = std::make_unique<ConsoleService>(console, loop, std::move(raise));
-    if (!service->start()) {
+    if (!service->start(open)) {
         return nullptr;
     }
     return service;
-}
-
-bool activateRunningInstance() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return false;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        consoleServiceName(), applicationObjectPath(), "org.freedesktop.Application", "Activate");
-    call << QVariantMap();
-    // Only a running instance: the bus must not start one to answer.
-    call.setAutoStartService(false);
-    return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 }  // namespace marrekstal

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dbus/console_view.h"
-
-#include <QDBusMetaType>
+#include "service/console_view.h"
 
 #include "console/tmain.h"
 #include "panel/control_names.h"
@@ -10,25 +8,6 @@
 #include "signal/tone_plan.h"
 
 namespace marrekstal {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const ProgrammedTarget& target) {
-    argument.beginStructure();
-    argument << target.number << target.code << target.kind << target.caption;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, ProgrammedTarget& target) {
-    argument.beginStructure();
-    argument >> target.number >> target.code >> target.kind >> target.caption;
-    argument.endStructure();
-    return argument;
-}
-
-void registerConsoleViewTypes() {
-    qDBusRegisterMetaType<ProgrammedTarget>();
-    qDBusRegisterMetaType<QList<ProgrammedTarget>>();
-}
 
 const QList<ViewField> kViewFields = {
     {"Code", "code"},

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt/radio_ports.h"
-
 #include <QDir>
+
+#include "qt/radio_ports.h"
 
 namespace marrekstal {
 
-QStringList presentRadioPorts(const QString& device_folder) {
-    const QDir folder(device_folder);
+QStringList presentRadioPorts() {
+    return presentRadioPorts(QStringLiteral("/dev"));
+}
+
+QStringList presentRadioPorts(const QString& place) {
+    const QDir folder(place);
     QStringList ports;
     for (const QString& name : folder.entryList({"ttyUSB*", "ttyACM*", "hidraw*"},
                                                 QDir::System | QDir::Files, QDir::Name)) {

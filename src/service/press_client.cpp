@@ -1,32 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dbus/press_client.h"
-
-#include <unistd.h>
+#include "service/press_client.h"
 
 #include <cstdio>
 #include <map>
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
-#include <QObject>
 #include <QStringList>
-#include <QVariantMap>
 
-#include "dbus/bus_names.h"
 #include "runtime/utf8.h"
 #include "script/key_script.h"
 #include "script/paced_keys.h"
 
 namespace marrekstal {
 
-namespace {
-
 const char* const kNoSimulator = "Kein laufender Marrekstal Simulator gefunden.";
+
+namespace {
 
 void say(std::FILE* stream, const std::string& text) {
     const std::string line = text + "\n";
@@ -34,14 +23,17 @@ void say(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
+}  // namespace
+
 void complain(const std::string& text) {
     say(stderr, "marrekstal: " + text);
 }
 
-// The bus's text, whatever it holds, safe for a terminal.
 std::string shown(const QString& text) {
     return escapedForTerminal(text.toStdString());
 }
+
+namespace {
 
 std::string joined(const QStringList& words) {
     return shown(words.join(' '));
@@ -94,93 +86,55 @@ QStringList scriptWords(const QStringList& keys) {
     return shown_words;
 }
 
-// The connection that holds the simulator's name, if it runs as this user: the client hands
-// keys only to its own user's console, and then always to that one connection.
-int findSimulator(QDBusConnection& bus, QString& owner) {
-    QDBusConnectionInterface* daemon = bus.interface();
-    const QDBusReply<QString> name = daemon->serviceOwner(consoleServiceName());
-    if (!name.isValid()) {
-        complain(kNoSimulator);
-        return kNotReached;
-    }
-    const QDBusReply<uint> uid = daemon->serviceUid(name.value());
-    if (!uid.isValid()) {
-        complain(kNoSimulator);
-        return kNotReached;
-    }
-    if (uid.value() != ::getuid()) {
-        complain(
-            "Der Marrekstal Simulator auf diesem Bus läuft unter einem anderen Benutzer; "
-            "ihm werden keine Tasten geschickt.");
-        return kNotReached;
-    }
-    owner = name.value();
-    return kPressed;
-}
-
 // Sends one script and, with `wait`, follows what its keys started until the console rests.
-class PressClient : public QObject {
-    Q_OBJECT
-
+class PressClient {
   public:
-    PressClient(QDBusConnection bus, QString owner, bool wait)
-        : bus_(std::move(bus)), owner_(std::move(owner)), wait_(wait) {}
+    PressClient(PressLine& line, bool wait) : line_(line), wait_(wait) {}
 
     void start(const QString& keys, int key_count) {
-        // Listening before the keys go out, so that no signal of their alarm is missed.
-        for (const char* name : {"CallSent", "Idle", "SoundFailed"}) {
-            const QByteArray slot =
-                QByteArray("1on") + name + (name[0] == 'I' ? "()" : "(QString)");
-            bus_.connect(owner_, consoleObjectPath(), consoleInterfaceName(), name, this,
-                         slot.constData());
-        }
-        auto* watcher = new QDBusServiceWatcher(owner_, bus_,
-                                                QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        // Listening before the keys go out, so that no event of their alarm is missed.
+        PressLine::Events events;
+        events.call_sent = [this](const QString& code) {
+            if (own_alarm_) {
+                say(stdout, "Ruf gesendet: " + shown(code));
+            }
+        };
+        events.sound_failed = [this](const QString& message) {
+            if (following_) {
+                soundFailed(message);
+            }
+        };
+        events.idle = [this] {
+            if (following_) {
+                finish(outcome_);
+            }
+        };
+        events.gone = [this] {
             complain(keys_in_ ? "Der Marrekstal Simulator wurde beendet, bevor das Pult ruhte."
                               : "Der Marrekstal Simulator wurde beendet, bevor er die Tasten "
                                 "gedrückt hatte.");
             finish(kNotReached);
-        });
-        QDBusMessage call = QDBusMessage::createMethodCall(owner_, consoleObjectPath(),
-                                                           consoleInterfaceName(), "Press");
-        call << keys;
+        };
+        line_.listen(std::move(events));
         // The answer comes after the last key, at an operator's pace, behind what still waits.
         const int limit =
             25'000 + (key_count + static_cast<int>(PacedKeys::kMostWaiting)) * PacedKeys::kPaceMs;
-        auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, limit), this);
-        connect(pending, &QDBusPendingCallWatcher::finished, this, &PressClient::pressed);
+        line_.press(
+            keys, limit,
+            [this](const std::optional<PressLine::Failure>& failure, const QVariantMap& outcome) {
+                if (failure) {
+                    failed(*failure);
+                } else {
+                    pressed(outcome);
+                }
+            });
     }
 
     int result() const { return result_; }
 
-  public slots:
-    void onCallSent(const QString& code) {
-        if (own_alarm_) {
-            say(stdout, "Ruf gesendet: " + shown(code));
-        }
-    }
-    void onSoundFailed(const QString& message) {
-        if (following_) {
-            soundFailed(message);
-        }
-    }
-    void onIdle() {
-        if (following_) {
-            finish(outcome_);
-        }
-    }
-
   private:
-    void pressed(QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        const QDBusPendingReply<QVariantMap> reply = *call;
-        if (reply.isError()) {
-            failed(reply.error());
-            return;
-        }
+    void pressed(const QVariantMap& outcome) {
         keys_in_ = true;
-        const QVariantMap outcome = reply.value();
         const QStringList alarm = outcome.value("alarm").toStringList();
         const QStringList ignored = outcome.value("ignored").toStringList();
         const QString message = outcome.value("message").toString();
@@ -222,17 +176,11 @@ class PressClient : public QObject {
         }
         // Keys that started no alarm: the console may already rest, and then no Idle comes.
         following_ = true;
-        QDBusMessage state = QDBusMessage::createMethodCall(owner_, consoleObjectPath(),
-                                                            consoleInterfaceName(), "State");
-        auto* asked = new QDBusPendingCallWatcher(bus_.asyncCall(state), this);
-        connect(asked, &QDBusPendingCallWatcher::finished, this,
-                [this](QDBusPendingCallWatcher* w) {
-                    w->deleteLater();
-                    const QDBusPendingReply<QVariantMap> reply = *w;
-                    if (reply.isValid() && reply.value().value("at_rest").toBool()) {
-                        finish(outcome_);
-                    }
-                });
+        line_.askState([this](const std::optional<QVariantMap>& state) {
+            if (state && state->value("at_rest").toBool()) {
+                finish(outcome_);
+            }
+        });
     }
 
     void soundFailed(const QString& message) {
@@ -241,25 +189,29 @@ class PressClient : public QObject {
         outcome_ = kSoundFailed;
     }
 
-    void failed(const QDBusError& error) {
-        if (error.type() == QDBusError::ServiceUnknown ||
-            error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
-            complain("Der Marrekstal Simulator wurde beendet, bevor er die Tasten gedrückt hatte.");
-            finish(kNotReached);
-        } else if (error.type() == QDBusError::Disconnected) {
-            // The bus's own texts are English; the operator gets German.
-            complain("Der Sitzungsbus ist nicht mehr da.");
-            finish(kNotReached);
-        } else if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout ||
-                   error.type() == QDBusError::TimedOut) {
-            complain("Der Marrekstal Simulator antwortet nicht.");
-            finish(kNotReached);
-        } else if (error.name() == invalidKeysErrorName()) {
-            complain(shown(error.message()));
-            finish(kBadKeys);
-        } else {
-            complain(shown(error.message()));
-            finish(kNotReached);
+    void failed(const PressLine::Failure& failure) {
+        switch (failure.kind) {
+            case PressLine::Failure::kGone:
+                complain(
+                    "Der Marrekstal Simulator wurde beendet, bevor er die Tasten gedrückt hatte.");
+                finish(kNotReached);
+                break;
+            case PressLine::Failure::kDisconnected:
+                complain(failure.text.toStdString());
+                finish(kNotReached);
+                break;
+            case PressLine::Failure::kNoAnswer:
+                complain("Der Marrekstal Simulator antwortet nicht.");
+                finish(kNotReached);
+                break;
+            case PressLine::Failure::kInvalidKeys:
+                complain(shown(failure.text));
+                finish(kBadKeys);
+                break;
+            case PressLine::Failure::kOther:
+                complain(shown(failure.text));
+                finish(kNotReached);
+                break;
         }
     }
 
@@ -267,12 +219,14 @@ class PressClient : public QObject {
         if (!finished_) {
             finished_ = true;
             result_ = code;
-            QCoreApplication::exit(code);
+            // Queued: an end told before the loop runs still ends it.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [code] { QCoreApplication::exit(code); },
+                Qt::QueuedConnection);
         }
     }
 
-    QDBusConnection bus_;
-    QString owner_;
+    PressLine& line_;
     bool wait_;
     bool keys_in_ = false;
     bool following_ = false;
@@ -284,7 +238,8 @@ class PressClient : public QObject {
 
 }  // namespace
 
-int pressKeys(int argc, char** argv, const std::string& keys, bool wait) {
+int pressKeys(int argc, char** argv, const std::string& keys, bool wait,
+              const ReachSimulator& reach) {
     std::string reason;
     const auto parsed = parseKeyScript(keys, reason);
     if (!parsed) {
@@ -292,22 +247,15 @@ int pressKeys(int argc, char** argv, const std::string& keys, bool wait) {
         return kBadKeys;
     }
     QCoreApplication app(argc, argv);
-    registerBusTypes();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        complain("Kein Sitzungsbus: kein laufender Marrekstal Simulator zu erreichen.");
-        return kNotReached;
+    int code = kNotReached;
+    const std::unique_ptr<PressLine> line = reach(code);
+    if (!line) {
+        return code;
     }
-    QString owner;
-    if (const int found = findSimulator(bus, owner); found != kPressed) {
-        return found;
-    }
-    PressClient client(bus, owner, wait);
+    PressClient client(*line, wait);
     client.start(QString::fromStdString(keys), static_cast<int>(parsed->size()));
     app.exec();
     return client.result();
 }
 
 }  // namespace marrekstal
-
-#include "press_client.moc"

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the bus shows of the console: the panel's displays and lamps, the state of the alarm,
-// the open message and the settings in use, read on the console thread into one map (by
-// property name) that the bus thread answers from.
+// What the control service shows of the console: the panel's displays and lamps, the state of
+// the alarm, the open message and the settings in use, read on the console thread into one map
+// (by property name) that the transport's thread answers from.
 #pragma once
 
-#include <QDBusArgument>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -14,17 +13,13 @@ namespace marrekstal {
 
 class Tmain;
 
-// One programmed target key, as the bus carries it: (isis).
+// One programmed target key: number, code, kind and caption.
 struct ProgrammedTarget {
     int number = 0;
     QString code;
     int kind = 0;
     QString caption;
 };
-QDBusArgument& operator<<(QDBusArgument& argument, const ProgrammedTarget& target);
-const QDBusArgument& operator>>(const QDBusArgument& argument, ProgrammedTarget& target);
-// Once, before the first view is marshalled.
-void registerConsoleViewTypes();
 
 // The property names in the interface's order, each beside its key in State's dictionary.
 struct ViewField {

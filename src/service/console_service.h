@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The console's control service on the session bus, the console's side of it: keys that
-// scripts send are pressed as clicks at an operator's pace, each script answered with what
-// its keys did; the console's view and its events go to the bus's own thread, which answers
-// every caller (see console_bus_object.h). Console thread.
+// The console's control service, the console's side of it: keys that scripts send are pressed
+// as clicks at an operator's pace, each script answered with what its keys did; the console's
+// view and its events go to the transport (the session bus, a named pipe), whose own thread
+// answers every caller. Console thread.
 #pragma once
 
 #include <deque>
@@ -17,12 +17,12 @@
 
 #include "runtime/lifetime_token.h"
 #include "script/paced_keys.h"
+#include "service/control_transport.h"
 
 namespace marrekstal {
 
 class Tmain;
 class Scheduler;
-class ConsoleBusObject;
 
 class ConsoleService : public QObject {
     Q_OBJECT
@@ -32,7 +32,10 @@ class ConsoleService : public QObject {
     ConsoleService(Tmain& console, Scheduler& loop, std::function<void()> raise);
     ~ConsoleService() override;
 
-    // The console's events, as its window hears them, out onto the bus.
+    // Opens the transport for the console's side; null when it cannot be offered.
+    using OpenTransport = std::function<std::unique_ptr<ControlTransport>(ConsoleSide side)>;
+
+    // The console's events, as its window hears them, out to the callers.
     void tellAlarmStarted(const std::vector<std::string>& codes, const std::string& program);
     void tellCallSent(const std::string& code);
     void tellIdle();
@@ -40,19 +43,20 @@ class ConsoleService : public QObject {
     // Something on the panel changed: the view is read again once the operation is over.
     void consoleChanged();
 
-    // The program is ending from outside: the service leaves the bus, and a script still waiting
-    // for its keys gets no answer, as from a program that was killed, rather than one given on
-    // the way out.
-    void leaveBus();
+    // The program is ending from outside: the service stops taking callers, and a script still
+    // waiting for its keys gets no answer, as from a program that was killed, rather than one
+    // given on the way out.
+    void leave();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend std::unique_ptr<ConsoleService> offerConsoleService(Tmain&, Scheduler&,
-                                                               std::function<void()>);
+                                                               std::function<void()>,
+                                                               OpenTransport);
     struct Script;
-    bool start();
+    bool start(const OpenTransport& open);
     void press(std::vector<std::string> keys, std::function<void(QVariantMap)> answer);
     void click(const std::string& key);
     void answerIfDone(const std::shared_ptr<Script>& script);
@@ -76,7 +80,7 @@ class ConsoleService : public QObject {
     bool clicking_told_ = false;
     QString message_;
     bool refresh_posted_ = false;
-    ConsoleBusObject* object_ = nullptr;
+    std::unique_ptr<ControlTransport> transport_;
     PacedKeys keys_;
     // Gone with this object: work posted for it is dropped.
     LifetimeToken alive_;
@@ -84,13 +88,10 @@ class ConsoleService : public QObject {
     bool gone_ = false;
 };
 
-// Offers the service on the session bus: the objects at once, the name without waiting for
-// the bus. Null, without a word, when there is no session bus: the program runs on without it.
+// Offers the service through the transport that `open` makes. Null, without a word, when it
+// cannot be offered: the program runs on without it.
 std::unique_ptr<ConsoleService> offerConsoleService(Tmain& console, Scheduler& loop,
-                                                    std::function<void()> raise);
-
-// A second launch: asks the instance that holds the name to bring its window forward. True
-// when it did, and this program has nothing more to do.
-bool activateRunningInstance();
+                                                    std::function<void()> raise,
+                                                    ConsoleService::OpenTransport open);
 
 }  // namespace marrekstal
