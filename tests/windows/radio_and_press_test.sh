@@ -12,23 +12,9 @@
 set -euo pipefail
 portable_zip=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-root=$here/../..
-export E2E_KEY_GRID=${E2E_KEY_GRID:-$root/build/default/tests/e2e/key_grid.sh}
-source "$root/tests/e2e/services.sh"
+source "$here/portable_under_wine.sh"
 need_tools sox multimon-ng rigctld
-
-export WINEPREFIX=$E2E_DIR/wine WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-stop_wine() { timeout 30 "$wineserver" -k 2>/dev/null || true; timeout 30 "$wineserver" -w || true; }
-trap 'stop_wine; e2e_cleanup' EXIT
-start_xvfb
-start_pulseaudio
-timeout 120 "$wine" wineboot --init >"$E2E_DIR/wineboot.log" 2>&1 || fail "Wine made no prefix"
-timeout 60 "$wineserver" -w
-(cd "$E2E_DIR" && unzip -q "$portable_zip")
-program=$(find "$E2E_DIR" -path "$WINEPREFIX" -prune -o -name marrekstal.exe -print | head -n1)
+start_portable_under_wine "$portable_zip"
 
 start_program() { # kavtal.ini text
     printf '%s' "$1" >"$(dirname "$program")/kavtal.ini"

@@ -13,23 +13,10 @@ set -euo pipefail
 portable_zip=$(readlink -f "$1")
 render=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-root=$here/../..
-export E2E_KEY_GRID=${E2E_KEY_GRID:-$root/build/default/tests/e2e/key_grid.sh}
-source "$root/tests/e2e/services.sh"
-
+source "$here/portable_under_wine.sh"
 # Wine's driver says in its log when the server ran dry and how much silence it slipped in.
-export WINEPREFIX=$E2E_DIR/wine WINEDEBUG=-all,warn+pulse,trace+pulse
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-stop_wine() { timeout 30 "$wineserver" -k 2>/dev/null || true; timeout 30 "$wineserver" -w || true; }
-trap 'stop_wine; e2e_cleanup' EXIT
-start_xvfb
-start_pulseaudio
-timeout 120 "$wine" wineboot --init >"$E2E_DIR/wineboot.log" 2>&1 || fail "Wine made no prefix"
-timeout 60 "$wineserver" -w
-(cd "$E2E_DIR" && unzip -q "$portable_zip")
-program=$(find "$E2E_DIR" -path "$WINEPREFIX" -prune -o -name marrekstal.exe -print | head -n1)
+export WINEDEBUG=-all,warn+pulse,trace+pulse
+start_portable_under_wine "$portable_zip"
 
 run_case() { # name, kavtal.ini text, keys for the render tool, function key column or -, analysis
     local name=$1 ini=$2 keys=$3 function_column=$4 mode=$5
