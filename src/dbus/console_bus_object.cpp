@@ -225,11 +225,9 @@ void ConsoleBusObject::serve(const QDBusMessage& message) {
         refuse(message, "org.freedesktop.DBus.Error.PropertyReadOnly",
                QString::fromUtf8("Die Eigenschaften des Pults sind nur zu lesen."));
     } else if (member == QLatin1String("Reset")) {
-        side_.reset();
-        answer(message);
+        side_.reset(answerWhenDone(message));
     } else if (member == QLatin1String("CloseMessage")) {
-        side_.close_message();
-        answer(message);
+        side_.close_message(answerWhenDone(message));
     } else if (member == QLatin1String("Quit")) {
         answer(message);
         side_.quit();
@@ -288,6 +286,14 @@ void ConsoleBusObject::pressed(quint64 id, const QVariantMap& outcome) {
         return;
     }
     answer(call.message, {outcome});
+}
+
+std::function<void()> ConsoleBusObject::answerWhenDone(const QDBusMessage& message) {
+    return [this, message] {
+        // Back on this thread, behind the view that shows what was done.
+        QMetaObject::invokeMethod(
+            this, [this, message] { answer(message); }, Qt::QueuedConnection);
+    };
 }
 
 void ConsoleBusObject::answer(const QDBusMessage& message, const QVariantList& values) {

@@ -54,6 +54,8 @@ class ConsoleBusObject : public QDBusVirtualObject {
     void serve(const QDBusMessage& message);
     void press(const QDBusMessage& message, qsizetype bytes);
     void pressed(quint64 id, const QVariantMap& outcome);
+    // The answer to a call the console carries out, given once it has: from the console's thread.
+    std::function<void()> answerWhenDone(const QDBusMessage& message);
     void answer(const QDBusMessage& message, const QVariantList& values = {});
     void refuse(const QDBusMessage& message, const QString& name, const QString& text);
     void release(const QString& sender, int keys, qsizetype bytes);

@@ -106,8 +106,27 @@ bool ConsoleService::start(const OpenTransport& open) {
             press(std::move(keys), std::move(answer));
         });
     };
-    side.reset = [this, onConsole] { onConsole([this] { console_.grundstellung(); }); };
-    side.close_message = [this, onConsole] { onConsole([this] { closeMessage(); }); };
+    side.reset = [this, onConsole](std::function<void()> done) {
+        onConsole([this, done = std::move(done)] {
+            try {
+                console_.grundstellung();
+            } catch (...) {
+                // The settings it reloaded bring a message; the reset itself is done.
+                refreshView();
+                done();
+                throw;
+            }
+            refreshView();
+            done();
+        });
+    };
+    side.close_message = [this, onConsole](std::function<void()> done) {
+        onConsole([this, done = std::move(done)] {
+            closeMessage();
+            refreshView();
+            done();
+        });
+    };
     side.quit = [this, onConsole] { onConsole([this] { console_.Schlieen1Click(); }); };
     side.activate = [this, onConsole] {
         onConsole([this] {

@@ -21,8 +21,10 @@ struct ConsoleSide {
     std::function<void(std::vector<std::string> keys,
                        std::function<void(QVariantMap outcome)> answer)>
         press;
-    std::function<void()> reset;
-    std::function<void()> close_message;
+    // Each answers through `done`, from the console's thread, once the console has done it and
+    // its view is out: a caller that asks for the state next sees what it did.
+    std::function<void(std::function<void()> done)> reset;
+    std::function<void(std::function<void()> done)> close_message;
     std::function<void()> quit;
     std::function<void()> activate;
 };
